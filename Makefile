@@ -1,0 +1,38 @@
+# Tomewright — the two commands: `make run` and `make test`.
+SHELL := /bin/bash
+.DEFAULT_GOAL := run
+.PHONY: setup web run test test-unit test-e2e typecheck bench serve clean
+
+setup:
+	@scripts/setup.sh
+
+# The workspace's web build, one folder the shell compiles in.
+web: setup
+	@npx vite build --logLevel warn
+
+include shell/shell.mk
+
+run: web shell-build
+	@$(MAKE) --no-print-directory shell-run
+
+serve: web
+	@node scripts/serve.mjs dist/web
+
+typecheck: setup
+	@npx tsc --noEmit
+
+test-unit: setup
+	@npx vitest run
+
+test-e2e: web
+	@npx vitest run --config e2e/vitest.config.ts
+
+test: setup
+	@$(MAKE) --no-print-directory typecheck test-unit test-e2e shell-test desktop-test
+
+bench: web shell-build
+	@node bench/run.mjs
+	@$(MAKE) --no-print-directory shell-bench
+
+clean:
+	rm -rf dist build

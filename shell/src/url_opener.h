@@ -1,0 +1,19 @@
+// Hands web, mail and telephone addresses to the desktop's default handler.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "result.h"
+
+namespace tomewright {
+
+struct Opened {};
+
+// Only "http", "https", "mailto" and "tel" addresses ever leave the program.
+bool is_openable_url(std::string_view url);
+
+// Opens `url` with the default handler; the failure text says why not.
+Result<Opened> open_url(const std::string& url);
+
+}  // namespace tomewright

@@ -1,0 +1,83 @@
+// Pure helpers over the book model that every part of the workspace uses.
+import type { Book, BookItem, Workspace } from './types';
+
+export function uuid(): string {
+  return crypto.randomUUID();
+}
+
+export function todayStamp(now: number = Date.now()): string {
+  return new Date(now).toISOString().slice(0, 10);
+}
+
+export function newItem(kind: 'part' | 'chapter', title = '', body = '', now: number = Date.now()): BookItem {
+  return { id: uuid(), kind, title, body, updated: now, versions: [], dirty: true };
+}
+
+/** Removes guide comments with the line breaks right after them. */
+export function stripGuides(text: string): string {
+  return text.replace(/<!--[\s\S]*?-->(?:\r?\n)*/g, '');
+}
+
+export function wordCount(body: string): number {
+  const text = stripGuides(body).trim();
+  if (!text) return 0;
+  return text.split(/\s+/u).length;
+}
+
+const LEADING_MARKS = /^[\s/\\|>*_~`#-]+/u;
+const TRAILING_MARKS = /[\s#*_~`]+$/u;
+
+export function displayTitle(item: BookItem, fallback: string): string {
+  if (item.kind === 'part') return item.title || fallback;
+  const line = item.body.split('\n').find((l) => /\S/u.test(l));
+  if (!line) return fallback;
+  const name = line.replace(LEADING_MARKS, '').replace(TRAILING_MARKS, '').trim();
+  return name || fallback;
+}
+
+export function guideHeading(title: string, guide?: string): string {
+  const head = `# ${title}\n\n`;
+  return guide === undefined ? head : `${head}<!-- ${guide} -->\n\n`;
+}
+
+export function isChapterKind(item: BookItem): boolean {
+  return item.kind === 'chapter';
+}
+
+export function isNoteOrPlan(item: BookItem): boolean {
+  return item.kind === 'chapter' && (item.title === '__note__' || item.title === '__plan__');
+}
+
+export function isPlan(item: BookItem): boolean {
+  return item.kind === 'chapter' && item.title === '__plan__';
+}
+
+export function liveItems(book: Book): BookItem[] {
+  return book.items.filter((i) => i.trashed === undefined);
+}
+
+export function manuscriptItems(book: Book): BookItem[] {
+  return liveItems(book).filter((i) => !isNoteOrPlan(i));
+}
+
+export function hasLevels(book: Book): boolean {
+  return (book.genre ?? 'roman') !== 'diger';
+}
+
+export function needsUpload(item: BookItem): boolean {
+  return item.dirty !== undefined ? item.dirty : item.seq === undefined;
+}
+
+export function activeBook(ws: Pick<Workspace, 'books' | 'activeBookId'>): Book | undefined {
+  return ws.activeBookId === null ? undefined : ws.books.find((b) => b.id === ws.activeBookId);
+}
+
+export function pickActive(items: BookItem[], id: string): string {
+  const live = (i: BookItem) => i.kind === 'chapter' && i.trashed === undefined;
+  if (items.some((i) => i.id === id && live(i))) return id;
+  return items.find(live)?.id ?? '';
+}
+
+export function bookWords(book: Book): number {
+  return manuscriptItems(book).reduce((sum, item) => sum + wordCount(item.body), 0);
+}

@@ -1,0 +1,247 @@
+// The named changes of book data, as pure functions from the Workspace to the
+// fields they replace. The store merges their results and asks for a save.
+import { translate } from '../ui/i18n/translate';
+import { guideHeading, newItem, pickActive, todayStamp, uuid, wordCount } from './helpers';
+import { onActiveBook, pushVersion, replaceBook, replaceItem, without } from './records';
+import { templateBook } from './templates';
+import type { Book, BookFields, BookItem, ItemVersion, Workspace } from './types';
+
+const AUTO_VERSION_GAP = 300_000;
+
+export interface Outcome {
+  patch: Partial<Workspace>;
+  /** Media blobs that no record refers to any more. */
+  dropMedia?: string[];
+}
+
+export function openBook(ws: Workspace, id: string | null): Partial<Workspace> {
+  const books = id === null ? ws.books : replaceBook(ws.books, id, (book) => {
+    const mark = book.mark;
+    if (!mark || mark.item === book.activeId) return book;
+    const target = book.items.find((i) => i.id === mark.item);
+    return target && target.trashed === undefined ? { ...book, activeId: target.id } : book;
+  });
+  return { activeBookId: id, books };
+}
+
+function firstChapterBody(lang: string): string {
+  if (lang === 'tr') return '# Birinci bölüm\n\nYazmaya başla.';
+  if (lang === 'en') return '# Chapter one\n\nStart writing.';
+  return `# ${translate(lang, 'newChapter')}\n\n`;
+}
+
+export function addBook(ws: Workspace, templateId: string | undefined, now: number): { patch: Partial<Workspace>; id: string } {
+  const lang = ws.settings.lang;
+  const chapter = newItem('chapter', '', firstChapterBody(lang), now);
+  let book: Book = {
+    id: uuid(),
+    title: translate(lang, 'untitledBook'),
+    author: '',
+    genre: 'roman',
+    created: now,
+    items: [chapter],
+    activeId: chapter.id,
+    metaDirty: true,
+    orderDirty: true,
+  };
+  const template = templateId && templateId !== 'bos' ? templateBook(templateId, lang) : undefined;
+  if (template) book = { ...book, ...template, template: templateId };
+  return { patch: { books: [book, ...ws.books], activeBookId: book.id }, id: book.id };
+}
+
+export function updateBook(ws: Workspace, id: string, fields: BookFields): Partial<Workspace> {
+  const picked: BookFields = {};
+  for (const key of ['title', 'author', 'genre', 'lang'] as const) {
+    if (fields[key] !== undefined) picked[key] = fields[key];
+  }
+  return { books: replaceBook(ws.books, id, (book) => ({ ...book, ...picked, metaDirty: true })) };
+}
+
+export function trashBook(ws: Workspace, id: string, now: number): Partial<Workspace> {
+  return {
+    books: replaceBook(ws.books, id, (book) => ({ ...book, trashed: now })),
+    activeBookId: ws.activeBookId === id ? null : ws.activeBookId,
+  };
+}
+
+export function restoreBook(ws: Workspace, id: string): Partial<Workspace> {
+  return { books: replaceBook(ws.books, id, (book) => without(book, 'trashed')) };
+}
+
+export function purgeBooks(ws: Workspace, ids: string[]): Outcome {
+  const doomed = ws.books.filter((b) => ids.includes(b.id));
+  if (doomed.length === 0) return { patch: {} };
+  const dropMedia: string[] = [];
+  for (const book of doomed) {
+    if (book.cover) dropMedia.push(book.cover.id);
+    for (const item of book.items) if (item.audio) dropMedia.push(item.audio.id);
+  }
+  const remoteIds = doomed.filter((b) => b.remote === true).map((b) => b.id);
+  const folders = doomed.map((b) => b.drive?.folderId).filter((f): f is string => typeof f === 'string');
+  return {
+    patch: {
+      books: ws.books.filter((b) => !ids.includes(b.id)),
+      activeBookId: ws.activeBookId !== null && ids.includes(ws.activeBookId) ? null : ws.activeBookId,
+      deletedBooks: remoteIds.length ? [...ws.deletedBooks, ...remoteIds] : ws.deletedBooks,
+      driveTrash: folders.length ? [...ws.driveTrash, ...folders] : ws.driveTrash,
+    },
+    dropMedia,
+  };
+}
+
+export function trashedBookIds(ws: Workspace): string[] {
+  return ws.books.filter((b) => b.trashed !== undefined).map((b) => b.id);
+}
+
+/** Keeps a book writable: when no live chapter-kind item remains, a blank chapter is added. */
+function withLiveChapter(items: BookItem[], now: number): BookItem[] {
+  const hasLive = items.some((i) => i.kind === 'chapter' && i.trashed === undefined);
+  return hasLive ? items : [...items, newItem('chapter', '', '# \n\n', now)];
+}
+
+export function setActive(ws: Workspace, itemId: string): Partial<Workspace> {
+  return onActiveBook(ws, (book) => (book.activeId === itemId ? book : { ...book, activeId: itemId }));
+}
+
+function itemFor(kind: string, lang: string, now: number): BookItem {
+  switch (kind) {
+    case 'part':
+      return newItem('part', translate(lang, 'newPart'), '', now);
+    case 'scene':
+      return { ...newItem('chapter', '', '', now), level: 2 };
+    case 'note':
+      return newItem('chapter', '__note__', `# ${translate(lang, 'newNote')}\n\n`, now);
+    case 'plan': {
+      const body =
+        guideHeading(translate(lang, 'plan'), translate(lang, 'planGuide')) +
+        `## ${translate(lang, 'planSummary')}\n\n\n\n## ${translate(lang, 'planOutline')}\n\n1. \n`;
+      return newItem('chapter', '__plan__', body, now);
+    }
+    default:
+      return newItem('chapter', '', `# ${translate(lang, 'newChapter')}\n\n`, now);
+  }
+}
+
+export function addItem(ws: Workspace, kind: string, now: number): Partial<Workspace> {
+  const item = itemFor(kind, ws.settings.lang, now);
+  return onActiveBook(ws, (book) => {
+    const items = book.items.slice();
+    let at = items.length;
+    if (kind === 'scene') {
+      const active = items.findIndex((i) => i.id === book.activeId);
+      if (active >= 0) {
+        at = active + 1;
+        while (at < items.length && items[at].level === 2) at++;
+      }
+    }
+    items.splice(at, 0, item);
+    return { ...book, items, orderDirty: true, activeId: kind === 'part' ? book.activeId : item.id };
+  });
+}
+
+export function setLevel(ws: Workspace, itemId: string, scene: boolean): Partial<Workspace> {
+  return onActiveBook(ws, (book) => {
+    const next = replaceItem(book, itemId, (item) => {
+      if (item.kind !== 'chapter') return item;
+      const base = without(item, 'level');
+      return scene ? { ...base, level: 2, dirty: true } : { ...base, dirty: true };
+    });
+    return { ...next, orderDirty: true };
+  });
+}
+
+export function renameItem(ws: Workspace, itemId: string, title: string): Partial<Workspace> {
+  return onActiveBook(ws, (book) => replaceItem(book, itemId, (item) => ({ ...item, title, dirty: true })));
+}
+
+export function trashItem(ws: Workspace, itemId: string, now: number): Partial<Workspace> {
+  return onActiveBook(ws, (book) => {
+    const trashed = replaceItem(book, itemId, (item) => ({ ...item, trashed: now }));
+    if (trashed === book) return book;
+    const items = withLiveChapter(trashed.items, now);
+    return { ...trashed, items, activeId: pickActive(items, book.activeId), orderDirty: true };
+  });
+}
+
+export function restoreItem(ws: Workspace, itemId: string): Partial<Workspace> {
+  return onActiveBook(ws, (book) => {
+    const next = replaceItem(book, itemId, (item) => without(item, 'trashed'));
+    return next === book ? book : { ...next, orderDirty: true };
+  });
+}
+
+export function purgeItems(ws: Workspace, ids: string[], now: number): Outcome {
+  const book = ws.books.find((b) => b.id === ws.activeBookId);
+  if (!book || ids.length === 0) return { patch: {} };
+  const doomed = book.items.filter((i) => ids.includes(i.id));
+  if (doomed.length === 0) return { patch: {} };
+  const dropMedia = doomed.flatMap((i) => (i.audio ? [i.audio.id] : []));
+  const known = doomed.filter((i) => i.seq !== undefined).map((i) => ({ id: i.id, seq: i.seq! }));
+  const driveIds = doomed.flatMap((i) => [i.drive?.fileId, i.audio?.drive?.fileId]).filter((f): f is string => typeof f === 'string');
+  const items = withLiveChapter(book.items.filter((i) => !ids.includes(i.id)), now);
+  let next: Book = { ...book, items, activeId: pickActive(items, book.activeId), orderDirty: true };
+  if (known.length) next = { ...next, removed: [...(book.removed ?? []), ...known] };
+  return {
+    patch: {
+      books: replaceBook(ws.books, book.id, () => next),
+      driveTrash: driveIds.length ? [...ws.driveTrash, ...driveIds] : ws.driveTrash,
+    },
+    dropMedia,
+  };
+}
+
+export function trashedItemIds(ws: Workspace): string[] {
+  const book = ws.books.find((b) => b.id === ws.activeBookId);
+  return book ? book.items.filter((i) => i.trashed !== undefined).map((i) => i.id) : [];
+}
+
+export function moveItem(ws: Workspace, itemId: string, beforeId: string | null): Partial<Workspace> {
+  if (itemId === beforeId) return {};
+  return onActiveBook(ws, (book) => {
+    const item = book.items.find((i) => i.id === itemId);
+    if (!item) return book;
+    const rest = book.items.filter((i) => i !== item);
+    const at = beforeId === null ? -1 : rest.findIndex((i) => i.id === beforeId);
+    rest.splice(at < 0 ? rest.length : at, 0, item);
+    return { ...book, items: rest, orderDirty: true };
+  });
+}
+
+/** The editor's change. Returns null when nothing changes, so no save is asked for. */
+export function setBody(ws: Workspace, itemId: string, body: string, now: number): Partial<Workspace> | null {
+  const book = ws.books.find((b) => b.id === ws.activeBookId);
+  const item = book?.items.find((i) => i.id === itemId);
+  if (!book || !item || item.body === body) return null;
+  const delta = wordCount(body) - wordCount(item.body);
+  const newest = item.versions[0]?.t ?? 0;
+  const versions =
+    now - newest > AUTO_VERSION_GAP && item.body.trim() !== '' ? pushVersion(item, { t: now, body: item.body }) : item.versions;
+  const today = todayStamp(now);
+  const before = ws.daily.date === today ? ws.daily.words : 0;
+  return {
+    books: replaceBook(ws.books, book.id, (b) => replaceItem(b, itemId, (i) => ({ ...i, body, updated: now, versions, dirty: true }))),
+    daily: { date: today, words: Math.max(0, before + delta) },
+  };
+}
+
+export function snapshot(ws: Workspace, itemId: string, label: string, now: number): Partial<Workspace> {
+  return onActiveBook(ws, (book) =>
+    replaceItem(book, itemId, (item) => ({ ...item, versions: pushVersion(item, { t: now, body: item.body, label }) })),
+  );
+}
+
+export function restore(ws: Workspace, itemId: string, version: ItemVersion, now: number): Partial<Workspace> {
+  return onActiveBook(ws, (book) =>
+    replaceItem(book, itemId, (item) => ({
+      ...item,
+      body: version.body,
+      updated: now,
+      dirty: true,
+      versions: pushVersion(item, { t: now, body: item.body, label: 'restore' }),
+    })),
+  );
+}
+
+export function changeActiveItem(ws: Workspace, itemId: string, change: (item: BookItem) => BookItem): Partial<Workspace> {
+  return onActiveBook(ws, (book) => replaceItem(book, itemId, change));
+}

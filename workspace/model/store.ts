@@ -1,0 +1,143 @@
+// The WorkspaceStore: one owner's Workspace in memory, the runtime fields, and
+// every named change of book data. Each change goes through `patch`, which asks
+// local persistence for a save.
+import { createStore, type StoreApi } from 'zustand/vanilla';
+import { defaultWorkspace, initialRuntime } from './defaults';
+import { downscaleImage, newMediaRef, type MediaStore } from './media';
+import * as ops from './operations';
+import { replaceBook, without } from './records';
+import type { Account, StatePatch, Workspace, WorkspaceState } from './types';
+
+export type WorkspaceStore = StoreApi<WorkspaceState> & {
+  patch(change: (state: WorkspaceState) => StatePatch): void;
+};
+
+export interface StoreDeps {
+  media: MediaStore;
+  /** Filled in by local persistence once it exists. */
+  requestSave(): void;
+  load(): Promise<void>;
+  now?: () => number;
+  workspace?: Workspace;
+}
+
+function coverName(type: string): string {
+  if (type === 'image/png') return 'kapak.png';
+  if (type === 'image/webp') return 'kapak.webp';
+  return 'kapak.jpg';
+}
+
+export function createWorkspaceStore(deps: StoreDeps): WorkspaceStore {
+  const now = deps.now ?? Date.now;
+  let patch: WorkspaceStore['patch'] = () => undefined;
+  const api = createStore<WorkspaceState>()((set, get) => {
+    patch = (change) => {
+      set({ ...change(get()), saving: true, saveError: false });
+      deps.requestSave();
+    };
+    const dropMedia = (ids: string[] | undefined) => {
+      for (const id of ids ?? []) void deps.media.delete(id);
+    };
+
+    return {
+      ...(deps.workspace ?? defaultWorkspace()),
+      ...initialRuntime(),
+
+      init: () => deps.load(),
+      setAccount: (account: Account | null) =>
+        set({ account, sync: { status: account ? 'idle' : 'off', last: null } }),
+
+      openBook: (id) => patch((s) => ops.openBook(s, id)),
+      addBook: (templateId) => {
+        const { patch: change, id } = ops.addBook(get(), templateId, now());
+        patch(() => change);
+        return id;
+      },
+      updateBook: (id, fields) => patch((s) => ops.updateBook(s, id, fields)),
+      trashBook: (id) => patch((s) => ops.trashBook(s, id, now())),
+      restoreBook: (id) => patch((s) => ops.restoreBook(s, id)),
+      purgeBook: (id) => {
+        const outcome = ops.purgeBooks(get(), [id]);
+        dropMedia(outcome.dropMedia);
+        patch(() => outcome.patch);
+      },
+      emptyBookTrash: () => {
+        const outcome = ops.purgeBooks(get(), ops.trashedBookIds(get()));
+        dropMedia(outcome.dropMedia);
+        patch(() => outcome.patch);
+      },
+
+      setCover: async (id, file) => {
+        const reduced = await downscaleImage(file);
+        const ref = newMediaRef(reduced, coverName(reduced.type), { up: true });
+        await deps.media.put(ref.id, reduced);
+        const book = get().books.find((b) => b.id === id);
+        if (!book) {
+          void deps.media.delete(ref.id);
+          return;
+        }
+        if (book.cover) void deps.media.delete(book.cover.id);
+        const cover = book.cover?.drive ? { ...ref, drive: book.cover.drive } : ref;
+        patch((s) => ({ books: replaceBook(s.books, id, (b) => ({ ...b, cover })) }));
+      },
+      removeCover: (id) => {
+        const book = get().books.find((b) => b.id === id);
+        const cover = book?.cover;
+        if (cover) void deps.media.delete(cover.id);
+        patch((s) => ({
+          books: replaceBook(s.books, id, (b) => without(b, 'cover')),
+          driveTrash: cover?.drive?.fileId ? [...s.driveTrash, cover.drive.fileId] : s.driveTrash,
+        }));
+      },
+      setAudio: async (itemId, file) => {
+        const ref = newMediaRef(file, file.name ?? 'audio', { up: true });
+        await deps.media.put(ref.id, file);
+        const state = get();
+        const item = state.books.find((b) => b.id === state.activeBookId)?.items.find((i) => i.id === itemId);
+        if (!item) {
+          void deps.media.delete(ref.id);
+          return;
+        }
+        if (item.audio) void deps.media.delete(item.audio.id);
+        const audio = item.audio?.drive ? { ...ref, drive: item.audio.drive } : ref;
+        patch((s) => ops.changeActiveItem(s, itemId, (i) => ({ ...i, audio })));
+      },
+      removeAudio: (itemId) => {
+        const state = get();
+        const audio = state.books.find((b) => b.id === state.activeBookId)?.items.find((i) => i.id === itemId)?.audio;
+        if (audio) void deps.media.delete(audio.id);
+        patch((s) => ({
+          ...ops.changeActiveItem(s, itemId, (i) => without(i, 'audio')),
+          driveTrash: audio?.drive?.fileId ? [...s.driveTrash, audio.drive.fileId] : s.driveTrash,
+        }));
+      },
+
+      setActive: (itemId) => patch((s) => ops.setActive(s, itemId)),
+      addItem: (kind) => patch((s) => ops.addItem(s, kind, now())),
+      setLevel: (itemId, scene) => patch((s) => ops.setLevel(s, itemId, scene)),
+      renameItem: (itemId, title) => patch((s) => ops.renameItem(s, itemId, title)),
+      trashItem: (itemId) => patch((s) => ops.trashItem(s, itemId, now())),
+      restoreItem: (itemId) => patch((s) => ops.restoreItem(s, itemId)),
+      purgeItem: (itemId) => {
+        const outcome = ops.purgeItems(get(), [itemId], now());
+        dropMedia(outcome.dropMedia);
+        patch(() => outcome.patch);
+      },
+      emptyItemTrash: () => {
+        const outcome = ops.purgeItems(get(), ops.trashedItemIds(get()), now());
+        dropMedia(outcome.dropMedia);
+        patch(() => outcome.patch);
+      },
+      moveItem: (itemId, beforeId) => patch((s) => ops.moveItem(s, itemId, beforeId)),
+      setBody: (itemId, body) => {
+        const change = ops.setBody(get(), itemId, body, now());
+        if (change) patch(() => change);
+      },
+      snapshot: (itemId, label) => patch((s) => ops.snapshot(s, itemId, label, now())),
+      restore: (itemId, version) => patch((s) => ops.restore(s, itemId, version, now())),
+      setSettings: (settings) => patch((s) => ({ settings: { ...s.settings, ...settings } })),
+    };
+  });
+
+  return Object.assign(api, { patch: (change: (state: WorkspaceState) => StatePatch) => patch(change) });
+}

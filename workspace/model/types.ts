@@ -1,0 +1,158 @@
+// The records of one owner's Workspace. Records are values: an operation builds
+// new records for what it changes and shares everything else.
+
+export type ThemeId = 'light' | 'paper' | 'sepia' | 'pink' | 'graphite' | 'dark' | 'custom';
+export type Genre = 'roman' | 'novella' | 'hikaye' | 'diger';
+
+export interface Settings {
+  theme: ThemeId | string;
+  lang: string;
+  focus: boolean;
+  typewriter: boolean;
+  dailyGoal: number;
+  fontSize: number;
+  customBg: string;
+  customInk: string;
+}
+
+export interface DailyCount {
+  date: string;
+  words: number;
+}
+
+export interface DriveFileRef {
+  fileId: string;
+  version?: string | number;
+  [key: string]: unknown;
+}
+
+export interface MediaRef {
+  id: string;
+  name: string;
+  type: string;
+  size: number;
+  up?: boolean;
+  drive?: DriveFileRef;
+}
+
+export interface ItemVersion {
+  t: number;
+  body: string;
+  label?: 'manual' | 'restore' | 'sync' | 'drive' | string;
+}
+
+export interface Bookmark {
+  item: string;
+  pos: number;
+}
+
+export interface BookItem {
+  id: string;
+  kind: 'part' | 'chapter';
+  title: string;
+  body: string;
+  updated: number;
+  versions: ItemVersion[];
+  level?: number;
+  trashed?: number;
+  dirty?: boolean;
+  seq?: number;
+  audio?: MediaRef;
+  drive?: { fileId?: string; version?: string | number; hash?: string; [key: string]: unknown };
+}
+
+export interface Book {
+  id: string;
+  title: string;
+  author: string;
+  genre?: Genre | string;
+  lang?: string;
+  template?: string;
+  created: number;
+  items: BookItem[];
+  activeId: string;
+  cover?: MediaRef;
+  mark?: Bookmark;
+  trashed?: number;
+  metaDirty?: boolean;
+  orderDirty?: boolean;
+  remote?: boolean;
+  cursor?: number;
+  removed?: { id: string; seq: number }[];
+  syncConflict?: {
+    meta?: { title: string; author: string; genre?: string; lang?: string };
+    order?: string[];
+  };
+  drive?: { folderId?: string; metaFileId?: string; metaVersion?: string | number; metaHash?: string; [key: string]: unknown };
+}
+
+export interface Workspace {
+  books: Book[];
+  activeBookId: string | null;
+  settings: Settings;
+  daily: DailyCount;
+  deletedBooks: string[];
+  owner: string | null;
+  driveTrash: string[];
+}
+
+export const WORKSPACE_FIELDS = [
+  'books',
+  'activeBookId',
+  'settings',
+  'daily',
+  'deletedBooks',
+  'owner',
+  'driveTrash',
+] as const satisfies readonly (keyof Workspace)[];
+
+export interface Account {
+  id: string;
+  [key: string]: unknown;
+}
+
+export type SyncStatus = 'off' | 'idle' | 'syncing' | 'error' | 'offline';
+
+export interface RuntimeFields {
+  ready: boolean;
+  saving: boolean;
+  saveError: boolean;
+  account: Account | null;
+  sync: { status: SyncStatus; last: number | null };
+  remoteTick: number;
+}
+
+export type ItemKind = 'part' | 'chapter' | 'scene' | 'note' | 'plan';
+export type BookFields = Partial<Pick<Book, 'title' | 'author' | 'genre' | 'lang'>>;
+
+export interface Operations {
+  init(): Promise<void>;
+  setAccount(account: Account | null): void;
+  openBook(id: string | null): void;
+  addBook(templateId?: string): string;
+  updateBook(id: string, fields: BookFields): void;
+  setCover(id: string, file: Blob & { name?: string }): Promise<void>;
+  removeCover(id: string): void;
+  setAudio(itemId: string, file: Blob & { name?: string }): Promise<void>;
+  removeAudio(itemId: string): void;
+  trashBook(id: string): void;
+  restoreBook(id: string): void;
+  purgeBook(id: string): void;
+  emptyBookTrash(): void;
+  setActive(itemId: string): void;
+  addItem(kind: ItemKind | string): void;
+  setLevel(itemId: string, scene: boolean): void;
+  renameItem(itemId: string, title: string): void;
+  trashItem(itemId: string): void;
+  restoreItem(itemId: string): void;
+  purgeItem(itemId: string): void;
+  emptyItemTrash(): void;
+  moveItem(itemId: string, beforeId: string | null): void;
+  setBody(itemId: string, body: string): void;
+  snapshot(itemId: string, label: string): void;
+  restore(itemId: string, version: ItemVersion): void;
+  setSettings(settings: Partial<Settings>): void;
+}
+
+export type WorkspaceState = Workspace & RuntimeFields & Operations;
+export type StatePatch = Partial<Workspace & RuntimeFields>;

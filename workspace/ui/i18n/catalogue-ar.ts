@@ -1,0 +1,3 @@
+import type { UiTexts } from './texts-en';
+
+export const ar: Partial<UiTexts> = {};

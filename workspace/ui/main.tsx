@@ -1,0 +1,50 @@
+// The workspace's entry: brings the page up in a fixed order.
+import '../../web/styles/fonts.css';
+import '../../web/styles/base.css';
+import '../../web/styles/plain.css';
+import { createRoot } from 'react-dom/client';
+import { workspaceStore } from '../model/workspace';
+import { loadCatalogue } from './i18n/translate';
+import { installFullScreenTracking } from './root/fullScreen';
+import { installReloadGuard } from './root/reloadGuard';
+import { applyRootState, rootStateChanged } from './root/rootElement';
+import { RootView } from './root/RootView';
+import { installShortcuts } from './root/shortcuts';
+import { installTypingState } from './root/typing';
+import { viewState } from './root/viewState';
+
+declare global {
+  interface Window {
+    shellBridge?: { core: { invoke(name: string, args?: unknown): Promise<unknown> } };
+  }
+}
+
+async function start(): Promise<void> {
+  installReloadGuard(window);
+  await loadCatalogue(workspaceStore.getState().settings.lang).catch(() => undefined);
+
+  workspaceStore.subscribe((now, before) => {
+    if (now.settings.lang !== before.settings.lang) {
+      const lang = now.settings.lang;
+      loadCatalogue(lang).then(
+        () => workspaceStore.setState({}),
+        () => undefined,
+      );
+    }
+  });
+
+  const root = document.documentElement;
+  if (window.shellBridge && navigator.userAgent.includes('Mac')) root.classList.add('mac-desktop');
+
+  applyRootState(root, workspaceStore.getState().settings);
+  workspaceStore.subscribe((now, before) => {
+    if (rootStateChanged(now.settings, before.settings)) applyRootState(root, now.settings);
+  });
+  installShortcuts(window, workspaceStore, viewState);
+  installTypingState(document, viewState);
+  installFullScreenTracking(document, viewState);
+
+  createRoot(document.getElementById('root')!).render(<RootView />);
+}
+
+void start();
