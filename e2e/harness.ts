@@ -1,0 +1,54 @@
+// Serves the built web edition and opens it in Debian's Chromium with a fresh profile.
+import { chromium, type Browser, type BrowserContext, type BrowserContextOptions, type Page } from 'playwright-core';
+import type { Server } from 'node:http';
+import { fileURLToPath } from 'node:url';
+// @ts-expect-error a plain ES module without types
+import { startServer } from '../scripts/serve.mjs';
+
+export const CHROMIUM_FLAGS = [
+  '--headless',
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
+
+const BUILD = fileURLToPath(new URL('../dist/web', import.meta.url));
+
+export interface App {
+  url: string;
+  browser: Browser;
+  newPage(options?: BrowserContextOptions & { query?: string }): Promise<Page>;
+  close(): Promise<void>;
+}
+
+export async function launchBrowser(): Promise<Browser> {
+  return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_FLAGS });
+}
+
+/** One server and one browser for a test file; each page gets its own fresh profile. */
+export async function startApp(folder: string = BUILD): Promise<App> {
+  const { server, url } = (await startServer(folder)) as { server: Server; url: string };
+  const browser = await launchBrowser();
+  const contexts: BrowserContext[] = [];
+  return {
+    url,
+    browser,
+    async newPage(options = {}) {
+      const { query = '', ...contextOptions } = options;
+      const context = await browser.newContext(contextOptions);
+      contexts.push(context);
+      const page = await context.newPage();
+      await page.goto(url + query);
+      return page;
+    },
+    async close() {
+      for (const context of contexts) await context.close().catch(() => undefined);
+      await browser.close();
+      await new Promise((done) => server.close(done));
+    },
+  };
+}
