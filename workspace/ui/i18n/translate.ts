@@ -41,8 +41,19 @@ export async function loadCatalogue(lang: UiLanguage | string): Promise<void> {
   catalogue.set(lang, texts);
 }
 
+/**
+ * A screen table always carries Turkish and English, the two languages every
+ * other one falls back to; the rest are optional.
+ */
+export type ScreenTable<T> = { tr: T; en: T } & Partial<Record<UiLanguage, T>>;
+
 /** Which entry of a screen table serves a language. */
-export function pickScreenTable<T>(lang: string, table: Partial<Record<string, T>>): string {
-  if (table[lang] !== undefined) return lang;
+export function pickScreenTable(lang: string, table: Partial<Record<UiLanguage, unknown>>): UiLanguage {
+  if (isUiLanguage(lang) && table[lang] !== undefined) return lang;
   return fallbackLanguage(lang);
+}
+
+/** The entry of a screen table that serves a language. */
+export function screenTexts<T>(lang: string, table: ScreenTable<T>): T {
+  return table[pickScreenTable(lang, table)]!;
 }
