@@ -2,6 +2,7 @@
 // can be read from a damaged one instead of throwing it away.
 import { isUiLanguage } from '../ui/i18n/languages';
 import { todayStamp } from './helpers';
+import { migrateTheme } from './theme';
 import type { Book, BookItem, Settings, Workspace } from './types';
 
 export interface Loaded {
@@ -86,8 +87,7 @@ export function normaliseWorkspace(raw: unknown, defaults: Workspace, now: numbe
 
   const storedSettings = isRecord(raw.settings) ? (raw.settings as Partial<Settings>) : {};
   const settings: Settings = { ...defaults.settings, ...storedSettings };
-  if (settings.theme === 'green') settings.theme = 'light';
-  if (settings.theme === 'night') settings.theme = 'dark';
+  settings.theme = migrateTheme(settings.theme);
   if (!isUiLanguage(settings.lang)) settings.lang = defaults.settings.lang;
 
   const today = todayStamp(now);

@@ -1,6 +1,7 @@
 // The workspace's entry: brings the page up in a fixed order.
 import '../../web/styles/fonts.css';
 import '../../web/styles/base.css';
+import '../../web/styles/themes.css';
 import '../../web/styles/plain.css';
 import { createRoot } from 'react-dom/client';
 import { workspaceStore } from '../model/workspace';

@@ -4,6 +4,7 @@ import type { Book, BookItem } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
 import { translate } from '../i18n/translate';
 import { useWorkspace } from '../useWorkspace';
+import { Pickers } from './Pickers';
 import { SaveStatus } from './SaveStatus';
 
 function fallbackKey(item: BookItem) {
@@ -20,6 +21,7 @@ export function BookPlain({ lang, book, item }: { lang: string; book: Book; item
         <button type="button" className="back" onClick={() => openBook(null)}>
           {translate(lang, 'back')}
         </button>
+        <Pickers />
         <h2>{book.title}</h2>
         <ul>
           {liveItems(book).map((entry) => (

@@ -3,6 +3,7 @@ import { bookWords } from '../../model/helpers';
 import { workspaceStore } from '../../model/workspace';
 import { translate } from '../i18n/translate';
 import { useWorkspace } from '../useWorkspace';
+import { Pickers } from './Pickers';
 import { SaveStatus } from './SaveStatus';
 
 export function LibraryPlain({ lang }: { lang: string }) {
@@ -14,6 +15,7 @@ export function LibraryPlain({ lang }: { lang: string }) {
       <header className="plain-header">
         <h1>{translate(lang, 'library')}</h1>
         <SaveStatus lang={lang} />
+        <Pickers />
         <button type="button" className="new-book" onClick={() => addBook()}>
           {translate(lang, 'newBook')}
         </button>

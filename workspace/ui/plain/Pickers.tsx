@@ -1,0 +1,51 @@
+// The language list and the theme swatches of the plain views, so every
+// interface language and every theme can be chosen before the real screens land.
+import '../../../web/styles/pickers.css';
+import { swatchColours, THEME_IDS } from '../../model/theme';
+import { workspaceStore } from '../../model/workspace';
+import { UI_LANGUAGES } from '../i18n/languages';
+import { screenTexts, translate } from '../i18n/translate';
+import { libraryTexts } from '../i18n/screens/library';
+import { useWorkspace } from '../useWorkspace';
+
+export function Pickers() {
+  const settings = useWorkspace((s) => s.settings);
+  const { setSettings } = workspaceStore.getState();
+  const names = screenTexts(settings.lang, libraryTexts).themes;
+  return (
+    <div className="pickers">
+      <div className="theme-swatches" role="group" aria-label={translate(settings.lang, 'theme')}>
+        {THEME_IDS.map((id) => {
+          const { bg, ink } = swatchColours(id, settings);
+          return (
+            <button
+              key={id}
+              type="button"
+              className="swatch"
+              data-theme-id={id}
+              title={names[id]}
+              aria-label={names[id]}
+              aria-pressed={settings.theme === id}
+              style={{ background: bg, color: ink }}
+              onClick={() => setSettings({ theme: id })}
+            >
+              Aa
+            </button>
+          );
+        })}
+      </div>
+      <select
+        className="language-picker"
+        aria-label={translate(settings.lang, 'language')}
+        value={settings.lang}
+        onChange={(event) => setSettings({ lang: event.target.value })}
+      >
+        {UI_LANGUAGES.map((l) => (
+          <option key={l.code} value={l.code} lang={l.code} dir={l.rtl ? 'rtl' : 'ltr'}>
+            {l.name}
+          </option>
+        ))}
+      </select>
+    </div>
+  );
+}
