@@ -1,9 +1,11 @@
-// Book templates: the outline a new book starts from.
-import type { Book } from './types';
-
-export type TemplateBook = Pick<Book, 'items' | 'genre' | 'activeId'>;
-
-/** The outline of a template in the given interface language, or undefined for an unknown id. */
-export function templateBook(_id: string, _lang: string): TemplateBook | undefined {
-  return undefined;
-}
+// Book templates and sample works: the built-in content a new book can start from.
+export { TEMPLATES, TEMPLATE_GROUPS, templateById } from './templates/catalogue';
+export type { BookTemplate, OutlineEntry, Pair, TemplateGroup } from './templates/catalogue';
+export { GUIDES, guideFor } from './templates/guides';
+export { TEMPLATE_NOTES, notesFor } from './templates/notes';
+export type { TemplateNote } from './templates/notes';
+export { SAMPLES, sampleById, sampleForTemplate } from './templates/samples';
+export type { SampleWork } from './templates/samples';
+export { langIndex, sampleCopy, templateBook } from './templates/build';
+export type { TemplateBook } from './templates/build';
+export { openSampleCopy } from './templates/openSample';
