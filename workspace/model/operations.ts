@@ -8,6 +8,14 @@ import type { Book, BookFields, BookItem, ItemVersion, Workspace } from './types
 
 const AUTO_VERSION_GAP = 300_000;
 
+// Each keystroke counts the old body and the new one; the old body is almost
+// always the previous keystroke's new body, so one remembered count halves the work.
+let lastCounted = { body: '', words: 0 };
+function countWords(body: string): number {
+  if (body !== lastCounted.body) lastCounted = { body, words: wordCount(body) };
+  return lastCounted.words;
+}
+
 export interface Outcome {
   patch: Partial<Workspace>;
   /** Media blobs that no record refers to any more. */
@@ -212,15 +220,16 @@ export function setBody(ws: Workspace, itemId: string, body: string, now: number
   const book = ws.books.find((b) => b.id === ws.activeBookId);
   const item = book?.items.find((i) => i.id === itemId);
   if (!book || !item || item.body === body) return null;
-  const delta = wordCount(body) - wordCount(item.body);
+  const before = countWords(item.body);
+  const delta = countWords(body) - before;
   const newest = item.versions[0]?.t ?? 0;
   const versions =
     now - newest > AUTO_VERSION_GAP && item.body.trim() !== '' ? pushVersion(item, { t: now, body: item.body }) : item.versions;
   const today = todayStamp(now);
-  const before = ws.daily.date === today ? ws.daily.words : 0;
+  const counted = ws.daily.date === today ? ws.daily.words : 0;
   return {
     books: replaceBook(ws.books, book.id, (b) => replaceItem(b, itemId, (i) => ({ ...i, body, updated: now, versions, dirty: true }))),
-    daily: { date: today, words: Math.max(0, before + delta) },
+    daily: { date: today, words: Math.max(0, counted + delta) },
   };
 }
 

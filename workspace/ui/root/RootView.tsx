@@ -1,9 +1,9 @@
 // The root view: the loading view, the library or the book workspace.
-import { useEffect } from 'react';
+import { useEffect, useMemo } from 'react';
 import { workspaceStore } from '../../model/workspace';
 import { BookPlain } from '../plain/BookPlain';
 import { LibraryPlain } from '../plain/LibraryPlain';
-import { useWorkspace } from '../useWorkspace';
+import { useTextsVersion, useWorkspace } from '../useWorkspace';
 import { chooseView } from './chooseView';
 
 let started = false;
@@ -17,9 +17,12 @@ function startOnce(): void {
 
 export function RootView() {
   const lang = useWorkspace((s) => s.settings.lang);
-  const choice = useWorkspace((s) => chooseView(s));
-  // Language catalogues arrive as an empty change; subscribing to the whole state redraws on it.
-  useWorkspace((s) => s);
+  const ready = useWorkspace((s) => s.ready);
+  const books = useWorkspace((s) => s.books);
+  const activeBookId = useWorkspace((s) => s.activeBookId);
+  // Redraws the screens below once a language's texts have arrived.
+  useTextsVersion();
+  const choice = useMemo(() => chooseView({ ready, books, activeBookId }), [ready, books, activeBookId]);
   useEffect(startOnce, []);
 
   if (choice.view === 'loading') return <div className="loading-view">…</div>;

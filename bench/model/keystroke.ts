@@ -1,0 +1,36 @@
+// setBody cost per keystroke at each library size, in Node.
+import { createWorkspaceStore } from '../../workspace/model/store';
+import { library, SIZES } from './library';
+
+const media = { put: async () => undefined, get: async () => undefined, delete: async () => undefined };
+
+function median(values: number[]): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+function keystrokes(size: keyof typeof SIZES): number {
+  const store = createWorkspaceStore({ media, requestSave: () => undefined, load: async () => undefined, workspace: library(size) });
+  const book = store.getState().books[0];
+  const itemId = book.items[book.items.length - 1].id;
+  let body = book.items[book.items.length - 1].body;
+  const samples: number[] = [];
+  for (let i = 0; i < 3000; i++) {
+    body += i % 6 === 5 ? ' ' : 'a';
+    const start = performance.now();
+    store.getState().setBody(itemId, body);
+    samples.push(performance.now() - start);
+  }
+  return median(samples.slice(500));
+}
+
+// A first round warms the JIT so that no size pays for it alone.
+const sizes = Object.keys(SIZES) as (keyof typeof SIZES)[];
+for (const size of sizes) keystrokes(size);
+const results: Record<string, number> = {};
+for (const size of sizes) {
+  results[size] = keystrokes(size);
+  console.log(`setBody per keystroke, ${size}: median ${(results[size] * 1000).toFixed(1)} µs`);
+}
+const [small, , large] = Object.values(results);
+console.log(`ratio large/small: ${(large / small).toFixed(2)} (goal below 1.5)`);
