@@ -3,6 +3,10 @@ import { displayTitle, liveItems } from '../../model/helpers';
 import type { Book, BookItem } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
 import { translate } from '../i18n/translate';
+import { useStore } from 'zustand';
+import { EditorHost } from '../../editor/EditorHost';
+import { bookLanguage } from '../i18n/languages';
+import { viewState } from '../root/viewState';
 import { useWorkspace } from '../useWorkspace';
 import { Pickers } from './Pickers';
 import { SaveStatus } from './SaveStatus';
@@ -14,7 +18,10 @@ function fallbackKey(item: BookItem) {
 
 export function BookPlain({ lang, book, item }: { lang: string; book: Book; item: BookItem }) {
   const remoteTick = useWorkspace((s) => s.remoteTick);
-  const { openBook, setActive, addItem, setBody } = workspaceStore.getState();
+  const settings = useWorkspace((s) => s.settings);
+  const zen = useStore(viewState, (v) => v.zen);
+  const reloadCounter = useStore(viewState, (v) => v.reloadCounter);
+  const { openBook, setActive, addItem, setBody, setSettings } = workspaceStore.getState();
   return (
     <main className="plain-book-view">
       <nav className="plain-outline">
@@ -40,18 +47,29 @@ export function BookPlain({ lang, book, item }: { lang: string; book: Book; item
         <button type="button" onClick={() => addItem('chapter')}>
           {translate(lang, 'addChapter')}
         </button>
+        <div className="plain-modes">
+          <button type="button" aria-pressed={settings.focus} onClick={() => setSettings({ focus: !settings.focus })}>
+            {translate(lang, 'focus')}
+          </button>
+          <button
+            type="button"
+            aria-pressed={settings.typewriter}
+            onClick={() => setSettings({ typewriter: !settings.typewriter })}
+          >
+            {translate(lang, 'typewriter')}
+          </button>
+        </div>
         <SaveStatus lang={lang} />
       </nav>
-      <div className="editor-host">
-        {/* The text area owns its text while it lives; it is rebuilt for another item or a remote change. */}
-        <textarea
-          key={`${item.id}:${remoteTick}`}
-          className="plain-editor"
-          defaultValue={item.body}
-          spellCheck
-          onChange={(event) => setBody(item.id, event.target.value)}
-        />
-      </div>
+      <EditorHost
+        docId={`${item.id}:${reloadCounter}:${remoteTick}`}
+        value={item.body}
+        focus={settings.focus || zen}
+        typewriter={settings.typewriter || zen}
+        hint={translate(lang, 'startWriting')}
+        bookLang={bookLanguage(book, lang)}
+        onChange={(text) => setBody(item.id, text)}
+      />
     </main>
   );
 }

@@ -1,0 +1,44 @@
+// The React side of the editor: an empty `editor-host` frame until the editor module
+// has arrived, then one live editor that follows the properties it is given.
+import { useEffect, useRef, useState } from 'react';
+import { loadOnce } from '../ui/root/lazy';
+import type { EditorHandle, EditorProps } from './index';
+
+type EditorModule = typeof import('./index');
+
+const loadEditor = () => loadOnce<EditorModule>('editor', () => import('./index'));
+
+export function EditorHost(props: EditorProps) {
+  const hostRef = useRef<HTMLDivElement>(null);
+  const handleRef = useRef<EditorHandle | null>(null);
+  const propsRef = useRef(props);
+  propsRef.current = props;
+  const [module, setModule] = useState<EditorModule | null>(null);
+
+  useEffect(() => {
+    let live = true;
+    loadEditor().then(
+      (loaded) => live && setModule(() => loaded),
+      () => undefined,
+    );
+    return () => {
+      live = false;
+    };
+  }, []);
+
+  useEffect(() => {
+    if (!module || !hostRef.current) return;
+    const handle = module.createEditor(hostRef.current, propsRef.current);
+    handleRef.current = handle;
+    return () => {
+      handleRef.current = null;
+      handle.destroy();
+    };
+  }, [module]);
+
+  useEffect(() => {
+    handleRef.current?.update(props);
+  });
+
+  return <div className="editor-host" ref={hostRef} />;
+}

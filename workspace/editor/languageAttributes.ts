@@ -1,0 +1,30 @@
+// The book's writing language on the content element, and each line's own direction
+// taken from its first strongly directional character.
+import type { Range } from '@codemirror/state';
+import { Decoration, type DecorationSet, EditorView } from '@codemirror/view';
+import { decorationPlugin, forEachVisibleLine } from './decorationPlugin';
+import { bookLangTag, bookLanguageEntry, isBookLanguage } from '../ui/i18n/languages';
+
+const autoDirection = Decoration.line({ attributes: { dir: 'auto' } });
+
+function build(view: EditorView): DecorationSet {
+  const found: Range<Decoration>[] = [];
+  forEachVisibleLine(view, (line) => found.push(autoDirection.range(line.from)));
+  return Decoration.set(found);
+}
+
+const lineDirection = decorationPlugin(build, (u) => u.docChanged || u.viewportChanged);
+
+export function contentLanguage(bookLang: string): { lang: string; dir: 'rtl' | 'ltr' } {
+  const code = isBookLanguage(bookLang) ? bookLang : 'tr';
+  return { lang: bookLangTag(code), dir: bookLanguageEntry(code).rtl ? 'rtl' : 'ltr' };
+}
+
+export function languageAttributes(bookLang: string) {
+  const { lang, dir } = contentLanguage(bookLang);
+  return [
+    EditorView.contentAttributes.of({ spellcheck: 'true', lang, dir, autocapitalize: 'sentences' }),
+    EditorView.perLineTextDirection.of(true),
+    lineDirection,
+  ];
+}

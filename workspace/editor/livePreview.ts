@@ -1,0 +1,89 @@
+// The live preview: Markdown read as the writer would read it, with every line under
+// the selection shown raw. Only the visible lines are decorated.
+import { syntaxTree } from '@codemirror/language';
+import type { Range } from '@codemirror/state';
+import { Decoration, type DecorationSet, type EditorView } from '@codemirror/view';
+import { activeLines } from './activeLines';
+import { decorationPlugin, forEachVisibleLine } from './decorationPlugin';
+import { mediaRanges } from './media/mediaRanges';
+import { needsRebuild } from './treeChanged';
+import { BulletWidget, CheckWidget } from './widgets';
+
+const HIDDEN_MARKS = new Set(['HeaderMark', 'EmphasisMark', 'QuoteMark', 'CodeMark', 'LinkMark', 'URL', 'StrikethroughMark']);
+const TASK_BULLET = /^\s*[-*+]\s+\[[ xX]\]/;
+const hidden = Decoration.replace({});
+const bullet = Decoration.replace({ widget: new BulletWidget() });
+const lineClass = new Map<string, Decoration>();
+
+function line(cls: string): Decoration {
+  let deco = lineClass.get(cls);
+  if (!deco) lineClass.set(cls, (deco = Decoration.line({ class: cls })));
+  return deco;
+}
+
+/** Bare web addresses stay readable; only the addresses of links and images are hidden. */
+function isBareAddress(parentName: string | undefined): boolean {
+  return parentName !== 'Link' && parentName !== 'Image';
+}
+
+function build(view: EditorView): DecorationSet {
+  const { state } = view;
+  const doc = state.doc;
+  const tree = syntaxTree(state);
+  const active = activeLines(state);
+  const found: Range<Decoration>[] = [];
+  // Widgets of the media layer own their text; the preview must not cut into it.
+  const covered: { from: number; to: number }[] = [];
+
+  const hide = (from: number, to: number) => {
+    const end = Math.min(to, doc.lineAt(from).to);
+    if (end > from) found.push(hidden.range(from, end));
+  };
+
+  forEachVisibleLine(view, (l) => {
+    if (active.has(l.number)) return;
+    if (l.length === 0) found.push(line('cm-blank').range(l.from));
+    for (const r of mediaRanges(state, tree, l.from, l.to)) covered.push(r);
+  });
+
+  for (const { from, to } of view.visibleRanges) {
+    tree.iterate({
+      from,
+      to,
+      enter(node) {
+        const name = node.name;
+        if (covered.some((r) => node.from >= r.from && node.to <= r.to && node.to > node.from)) return false;
+        const startLine = doc.lineAt(node.from);
+        const lineActive = active.has(startLine.number);
+
+        if (name.startsWith('ATXHeading')) {
+          found.push(line(`cm-h${name.slice(10)}`).range(startLine.from));
+        } else if (name === 'Blockquote') {
+          const first = Math.max(startLine.number, doc.lineAt(from).number);
+          const last = Math.min(doc.lineAt(node.to).number, doc.lineAt(to).number);
+          for (let n = first; n <= last; n++) found.push(line('cm-quote').range(doc.line(n).from));
+        } else if (name === 'ListMark') {
+          if (!lineActive) {
+            if (TASK_BULLET.test(startLine.text)) hide(node.from, node.to + 1);
+            else if (node.to - node.from === 1 && '-*+'.includes(doc.sliceString(node.from, node.to)))
+              found.push(bullet.range(node.from, node.to));
+          }
+        } else if (name === 'TaskMarker') {
+          const ticked = /[xX]/.test(doc.sliceString(node.from + 1, node.from + 2));
+          found.push(Decoration.replace({ widget: new CheckWidget(ticked) }).range(node.from, node.to));
+          if (ticked) found.push(line('cm-done').range(startLine.from));
+        } else if (name === 'HorizontalRule') {
+          found.push(line('cm-hr').range(startLine.from));
+          if (!lineActive) hide(node.from, node.to);
+        } else if (HIDDEN_MARKS.has(name) && !lineActive && node.to > node.from) {
+          if (name === 'URL' && isBareAddress(node.node.parent?.name)) return;
+          const spaced = (name === 'HeaderMark' || name === 'QuoteMark') && doc.sliceString(node.to, node.to + 1) === ' ';
+          hide(node.from, spaced ? node.to + 1 : node.to);
+        }
+      },
+    });
+  }
+  return Decoration.set(found, true);
+}
+
+export const livePreview = decorationPlugin(build, needsRebuild);
