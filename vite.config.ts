@@ -10,6 +10,8 @@ export default defineConfig({
   publicDir: here('./web/public'),
   base: '/',
   esbuild: { jsx: 'automatic' },
+  // The start page names its entry as /workspace/…, outside the page's own folder.
+  resolve: { alias: [{ find: /^\/workspace\//, replacement: here('./workspace/') }] },
   server: { fs: { allow: [here('.')] } },
   build: {
     outDir: here('./dist/web'),

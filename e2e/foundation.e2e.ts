@@ -90,9 +90,11 @@ describe('owners', () => {
       await expect.poll(() => page.locator('.plain-book').count()).toBe(1);
       // The same module instance the page runs, as the account client would reach it.
       const modelUrl = `/@fs${fileURLToPath(new URL('../workspace/model/workspace.ts', import.meta.url))}`;
-      await page.evaluate(async (u) => (await import(u)).switchOwner({ id: 'acc-e2e' }), modelUrl);
+      // A string, so the test runner leaves the page's own import() alone.
+      const switchTo = (account: string) => page.evaluate(`import(${JSON.stringify(modelUrl)}).then((m) => m.switchOwner(${account}))`);
+      await switchTo("{ id: 'acc-e2e' }");
       await expect.poll(() => page.locator('.plain-book').count()).toBe(0);
-      await page.evaluate(async (u) => (await import(u)).switchOwner(null), modelUrl);
+      await switchTo('null');
       await expect.poll(() => page.locator('.plain-book').count()).toBe(1);
       await page.reload();
       await expect.poll(() => page.locator('.plain-book').count()).toBe(1);
