@@ -1,3 +1,2 @@
-import type { UiTexts } from './texts-en';
-
-export const ar: Partial<UiTexts> = {};
+// Arabic interface texts, fetched on first use as a module of their own.
+export { ar } from './texts-ar';

@@ -1,3 +1,2 @@
-import type { UiTexts } from './texts-en';
-
-export const ku: Partial<UiTexts> = {};
+// Kurmanji interface texts, fetched on first use as a module of their own.
+export { ku } from './texts-ku';

@@ -5,10 +5,10 @@ import { isUiLanguage, type UiLanguage } from './languages';
 
 export type { TextKey, UiTexts };
 
-const catalogue = new Map<string, Partial<UiTexts>>();
+const catalogue = new Map<string, UiTexts>();
 
 /** Each on-demand language lives in a module fetched at most once per page life. */
-const loaders: Record<string, () => Promise<Partial<UiTexts>>> = {
+const loaders: Record<Exclude<UiLanguage, 'tr' | 'en'>, () => Promise<UiTexts>> = {
   ar: () => import('./catalogue-ar').then((m) => m.ar),
   ku: () => import('./catalogue-ku').then((m) => m.ku),
   ota: () => import('./catalogue-shared').then((m) => m.shared.ota),
@@ -36,7 +36,7 @@ export function isCatalogueLoaded(lang: string): boolean {
 
 /** Completes once the language's texts are in the cache; a failed load leaves nothing behind. */
 export async function loadCatalogue(lang: UiLanguage | string): Promise<void> {
-  if (isCatalogueLoaded(lang) || !isUiLanguage(lang)) return;
+  if (!isUiLanguage(lang) || lang === 'tr' || lang === 'en' || catalogue.has(lang)) return;
   const texts = await loaders[lang]();
   catalogue.set(lang, texts);
 }

@@ -1,0 +1,57 @@
+import { describe, expect, it } from 'vitest';
+import { ar } from './catalogue-ar';
+import { ku } from './catalogue-ku';
+import { shared } from './catalogue-shared';
+import { UI_LANGUAGES, type UiLanguage } from './languages';
+import { importerTexts } from './screens/importer';
+import { libraryTexts } from './screens/library';
+import { en, type UiTexts } from './texts-en';
+import { tr } from './texts-tr';
+
+const tables: Record<UiLanguage, UiTexts> = { en, tr, ar, ku, ...shared };
+const keys = Object.keys(en).sort();
+
+describe('main interface table', () => {
+  it('has 206 keys', () => expect(keys).toHaveLength(206));
+
+  it.each(UI_LANGUAGES.map((l) => l.code))('%s has every key with a real text', (lang) => {
+    const table = tables[lang] as Record<string, unknown>;
+    expect(Object.keys(table).sort()).toEqual(keys);
+    const blank = keys.filter((k) => typeof table[k] !== 'string' || !(table[k] as string).trim());
+    expect(blank).toEqual([]);
+    // The product name is a name, not a word to translate.
+    const lostName = keys.filter((k) => en[k as keyof UiTexts].includes('Tomewright') && !(table[k] as string).includes('Tomewright'));
+    expect(lostName).toEqual([]);
+  });
+
+  it.each(['ar', 'ota', 'ku', 'de', 'fr', 'ru', 'ja'] as const)('%s is a translation, not a copy of English', (lang) => {
+    const same = keys.filter((k) => tables[lang][k as keyof UiTexts] === en[k as keyof UiTexts]);
+    expect(same.length).toBeLessThan(keys.length / 8);
+  });
+
+  it.each(['ar', 'ota'] as const)('%s is written in Arabic script', (lang) => {
+    expect(tables[lang].library).toMatch(/^[\u0600-\u06ff\u200c ]+$/);
+  });
+
+  it('Kurmanji is written in Latin script', () => {
+    const nonLatin = keys.filter((k) => /[\u0400-\u06ff]/.test(ku[k as keyof UiTexts]));
+    expect(nonLatin).toEqual([]);
+  });
+});
+
+describe('screen tables of the library', () => {
+  it.each([
+    ['library', libraryTexts],
+    ['import', importerTexts],
+  ] as const)('%s covers all nine languages with the same non-empty texts', (_, table) => {
+    const shape = (entry: object): string[] =>
+      Object.entries(entry).flatMap(([k, v]) => (typeof v === 'object' ? shape(v).map((s) => `${k}.${s}`) : [k]));
+    const expected = shape(table.en).sort();
+    for (const { code } of UI_LANGUAGES) {
+      const entry = table[code];
+      expect(shape(entry).sort(), code).toEqual(expected);
+      const flat = JSON.stringify(entry);
+      expect(flat, code).not.toMatch(/:""/);
+    }
+  });
+});
