@@ -3,6 +3,10 @@ import { ar } from './catalogue-ar';
 import { ku } from './catalogue-ku';
 import { shared } from './catalogue-shared';
 import { UI_LANGUAGES, type UiLanguage } from './languages';
+import { boardGuideTexts } from './screens/boardGuide';
+import { conflictCardTexts } from './screens/conflictCard';
+import { desktopApprovalTexts } from './screens/desktopApproval';
+import { exportDialogTexts } from './screens/exportDialog';
 import { importerTexts } from './screens/importer';
 import { libraryTexts } from './screens/library';
 import { en, type UiTexts } from './texts-en';
@@ -39,19 +43,26 @@ describe('main interface table', () => {
   });
 });
 
-describe('screen tables of the library', () => {
+describe('screen tables', () => {
+  const shape = (entry: object): string[] =>
+    Object.entries(entry).flatMap(([k, v]) => (typeof v === 'object' ? shape(v).map((s) => `${k}.${s}`) : [k]));
+  const texts = (entry: object): unknown[] =>
+    Object.values(entry).flatMap((v) => (typeof v === 'object' ? texts(v) : [v]));
+
   it.each([
-    ['library', libraryTexts],
-    ['import', importerTexts],
-  ] as const)('%s covers all nine languages with the same non-empty texts', (_, table) => {
-    const shape = (entry: object): string[] =>
-      Object.entries(entry).flatMap(([k, v]) => (typeof v === 'object' ? shape(v).map((s) => `${k}.${s}`) : [k]));
+    ['library', libraryTexts, 9],
+    ['import', importerTexts, 9],
+    ['export dialog', exportDialogTexts, 9],
+    ['conflict card', conflictCardTexts, 9],
+    ['editorial board guide', boardGuideTexts, 2],
+    ['desktop approval', desktopApprovalTexts, 2],
+  ] as const)('%s: every entry has the same keys and no empty text', (_, table, languages) => {
+    const entries = Object.entries(table);
+    expect(entries).toHaveLength(languages);
     const expected = shape(table.en).sort();
-    for (const { code } of UI_LANGUAGES) {
-      const entry = table[code];
-      expect(shape(entry).sort(), code).toEqual(expected);
-      const flat = JSON.stringify(entry);
-      expect(flat, code).not.toMatch(/:""/);
+    for (const [lang, entry] of entries) {
+      expect(shape(entry).sort(), lang).toEqual(expected);
+      expect(texts(entry).filter((t) => typeof t !== 'string' || !t.trim()), lang).toEqual([]);
     }
   });
 });

@@ -80,3 +80,9 @@ export function bookLangTag(code: string): string {
   if (code === 'ku') return 'ku-Latn';
   return code;
 }
+
+/** How the book details list names a writing language: its own name and, after a dash, its Turkish or English name. */
+export function bookLanguageLabel(code: string, uiLang: string): string {
+  const entry = bookLanguageEntry(code);
+  return `${entry.name} — ${isTurkishGroup(uiLang) ? entry.trName : entry.enName}`;
+}

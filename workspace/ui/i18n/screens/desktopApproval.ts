@@ -1,0 +1,36 @@
+// Texts of the desktop sign-in: the browser hand-off and the approval dialog; Turkish and English only.
+import type { ScreenTable } from '../translate';
+
+export interface DesktopApprovalTexts {
+  title: string;
+  ask: string;
+  approve: string;
+  cancel: string;
+  done: string;
+  signInFirst: string;
+  browser: string;
+  waiting: string;
+}
+
+export const desktopApprovalTexts: ScreenTable<DesktopApprovalTexts> = {
+  en: {
+    title: 'Desktop app',
+    ask: 'The Tomewright desktop app wants to sign in with this account. Approve only if you started this.',
+    approve: 'Approve',
+    cancel: 'Cancel',
+    done: 'You are back in the desktop app; you can close this tab.',
+    signInFirst: 'Sign in first; then you will approve the desktop app.',
+    browser: 'Sign-in opens in your browser. Sign in there with your passkey or Google as usual, then approve.',
+    waiting: 'Waiting for approval in the browser…',
+  },
+  tr: {
+    title: 'Masaüstü uygulaması',
+    ask: 'Tomewright masaüstü uygulaması bu hesapla giriş yapmak istiyor. Bu isteği siz başlattıysanız onaylayın.',
+    approve: 'Onayla',
+    cancel: 'Vazgeç',
+    done: 'Masaüstü uygulamasına döndünüz; bu sekmeyi kapatabilirsiniz.',
+    signInFirst: 'Önce giriş yapın; ardından masaüstü uygulamasını onaylayacaksınız.',
+    browser: 'Giriş tarayıcıda açılır. Orada her zamanki gibi Passkey ya da Google ile giriş yapıp onaylayın.',
+    waiting: 'Tarayıcıda onay bekleniyor…',
+  },
+};
