@@ -11,8 +11,13 @@ const loadEditor = () => loadOnce<EditorModule>('editor', () => import('./index'
 export function EditorHost(props: EditorProps) {
   const hostRef = useRef<HTMLDivElement>(null);
   const handleRef = useRef<EditorHandle | null>(null);
-  const propsRef = useRef(props);
-  propsRef.current = props;
+  // `at` counts only as it stood when this identity was first shown, even if the
+  // editor module arrives later.
+  const atRef = useRef({ docId: props.docId, at: props.at });
+  if (atRef.current.docId !== props.docId) atRef.current = { docId: props.docId, at: props.at };
+  const current = { ...props, at: atRef.current.at };
+  const propsRef = useRef(current);
+  propsRef.current = current;
   const [module, setModule] = useState<EditorModule | null>(null);
 
   useEffect(() => {
@@ -37,7 +42,7 @@ export function EditorHost(props: EditorProps) {
   }, [module]);
 
   useEffect(() => {
-    handleRef.current?.update(props);
+    handleRef.current?.update(propsRef.current);
   });
 
   return <div className="editor-host" ref={hostRef} />;

@@ -10,6 +10,7 @@ import { viewState } from '../root/viewState';
 import { useWorkspace } from '../useWorkspace';
 import { Pickers } from './Pickers';
 import { SaveStatus } from './SaveStatus';
+import { useBookmarkOnce } from './useBookmarkOnce';
 
 function fallbackKey(item: BookItem) {
   if (item.kind === 'part') return 'newPart' as const;
@@ -22,6 +23,7 @@ export function BookPlain({ lang, book, item }: { lang: string; book: Book; item
   const zen = useStore(viewState, (v) => v.zen);
   const reloadCounter = useStore(viewState, (v) => v.reloadCounter);
   const { openBook, setActive, addItem, setBody, setSettings } = workspaceStore.getState();
+  const at = useBookmarkOnce(book, item);
   return (
     <main className="plain-book-view">
       <nav className="plain-outline">
@@ -68,6 +70,7 @@ export function BookPlain({ lang, book, item }: { lang: string; book: Book; item
         typewriter={settings.typewriter || zen}
         hint={translate(lang, 'startWriting')}
         bookLang={bookLanguage(book, lang)}
+        at={at}
         onChange={(text) => setBody(item.id, text)}
       />
     </main>

@@ -1,0 +1,235 @@
+// The manuscript editor in the plain book view of the built web edition.
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { startApp, type App } from './harness';
+
+let app: App;
+beforeAll(async () => {
+  app = await startApp();
+});
+afterAll(() => app.close());
+
+const KEY = 'tomewright:platform:v1:guest';
+
+interface StoredItem {
+  id: string;
+  body: string;
+}
+interface StoredBook {
+  id: string;
+  lang?: string;
+  activeId: string;
+  items: StoredItem[];
+  mark?: { item: string; pos: number };
+}
+interface Stored {
+  books: StoredBook[];
+  activeBookId: string;
+}
+
+/** Reads or rewrites the guest's Workspace record in the page's own database. */
+function record(page: Page, replace?: Stored): Promise<Stored> {
+  return page.evaluate(
+    ([key, value]) =>
+      new Promise<Stored>((done, fail) => {
+        const open = indexedDB.open('keyval-store');
+        open.onerror = () => fail(open.error);
+        open.onsuccess = () => {
+          const tx = open.result.transaction('keyval', value ? 'readwrite' : 'readonly');
+          const store = tx.objectStore('keyval');
+          if (value) store.put(value, key);
+          const get = store.get(key);
+          tx.oncomplete = () => done(get.result as Stored);
+          tx.onerror = () => fail(tx.error);
+        };
+      }),
+    [KEY, replace] as const,
+  );
+}
+
+const saved = (page: Page) => expect.poll(() => page.locator('.save-status').textContent()).toBe('Saved');
+
+async function storedBody(page: Page): Promise<string> {
+  await saved(page);
+  const ws = await record(page);
+  const book = ws.books.find((b) => b.id === ws.activeBookId)!;
+  return book.items.find((i) => i.id === book.activeId)!.body;
+}
+
+/** A new book whose open chapter holds `body`, loaded fresh from storage. */
+async function openWith(body: string, edit: (book: StoredBook) => void = () => {}): Promise<Page> {
+  const page = await app.newPage({ locale: 'en-US', viewport: { width: 1100, height: 800 } });
+  await page.getByRole('button', { name: 'New', exact: true }).click();
+  await page.locator('.cm-content').waitFor();
+  await saved(page);
+  const ws = await record(page);
+  const book = ws.books.find((b) => b.id === ws.activeBookId)!;
+  book.items.find((i) => i.id === book.activeId)!.body = body;
+  edit(book);
+  await record(page, ws);
+  await page.reload();
+  await page.locator('.cm-content').waitFor();
+  return page;
+}
+
+const lines = (page: Page) => page.locator('.cm-content .cm-line');
+const lineText = (page: Page, index: number) => lines(page).nth(index).textContent();
+
+/** Puts the caret at the end of the given line. */
+async function caretToLine(page: Page, index: number) {
+  await lines(page).nth(index).click({ position: { x: 2, y: 2 } });
+  await page.keyboard.press('End');
+}
+
+describe('live preview', () => {
+  it('hides marks off the caret line and shows them on it', async () => {
+    const page = await openWith('# Title\n\nSome **bold** and a [link](https://x.org).\n\nEnd.');
+    await caretToLine(page, 4);
+    await expect.poll(() => lineText(page, 0)).toBe('Title');
+    expect(await lineText(page, 2)).toBe('Some bold and a link.');
+    expect(await lines(page).nth(0).getAttribute('class')).toContain('cm-h1');
+    expect(await lines(page).nth(1).getAttribute('class')).toContain('cm-blank');
+
+    await caretToLine(page, 2);
+    await expect.poll(() => lineText(page, 2)).toBe('Some **bold** and a [link](https://x.org).');
+    await caretToLine(page, 0);
+    await expect.poll(() => lineText(page, 0)).toBe('# Title');
+    expect(await lineText(page, 2)).toBe('Some bold and a link.');
+  });
+
+  it('reveals every line touched by a selection across paragraphs', async () => {
+    const page = await openWith('A *one* a\n\nB *two* b\n\nC *three* c\n\nD *four* d');
+    await caretToLine(page, 6);
+    await page.keyboard.press('Control+Home');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowRight');
+    for (let i = 0; i < 4; i++) await page.keyboard.press('Shift+ArrowDown');
+    await expect.poll(() => lineText(page, 0)).toBe('A *one* a');
+    expect(await lineText(page, 2)).toBe('B *two* b');
+    expect(await lineText(page, 4)).toBe('C *three* c');
+    expect(await lineText(page, 6)).toBe('D four d');
+    expect(await lines(page).nth(1).getAttribute('class')).not.toContain('cm-blank');
+  });
+
+  it('ticks a task box on a click without moving the caret', async () => {
+    const page = await openWith('- [ ] buy milk\n\nEnd');
+    await caretToLine(page, 2);
+    const box = page.locator('.cm-check');
+    expect(await box.getAttribute('aria-checked')).toBe('false');
+    await box.click();
+    await expect.poll(() => box.getAttribute('aria-checked')).toBe('true');
+    expect(await lines(page).nth(0).getAttribute('class')).toContain('cm-done');
+    await page.keyboard.type('!');
+    expect(await storedBody(page)).toBe('- [x] buy milk\n\nEnd!');
+    await box.click();
+    await expect.poll(() => storedBody(page)).toBe('- [ ] buy milk\n\nEnd!');
+  });
+
+  it('typesets a display formula off its line and shows the source on it', async () => {
+    const page = await openWith('Before\n\n$$ E = mc^2 $$\n\nAfter');
+    await caretToLine(page, 4);
+    await expect.poll(() => page.locator('.cm-media-math .katex').count()).toBe(1);
+    expect(await page.locator('.cm-media-math annotation').textContent()).toBe('E = mc^2');
+    await caretToLine(page, 2);
+    await expect.poll(() => lineText(page, 2)).toBe('$$ E = mc^2 $$');
+    expect(await page.locator('.cm-media-math').count()).toBe(0);
+  });
+});
+
+describe('writing modes', () => {
+  it('dims all but the caret paragraph in focus mode', async () => {
+    const page = await openWith('A1\nA2\n\nB1\nB2\nB3\n\nC1');
+    await caretToLine(page, 4);
+    await page.getByRole('button', { name: 'Focus' }).click();
+    const classes = ['cm-dim', 'cm-dim', 'cm-dim', 'cm-para', 'cm-here', 'cm-para', 'cm-dim', 'cm-dim'];
+    await expect
+      .poll(() =>
+        lines(page).evaluateAll((els) => els.map((el) => ['cm-dim', 'cm-para', 'cm-here'].filter((c) => el.classList.contains(c)).join())),
+      )
+      .toEqual(classes);
+  });
+
+  it('keeps the caret line in the middle of the view at the end of a long chapter', async () => {
+    const body = Array.from({ length: 300 }, (_, i) => `Paragraph ${i} of a long chapter with enough words to wrap now and then.`).join('\n\n');
+    const page = await openWith(body);
+    await page.getByRole('button', { name: 'Typewriter' }).click();
+    await page.locator('.cm-content').click();
+    await page.keyboard.press('Control+End');
+    await page.keyboard.type(' And more.');
+    const offset = () =>
+      page.evaluate(() => {
+        const scroller = document.querySelector('.cm-scroller')!.getBoundingClientRect();
+        const caret = window.getSelection()!.getRangeAt(0).getBoundingClientRect();
+        return Math.round((caret.top + caret.bottom) / 2 - (scroller.top + scroller.bottom) / 2);
+      });
+    await expect.poll(async () => Math.abs(await offset())).toBeLessThan(30);
+  });
+
+  it('keeps the undo history across a mode switch and starts a new one for another identity', async () => {
+    const page = await openWith('Base text.');
+    await caretToLine(page, 0);
+    await page.keyboard.type(' Typed');
+    await page.getByRole('button', { name: 'Focus' }).click();
+    await page.locator('.cm-content').click();
+    await page.keyboard.press('Control+z');
+    expect(await storedBody(page)).toBe('Base text.');
+
+    await caretToLine(page, 0);
+    await page.keyboard.type(' Kept');
+    await page.getByRole('button', { name: 'Add chapter' }).click();
+    await page.getByRole('button', { name: 'Base text. Kept' }).click();
+    await page.locator('.cm-content').click();
+    await page.keyboard.press('Control+z');
+    await page.keyboard.press('Control+End');
+    await page.keyboard.type('!');
+    expect(await storedBody(page)).toBe('Base text. Kept!');
+  });
+});
+
+describe('keys', () => {
+  it('turns a line into a guide comment and back with Mod-/', async () => {
+    const page = await openWith('  Note to self\n\nEnd');
+    await caretToLine(page, 0);
+    await page.keyboard.press('Control+/');
+    expect(await storedBody(page)).toBe('  <!-- Note to self -->\n\nEnd');
+    expect(await page.locator('.cm-line').first().locator('.cm-guide-tag').count()).toBe(2);
+    await page.keyboard.press('Control+/');
+    expect(await storedBody(page)).toBe('  Note to self\n\nEnd');
+  });
+});
+
+describe('language and position', () => {
+  it('lays out an Arabic book right to left with Latin lines left to right', async () => {
+    const page = await openWith('مرحبا بالعالم\n\nA Latin line', (book) => {
+      book.lang = 'ar';
+    });
+    const content = page.locator('.cm-content');
+    expect(await content.getAttribute('lang')).toBe('ar');
+    expect(await content.getAttribute('dir')).toBe('rtl');
+    const direction = (i: number) => lines(page).nth(i).evaluate((el) => getComputedStyle(el).direction);
+    expect(await direction(0)).toBe('rtl');
+    expect(await direction(2)).toBe('ltr');
+    const [textLeft, lineLeft] = await lines(page)
+      .nth(2)
+      .evaluate((el) => {
+        const range = document.createRange();
+        range.selectNodeContents(el);
+        return [range.getBoundingClientRect().left, el.getBoundingClientRect().left];
+      });
+    expect(Math.abs(textLeft - lineLeft)).toBeLessThan(2);
+  });
+
+  it('puts the caret at the bookmark, and ignores one beyond the end', async () => {
+    const inside = await openWith('First line\nSecond line', (book) => {
+      book.mark = { item: book.activeId, pos: 11 };
+    });
+    await inside.keyboard.type('>');
+    expect(await storedBody(inside)).toBe('First line\n>Second line');
+
+    const beyond = await openWith('Only line', (book) => {
+      book.mark = { item: book.activeId, pos: 500 };
+    });
+    await beyond.keyboard.type('>');
+    expect(await storedBody(beyond)).toBe('>Only line');
+  });
+});
