@@ -2,7 +2,7 @@
 import { useEffect, useMemo } from 'react';
 import { workspaceStore } from '../../model/workspace';
 import { BookPlain } from '../plain/BookPlain';
-import { LibraryPlain } from '../plain/LibraryPlain';
+import { LibraryView } from '../library/LibraryView';
 import { useTextsVersion, useWorkspace } from '../useWorkspace';
 import { chooseView } from './chooseView';
 
@@ -26,6 +26,6 @@ export function RootView() {
   useEffect(startOnce, []);
 
   if (choice.view === 'loading') return <div className="loading-view">…</div>;
-  if (choice.view === 'library') return <LibraryPlain lang={lang} />;
+  if (choice.view === 'library') return <LibraryView lang={lang} />;
   return <BookPlain lang={lang} book={choice.book} item={choice.item} />;
 }

@@ -1,0 +1,57 @@
+// One book on the shelf: its cover, title, author, last sentence and counts.
+import { Pencil } from 'lucide-react';
+import { bookWords } from '../../model/helpers';
+import type { Book } from '../../model/types';
+import { workspaceStore } from '../../model/workspace';
+import { libraryTexts } from '../i18n/screens/library';
+import { screenTexts, translate } from '../i18n/translate';
+import { bookExcerpt, chapterCount } from './excerpt';
+import { formatCount } from './formats';
+import { GenreSign } from './pictures';
+import { useMediaUrl } from './useMediaUrl';
+
+export function BookCard({ lang, book, onDetails }: { lang: string; book: Book; onDetails(): void }) {
+  const texts = screenTexts(lang, libraryTexts);
+  const title = book.title || translate(lang, 'untitledBook');
+  const excerpt = bookExcerpt(book);
+  const coverUrl = useMediaUrl(book.cover);
+  const { openBook, trashBook } = workspaceStore.getState();
+  return (
+    <article className="book-card" data-book={book.id}>
+      <button
+        type="button"
+        className={`book-cover${coverUrl ? ' has-image' : ''}`}
+        aria-label={`${texts.continue}: ${title}`}
+        style={coverUrl ? { backgroundImage: `url("${coverUrl}")` } : undefined}
+        onClick={() => openBook(book.id)}
+      >
+        {!coverUrl && (
+          <span className="cover-sign">
+            <GenreSign genre={book.genre} />
+          </span>
+        )}
+        <span className="cover-title" dir="auto">{title}</span>
+        {book.author && <span className="cover-author" dir="auto">{book.author}</span>}
+      </button>
+      <div className="book-body">
+        <h3 className="book-title" dir="auto">{title}</h3>
+        {book.author && <p className="book-author" dir="auto">{book.author}</p>}
+        {excerpt && <p className="book-excerpt" dir="auto">“{excerpt}”</p>}
+        <button type="button" className="continue-link" onClick={() => openBook(book.id)}>
+          {texts.continue} <span className="flip-rtl" aria-hidden>→</span>
+        </button>
+        <div className="book-meta">
+          <span className="book-counts">
+            {formatCount(lang, bookWords(book))} {translate(lang, 'words')} · {formatCount(lang, chapterCount(book))} {translate(lang, 'chapters')}
+          </span>
+          <button type="button" className="icon-button" title={translate(lang, 'editBook')} aria-label={translate(lang, 'editBook')} onClick={onDetails}>
+            <Pencil size={15} aria-hidden />
+          </button>
+          <button type="button" className="link-button danger" onClick={() => trashBook(book.id)}>
+            {translate(lang, 'del')}
+          </button>
+        </div>
+      </div>
+    </article>
+  );
+}

@@ -1,0 +1,132 @@
+// The book details form: cover (changed at once), title, author, writing language and type.
+import { ImagePlus, X } from 'lucide-react';
+import { useRef, useState, type FormEvent } from 'react';
+import { workspaceStore } from '../../model/workspace';
+import type { Book } from '../../model/types';
+import { BOOK_LANGUAGES, bookLanguage, isTurkishGroup } from '../i18n/languages';
+import { translate } from '../i18n/translate';
+import { useWorkspace } from '../useWorkspace';
+import { Modal } from './Modal';
+import { useMediaUrl } from './useMediaUrl';
+
+const MAX_FIELD = 120;
+const COVER_TYPES = 'image/jpeg,image/png,image/webp';
+const GENRES = [
+  ['roman', 'genreRoman'],
+  ['novella', 'genreNovella'],
+  ['hikaye', 'genreHikaye'],
+  ['diger', 'genreDiger'],
+] as const;
+
+export function BookDetailsDialog({ lang, bookId, onClose }: { lang: string; bookId: string; onClose(): void }) {
+  const book = useWorkspace((s) => s.books.find((b) => b.id === bookId));
+  if (!book) return null;
+  return <DetailsForm lang={lang} book={book} onClose={onClose} />;
+}
+
+function CoverRow({ lang, book }: { lang: string; book: Book }) {
+  const url = useMediaUrl(book.cover);
+  const chooser = useRef<HTMLInputElement>(null);
+  const { setCover, removeCover } = workspaceStore.getState();
+  return (
+    <div className="cover-row">
+      <div className="cover-thumb">{url ? <img src={url} alt="" /> : <ImagePlus size={26} strokeWidth={1.5} aria-hidden />}</div>
+      <div className="cover-controls">
+        <h3>{translate(lang, 'coverTitle')}</h3>
+        <div className="cover-buttons">
+          <button type="button" onClick={() => chooser.current?.click()}>
+            {translate(lang, book.cover ? 'replaceFile' : 'uploadCover')}
+          </button>
+          {book.cover && (
+            <button type="button" onClick={() => removeCover(book.id)}>
+              {translate(lang, 'removeFile')}
+            </button>
+          )}
+        </div>
+        <p className="hint">{translate(lang, 'coverHint')}</p>
+        <input
+          ref={chooser}
+          type="file"
+          accept={COVER_TYPES}
+          hidden
+          data-testid="cover-input"
+          onChange={(event) => {
+            const file = event.target.files?.[0];
+            // Cleared at once, so choosing the same file again still reports a change.
+            event.target.value = '';
+            if (file) void setCover(book.id, file).catch(() => undefined);
+          }}
+        />
+      </div>
+    </div>
+  );
+}
+
+function DetailsForm({ lang, book, onClose }: { lang: string; book: Book; onClose(): void }) {
+  const [title, setTitle] = useState(book.title);
+  const [author, setAuthor] = useState(book.author);
+  const [writing, setWriting] = useState(bookLanguage(book, lang));
+  const [genre, setGenre] = useState(book.genre ?? 'roman');
+  const titleField = useRef<HTMLInputElement>(null);
+  const turkish = isTurkishGroup(lang);
+
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    workspaceStore.getState().updateBook(book.id, {
+      title: title.trim() || translate(lang, 'untitledBook'),
+      author: author.trim(),
+      genre,
+      lang: writing,
+    });
+    onClose();
+  };
+
+  return (
+    <Modal label={translate(lang, 'editBook')} className="details-dialog" onClose={onClose} initialFocus={titleField}>
+      <form onSubmit={submit}>
+        <header className="modal-head">
+          <h2>{translate(lang, 'editBook')}</h2>
+          <button type="button" className="icon-button" aria-label={translate(lang, 'close')} title={translate(lang, 'close')} onClick={onClose}>
+            <X size={18} aria-hidden />
+          </button>
+        </header>
+        <CoverRow lang={lang} book={book} />
+        <label className="field">
+          <span>{translate(lang, 'title')}</span>
+          <input ref={titleField} value={title} maxLength={MAX_FIELD} onChange={(e) => setTitle(e.target.value)} />
+        </label>
+        <label className="field">
+          <span>{translate(lang, 'author')}</span>
+          <input value={author} maxLength={MAX_FIELD} onChange={(e) => setAuthor(e.target.value)} />
+        </label>
+        <label className="field">
+          <span>{translate(lang, 'writingLang')}</span>
+          <select value={writing} onChange={(e) => setWriting(e.target.value)}>
+            {BOOK_LANGUAGES.map((l) => (
+              <option key={l.code} value={l.code}>
+                {`${l.name} — ${turkish ? l.trName : l.enName}`}
+              </option>
+            ))}
+          </select>
+          <small className="hint">{translate(lang, 'langHint')}</small>
+        </label>
+        <label className="field">
+          <span>{translate(lang, 'genre')}</span>
+          <select value={genre} onChange={(e) => setGenre(e.target.value)}>
+            {GENRES.map(([id, key]) => (
+              <option key={id} value={id}>
+                {translate(lang, key)}
+              </option>
+            ))}
+          </select>
+          <small className="hint">{translate(lang, 'genreHint')}</small>
+        </label>
+        <div className="modal-actions">
+          <button type="submit" className="primary">
+            {translate(lang, 'save')}
+          </button>
+        </div>
+      </form>
+    </Modal>
+  );
+}

@@ -1,0 +1,81 @@
+// The library header: wordmark, import, theme cycle, account, language and New.
+import { Cloud, CloudOff, Moon, Plus, RefreshCw, Sun } from 'lucide-react';
+import { nextTheme } from '../../model/theme';
+import { workspaceStore } from '../../model/workspace';
+import { UI_LANGUAGES } from '../i18n/languages';
+import { libraryTexts } from '../i18n/screens/library';
+import { screenTexts, translate } from '../i18n/translate';
+import { useWorkspace } from '../useWorkspace';
+import { ImportButton } from './ImportButton';
+import { Wordmark } from './pictures';
+
+function ThemeButton({ lang }: { lang: string }) {
+  const theme = useWorkspace((s) => s.settings.theme);
+  const label = screenTexts(lang, libraryTexts).theme;
+  return (
+    <button
+      type="button"
+      className="icon-button"
+      title={label}
+      aria-label={label}
+      data-theme-now={theme}
+      onClick={() => workspaceStore.getState().setSettings({ theme: nextTheme(theme) })}
+    >
+      {theme === 'dark' ? <Sun size={18} aria-hidden /> : <Moon size={18} aria-hidden />}
+    </button>
+  );
+}
+
+function AccountButton({ lang, onOpen }: { lang: string; onOpen?: () => void }) {
+  const signedIn = useWorkspace((s) => s.account !== null);
+  const syncing = useWorkspace((s) => s.sync.status === 'syncing');
+  const label = translate(lang, 'account');
+  let sign = <CloudOff size={18} aria-hidden />;
+  if (signedIn) sign = syncing ? <RefreshCw size={18} className="spinning" aria-hidden /> : <Cloud size={18} aria-hidden />;
+  return (
+    <button type="button" className="icon-button" title={label} aria-label={label} data-signed-in={signedIn} onClick={onOpen}>
+      {sign}
+    </button>
+  );
+}
+
+function LanguageList({ lang }: { lang: string }) {
+  return (
+    <select
+      className="language-list"
+      aria-label={translate(lang, 'language')}
+      value={lang}
+      onChange={(event) => workspaceStore.getState().setSettings({ lang: event.target.value })}
+    >
+      {UI_LANGUAGES.map((l) => (
+        <option key={l.code} value={l.code} lang={l.code}>
+          {l.name}
+        </option>
+      ))}
+    </select>
+  );
+}
+
+export interface LibraryHeaderProps {
+  lang: string;
+  onNew(): void;
+  onImportFailure(failed: boolean): void;
+  onAccount?: () => void;
+}
+
+export function LibraryHeader({ lang, onNew, onImportFailure, onAccount }: LibraryHeaderProps) {
+  return (
+    <header className="library-header">
+      <Wordmark />
+      <ImportButton lang={lang} onFailure={onImportFailure} />
+      <span className="header-gap" />
+      <ThemeButton lang={lang} />
+      <AccountButton lang={lang} onOpen={onAccount} />
+      <LanguageList lang={lang} />
+      <button type="button" className="primary new-book" onClick={onNew}>
+        <Plus size={16} aria-hidden />
+        {translate(lang, 'newBook')}
+      </button>
+    </header>
+  );
+}

@@ -1,0 +1,63 @@
+// The foldable sample library: each card opens an editable copy of a sample work.
+import { useState } from 'react';
+import { openSampleCopy, SAMPLES, type SampleWork } from '../../model/templates';
+import { workspaceStore } from '../../model/workspace';
+import { libraryTexts } from '../i18n/screens/library';
+import { screenTexts } from '../i18n/translate';
+import { SampleSign } from './pictures';
+
+function SampleCard({ lang, sample, index }: { lang: string; sample: SampleWork; index: number }) {
+  const texts = screenTexts(lang, libraryTexts);
+  return (
+    <article className={`sample-card sample-${index}`} lang="tr">
+      <button type="button" className="sample-open" aria-label={`${texts.copy}: ${sample.title}`} onClick={() => openSampleCopy(workspaceStore, sample)}>
+        <span className="sample-cover">
+          <span className="sample-label" lang={lang}>
+            {texts.sample}
+          </span>
+          <span className="sample-title" dir="auto">{sample.title}</span>
+          <SampleSign id={sample.id} />
+          <span className="sample-author" dir="auto">{sample.author}</span>
+        </span>
+        <span className="sample-call" lang={lang}>
+          {texts.copy} <span className="flip-rtl" aria-hidden>→</span>
+        </span>
+      </button>
+      <p className="sample-credit">
+        <bdi>{sample.author}</bdi>
+        {sample.source && (
+          <>
+            {' · '}
+            <a href={sample.source} target="_blank" rel="noopener noreferrer" lang={lang}>
+              {texts.source}
+            </a>
+          </>
+        )}
+      </p>
+    </article>
+  );
+}
+
+export function SampleSection({ lang, startOpen }: { lang: string; startOpen: boolean }) {
+  const texts = screenTexts(lang, libraryTexts);
+  // Only the first value counts: adding a book later does not snap the section shut.
+  const [open, setOpen] = useState(startOpen);
+  return (
+    <section className="samples" aria-labelledby="samples-heading">
+      <button type="button" className="fold-head" aria-expanded={open} aria-controls="sample-grid" onClick={() => setOpen(!open)}>
+        <h2 id="samples-heading" className="section-heading">
+          {texts.examples}
+          <span className="fold-mark" aria-hidden>
+            {' ›'}
+          </span>
+        </h2>
+        <span className="fold-intro">{texts.exampleIntro}</span>
+      </button>
+      <div id="sample-grid" className="sample-grid" hidden={!open}>
+        {SAMPLES.map((sample, index) => (
+          <SampleCard key={sample.id} lang={lang} sample={sample} index={index} />
+        ))}
+      </div>
+    </section>
+  );
+}

@@ -1,0 +1,30 @@
+// The line a book card quotes: the last sentence of the most recently edited prose.
+import { manuscriptItems, stripGuides } from '../../model/helpers';
+import type { Book } from '../../model/types';
+
+const MAX_LENGTH = 110;
+const KEPT_TAIL = 108;
+const NOT_PROSE = /^[#>\-*]/u;
+
+export function bookExcerpt(book: Book): string {
+  let newest: Book['items'][number] | undefined;
+  for (const item of manuscriptItems(book)) {
+    if (item.kind !== 'chapter' || !/\S/u.test(item.body)) continue;
+    if (!newest || item.updated > newest.updated) newest = item;
+  }
+  if (!newest) return '';
+  const lines = stripGuides(newest.body)
+    .split('\n')
+    .map((l) => l.trim())
+    .filter((l) => l !== '' && !NOT_PROSE.test(l));
+  const last = lines[lines.length - 1];
+  if (!last) return '';
+  const sentences = last.split(/(?<=[.!?…])\s+/u).filter((s) => s !== '');
+  const sentence = sentences[sentences.length - 1] ?? '';
+  return sentence.length > MAX_LENGTH ? `…${sentence.slice(-KEPT_TAIL)}` : sentence;
+}
+
+/** Chapters of the manuscript as the card counts them: scenes and conflict copies included. */
+export function chapterCount(book: Book): number {
+  return manuscriptItems(book).filter((i) => i.kind === 'chapter').length;
+}
