@@ -30,9 +30,10 @@ void register_shell_commands(CommandBridge& bridge) {
                                      return checked;
                                    return Failure{"Google Drive sign-out is not available in this version yet"};
                                  }});
-  bridge.add("account_token", {RunsOn::caller, [](const Json& args) -> Result<Json> {
-                                 // No token store yet: nobody is signed in.
-                                 return expect_no_arguments("account_token", args);
+  bridge.add("account_token", {RunsOn::caller, [](const Json&) -> Result<Json> {
+                                 // Never fails, whatever it is given. No token store yet:
+                                 // nobody is signed in.
+                                 return Json();
                                }});
   bridge.add("account_sign_in", {RunsOn::worker, [](const Json& args) -> Result<Json> {
                                    if (auto checked = expect_no_arguments("account_sign_in", args); !checked)

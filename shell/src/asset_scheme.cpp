@@ -1,0 +1,50 @@
+#include "asset_scheme.h"
+
+#include <libsoup/soup.h>
+
+#include "config.h"
+#include "asset_response.h"
+
+namespace tomewright {
+
+namespace {
+
+void serve(WebKitURISchemeRequest* request, gpointer data) {
+  const auto& table = *static_cast<const AssetTable*>(data);
+  g_autoptr(GUri) uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_NONE, nullptr);
+  const char* host = uri ? g_uri_get_host(uri) : nullptr;
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  AssetResponse answer = respond_to_asset_request(table, host ? host : "", path ? path : "");
+
+  auto* bytes = g_bytes_new(answer.body.data(), answer.body.size());
+  g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
+  g_bytes_unref(bytes);
+  g_autoptr(WebKitURISchemeResponse) response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(answer.body.size()));
+  webkit_uri_scheme_response_set_status(response, answer.status,
+                                        answer.status == 200 ? "OK" : "Not Found");
+  webkit_uri_scheme_response_set_content_type(response, answer.content_type.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", answer.content_type.c_str());
+  if (!answer.content_security_policy.empty()) {
+    soup_message_headers_append(headers, "Content-Security-Policy",
+                                answer.content_security_policy.c_str());
+  }
+  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response);
+}
+
+}  // namespace
+
+void register_asset_scheme(WebKitWebContext* context, const AssetTable& table) {
+  const std::string scheme(config::scheme);
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve,
+                                         const_cast<AssetTable*>(&table), nullptr);
+  // A secure origin gets IndexedDB, local storage and the other APIs that
+  // need a secure context; CORS lets it load its own module scripts.
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+}
+
+}  // namespace tomewright

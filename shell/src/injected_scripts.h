@@ -1,0 +1,23 @@
+// Scripts the shell puts into its own pages before any page script runs.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tomewright {
+
+// The name of the script message handler both scripts post to.
+inline constexpr std::string_view message_handler_name = "tomewright";
+
+// Wraps `body` in the preamble both scripts share: strict mode, `post` for
+// the message handler and `nonce`, the secret that proves a message came from
+// the shell's own scripts and not from a frame that merely sees the handler.
+std::string injected_script(std::string_view body, std::string_view nonce);
+
+// Defines window.shellBridge.core.invoke(name, args) -> Promise.
+std::string bridge_script(std::string_view nonce);
+
+// Sends clicks on new-window links to the desktop's default handler.
+std::string link_script(std::string_view nonce);
+
+}  // namespace tomewright

@@ -1,0 +1,142 @@
+#include "script_channel.h"
+
+#include <sys/random.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "config.h"
+#include "injected_scripts.h"
+#include "url_opener.h"
+
+namespace tomewright {
+
+namespace {
+
+std::string random_nonce() {
+  unsigned char bytes[16];
+  std::size_t filled = 0;
+  while (filled < sizeof bytes) {
+    const ssize_t got = getrandom(bytes + filled, sizeof bytes - filled, 0);
+    if (got < 0) {
+      std::fputs("random bytes unavailable\n", stderr);
+      std::abort();
+    }
+    filled += static_cast<std::size_t>(got);
+  }
+  std::string hex;
+  for (unsigned char byte : bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    hex.push_back(digits[byte >> 4]);
+    hex.push_back(digits[byte & 15]);
+  }
+  return hex;
+}
+
+// Keeps the reply and its script context alive until a worker's answer
+// comes back to the main loop.
+class PendingReply {
+ public:
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)),
+        context_(static_cast<JSCContext*>(g_object_ref(context))) {}
+  ~PendingReply() {
+    webkit_script_message_reply_unref(reply_);
+    g_object_unref(context_);
+  }
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+
+  void answer(const Result<Json>& outcome) {
+    const Json envelope = outcome ? Json{{"ok", true}, {"value", outcome.value()}}
+                                  : Json{{"ok", false}, {"error", outcome.failure()}};
+    const std::string text = envelope.dump(-1, ' ', false, Json::error_handler_t::replace);
+    g_autoptr(JSCValue) value = jsc_value_new_string(context_, text.c_str());
+    webkit_script_message_reply_return_value(reply_, value);
+  }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+};
+
+}  // namespace
+
+ScriptChannel::ScriptChannel(WebKitUserContentManager* manager, CommandBridge& bridge)
+    : manager_(manager), bridge_(bridge), nonce_(random_nonce()) {}
+
+void ScriptChannel::install_url_opener() {
+  register_handler();
+  opener_enabled_ = true;
+  add_script(link_script(nonce_));
+}
+
+void ScriptChannel::install_command_bridge() {
+  register_handler();
+  bridge_enabled_ = true;
+  add_script(bridge_script(nonce_));
+}
+
+void ScriptChannel::add_script(const std::string& source) {
+  // Only the shell's own pages get the scripts; a remote page the window
+  // navigates to never sees the bridge.
+  const std::string pattern = std::string(config::origin) + "/*";
+  const gchar* const allow_list[] = {pattern.c_str(), nullptr};
+  WebKitUserScript* script = webkit_user_script_new(
+      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+      allow_list, nullptr);
+  webkit_user_content_manager_add_script(manager_, script);
+  webkit_user_script_unref(script);
+}
+
+void ScriptChannel::register_handler() {
+  if (handler_registered_) return;
+  handler_registered_ = true;
+  const std::string name(message_handler_name);
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager_, name.c_str(),
+                                                                         nullptr);
+  const std::string signal = "script-message-with-reply-received::" + name;
+  g_signal_connect(manager_, signal.c_str(), G_CALLBACK(on_message), this);
+}
+
+gboolean ScriptChannel::on_message(WebKitUserContentManager*, JSCValue* value,
+                                   WebKitScriptMessageReply* reply, gpointer self) {
+  try {
+    static_cast<ScriptChannel*>(self)->handle(value, reply);
+  } catch (...) {
+    webkit_script_message_reply_return_error_message(reply, "the shell could not handle the message");
+  }
+  return TRUE;
+}
+
+void ScriptChannel::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
+  auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
+  if (!jsc_value_is_string(value)) {
+    pending->answer(Failure{"malformed command message"});
+    return;
+  }
+  g_autofree char* text = jsc_value_to_string(value);
+  Json message = Json::parse(text, nullptr, false);
+  if (message.is_discarded() || !message.is_object() || message.value("nonce", "") != nonce_) {
+    pending->answer(Failure{"malformed command message"});
+    return;
+  }
+  const std::string kind = message.value("kind", "");
+  if (kind == "invoke" && bridge_enabled_) {
+    Json args = message.contains("args") ? message["args"] : Json();
+    if (!message.contains("cmd") || !message["cmd"].is_string()) {
+      pending->answer(Failure{"malformed command message"});
+      return;
+    }
+    bridge_.invoke(message["cmd"].get<std::string>(), std::move(args),
+                   [pending](const Result<Json>& outcome) { pending->answer(outcome); });
+  } else if (kind == "open" && opener_enabled_ && message.contains("url") &&
+             message["url"].is_string()) {
+    const auto opened = open_url(message["url"].get<std::string>());
+    pending->answer(opened ? Result<Json>(Json()) : Result<Json>(Failure{opened.failure()}));
+  } else {
+    pending->answer(Failure{"malformed command message"});
+  }
+}
+
+}  // namespace tomewright

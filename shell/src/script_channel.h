@@ -1,0 +1,39 @@
+// Connects the injected scripts to the command bridge and the URL opener.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+
+#include "command_bridge.h"
+
+namespace tomewright {
+
+class ScriptChannel {
+ public:
+  ScriptChannel(WebKitUserContentManager* manager, CommandBridge& bridge);
+  ScriptChannel(const ScriptChannel&) = delete;
+  ScriptChannel& operator=(const ScriptChannel&) = delete;
+
+  // The link script and its opener.
+  void install_url_opener();
+  // The bridge script and the command handler.
+  void install_command_bridge();
+
+ private:
+  static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
+                             WebKitScriptMessageReply* reply, gpointer self);
+  void handle(JSCValue* value, WebKitScriptMessageReply* reply);
+  void add_script(const std::string& source);
+  void register_handler();
+
+  WebKitUserContentManager* manager_;
+  CommandBridge& bridge_;
+  std::string nonce_;
+  bool handler_registered_ = false;
+  bool bridge_enabled_ = false;
+  bool opener_enabled_ = false;
+};
+
+}  // namespace tomewright

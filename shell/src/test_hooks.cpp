@@ -1,0 +1,135 @@
+#include "test_hooks.h"
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace tomewright {
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct Hooks {
+  GtkWidget* window;
+  WebKitWebView* view;
+};
+
+void emit(const Json& line) {
+  const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+struct Call {
+  Json id;
+  std::string path;
+};
+
+void on_script_done(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<Call> call(static_cast<Call*>(data));
+  g_autoptr(GError) error = nullptr;
+  g_autoptr(JSCValue) value =
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  if (!value) {
+    emit({{"id", call->id}, {"ok", false}, {"error", error ? error->message : "no value"}});
+    return;
+  }
+  Json parsed;
+  if (!jsc_value_is_undefined(value)) {
+    g_autofree char* json = jsc_value_to_json(value, 0);
+    parsed = json ? Json::parse(json, nullptr, false) : Json();
+    if (parsed.is_discarded()) parsed = Json();
+  }
+  emit({{"id", call->id}, {"ok", true}, {"value", parsed}});
+}
+
+void on_snapshot_done(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<Call> call(static_cast<Call*>(data));
+  g_autoptr(GError) error = nullptr;
+  cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  if (!surface) {
+    emit({{"id", call->id}, {"ok", false}, {"error", error ? error->message : "no snapshot"}});
+    return;
+  }
+  const bool written = cairo_surface_write_to_png(surface, call->path.c_str()) == CAIRO_STATUS_SUCCESS;
+  const Json size = {cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+  cairo_surface_destroy(surface);
+  emit({{"id", call->id}, {"ok", written}, {"value", size}});
+}
+
+void handle(Hooks& hooks, const Json& request) {
+  const Json id = request.value("id", Json());
+  if (request.contains("js") && request["js"].is_string()) {
+    const std::string body = request["js"].get<std::string>();
+    webkit_web_view_call_async_javascript_function(hooks.view, body.c_str(), -1, nullptr, nullptr,
+                                                   nullptr, nullptr, on_script_done, new Call{id, {}});
+  } else if (request.contains("snapshot") && request["snapshot"].is_string()) {
+    webkit_web_view_get_snapshot(hooks.view, WEBKIT_SNAPSHOT_REGION_VISIBLE,
+                                 WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr, on_snapshot_done,
+                                 new Call{id, request["snapshot"].get<std::string>()});
+  } else if (request.contains("window")) {
+    int width = 0, height = 0;
+    gtk_window_get_size(GTK_WINDOW(hooks.window), &width, &height);
+    emit({{"id", id},
+          {"ok", true},
+          {"value",
+           {{"title", gtk_window_get_title(GTK_WINDOW(hooks.window))},
+            {"width", width},
+            {"height", height},
+            {"uri", webkit_web_view_get_uri(hooks.view) ? webkit_web_view_get_uri(hooks.view) : ""}}}});
+  } else if (request.contains("resize") && request["resize"].is_array() && request["resize"].size() == 2) {
+    gtk_window_resize(GTK_WINDOW(hooks.window), request["resize"][0].get<int>(),
+                      request["resize"][1].get<int>());
+    emit({{"id", id}, {"ok", true}, {"value", nullptr}});
+  } else if (request.contains("close")) {
+    emit({{"id", id}, {"ok", true}, {"value", nullptr}});
+    gtk_window_close(GTK_WINDOW(hooks.window));
+  } else {
+    emit({{"id", id}, {"ok", false}, {"error", "unknown request"}});
+  }
+}
+
+gboolean on_input(GIOChannel* channel, GIOCondition condition, gpointer data) {
+  auto& hooks = *static_cast<Hooks*>(data);
+  g_autofree char* line = nullptr;
+  gsize length = 0;
+  const GIOStatus status = g_io_channel_read_line(channel, &line, &length, nullptr, nullptr);
+  if (status == G_IO_STATUS_EOF || status == G_IO_STATUS_ERROR || (condition & (G_IO_HUP | G_IO_ERR) && !line)) {
+    return G_SOURCE_REMOVE;
+  }
+  if (!line) return G_SOURCE_CONTINUE;
+  try {
+    const Json request = Json::parse(line, nullptr, false);
+    if (request.is_object()) {
+      handle(hooks, request);
+    } else {
+      emit({{"ok", false}, {"error", "not a JSON object"}});
+    }
+  } catch (const std::exception& error) {
+    emit({{"ok", false}, {"error", error.what()}});
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  const char* uri = webkit_web_view_get_uri(view);
+  emit({{"event", "load-finished"}, {"uri", uri ? uri : ""}});
+}
+
+}  // namespace
+
+void install_test_hooks(GtkWidget* window, WebKitWebView* view) {
+  static Hooks hooks;
+  hooks = {window, view};
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
+  GIOChannel* channel = g_io_channel_unix_new(0);
+  g_io_add_watch(channel, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_input, &hooks);
+  g_io_channel_unref(channel);
+}
+
+}  // namespace tomewright

@@ -1,0 +1,19 @@
+// Automation for the desktop test; only the test build of the program has it.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+namespace tomewright {
+
+// Reads one JSON request per line from standard input and answers one JSON
+// line per request on standard output:
+//   {"id":1,"js":"return document.title"}  runs an async function body in the page
+//   {"id":2,"snapshot":"/path/file.png"}    saves what the webview shows
+//   {"id":3,"window":true}                  reports title and size of the window
+//   {"id":4,"resize":[w,h]}                 asks the window for a size
+//   {"id":5,"close":true}                   closes the window like the user would
+// Page loads are reported as {"event":"load-finished","uri":...}.
+void install_test_hooks(GtkWidget* window, WebKitWebView* view);
+
+}  // namespace tomewright
