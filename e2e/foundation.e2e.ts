@@ -14,6 +14,7 @@ const editor = (page: Page) => page.locator('.editor-host textarea, .editor-host
 
 async function newBookWithText(page: Page, text: string) {
   await page.getByRole('button', { name: 'New', exact: true }).click();
+  await page.locator('[data-template="bos"]').click();
   const area = editor(page);
   await area.click();
   await page.keyboard.press('Control+End');
@@ -87,17 +88,17 @@ describe('owners', () => {
       await page.goto(url);
       await newBookWithText(page, ' Guest words.');
       await page.keyboard.press('Control+Shift+L');
-      await expect.poll(() => page.locator('.plain-book').count()).toBe(1);
+      await expect.poll(() => page.locator('article.book-card').count()).toBe(1);
       // The same module instance the page runs, as the account client would reach it.
       const modelUrl = `/@fs${fileURLToPath(new URL('../workspace/model/workspace.ts', import.meta.url))}`;
       // A string, so the test runner leaves the page's own import() alone.
       const switchTo = (account: string) => page.evaluate(`import(${JSON.stringify(modelUrl)}).then((m) => m.switchOwner(${account}))`);
       await switchTo("{ id: 'acc-e2e' }");
-      await expect.poll(() => page.locator('.plain-book').count()).toBe(0);
+      await expect.poll(() => page.locator('article.book-card').count()).toBe(0);
       await switchTo('null');
-      await expect.poll(() => page.locator('.plain-book').count()).toBe(1);
+      await expect.poll(() => page.locator('article.book-card').count()).toBe(1);
       await page.reload();
-      await expect.poll(() => page.locator('.plain-book').count()).toBe(1);
+      await expect.poll(() => page.locator('article.book-card').count()).toBe(1);
     } finally {
       await browser.close();
     }
