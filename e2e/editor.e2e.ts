@@ -60,6 +60,7 @@ async function storedBody(page: Page): Promise<string> {
 async function openWith(body: string, edit: (book: StoredBook) => void = () => {}): Promise<Page> {
   const page = await app.newPage({ locale: 'en-US', viewport: { width: 1100, height: 800 } });
   await page.getByRole('button', { name: 'New', exact: true }).click();
+  await page.locator('[data-template="bos"]').click();
   await page.locator('.cm-content').waitFor();
   await saved(page);
   const ws = await record(page);

@@ -1,0 +1,16 @@
+// The manuscript editor alone, as the workspace creates it, without the store behind it.
+import { createEditor } from '../../workspace/editor/index';
+
+window.openManuscript = (text) => {
+  createEditor(document.getElementById('host'), {
+    docId: 'bench',
+    value: text,
+    focus: true,
+    typewriter: false,
+    hint: 'Start writing…',
+    bookLang: 'en',
+    onChange: (body) => {
+      window.lastLength = body.length;
+    },
+  });
+};

@@ -1,0 +1,293 @@
+// Typing latency of the manuscript editor on a 200,000-word chapter (live preview,
+// media widgets and focus mode on) against plain CodeMirror with the Markdown
+// language alone, both in Debian's Chromium; also the time to open the chapter
+// and the longest frame while scrolling through it. The editor is measured alone
+// (the module on a page of its own) and inside the workspace, where every
+// keystroke also goes through the store.
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { build } from 'vite';
+import { startServer } from '../scripts/serve.mjs';
+
+const CHROMIUM_FLAGS = [
+  '--headless',
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
+const WORDS = 200_000;
+const KEYS = 60;
+const here = fileURLToPath(new URL('.', import.meta.url));
+const root = fileURLToPath(new URL('..', import.meta.url));
+const KEY = 'tomewright:platform:v1:guest';
+
+const PICTURE =
+  'data:image/svg+xml;base64,' +
+  Buffer.from('<svg xmlns="http://www.w3.org/2000/svg" width="120" height="40"><rect width="120" height="40" fill="#ccc"/></svg>').toString('base64');
+
+/** A chapter of about `words` words using every construct the preview and the media widgets handle. */
+function chapter(words) {
+  const vocabulary = 'the quiet harbour lamps were lit one by one while rain drew long lines across old windows'.split(' ');
+  const out = ['# The long chapter', ''];
+  let count = 0;
+  for (let p = 0; count < words; p++) {
+    if (p % 25 === 0) out.push(`## Part ${p / 25 + 1}`, '');
+    if (p % 40 === 7) out.push(`![figure ${p}](${PICTURE})`, '');
+    if (p % 40 === 17) out.push('$$ \\int_0^1 x^2\\,dx = \\tfrac13 $$', '');
+    if (p % 30 === 11) out.push('- [ ] a thing to check', '- [x] a thing done', '- a plain item', '');
+    if (p % 30 === 21) out.push('> a quoted line that runs on for a little while', '');
+    const words = [];
+    for (let w = 0; w < 90; w++) words.push(vocabulary[(p * 7 + w) % vocabulary.length]);
+    words[5] = `**${words[5]}**`;
+    words[20] = `*${words[20]}*`;
+    words[40] = `[${words[40]}](https://example.org/${p})`;
+    words[60] = '`code`';
+    words[70] = '$x_' + (p % 9) + '^2$';
+    out.push(words.join(' '), '');
+    count += words.length;
+  }
+  return out.join('\n');
+}
+
+function percentile(sorted, p) {
+  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
+}
+
+function summary(samples) {
+  const sorted = [...samples].sort((a, b) => a - b);
+  return { median: percentile(sorted, 50), p95: percentile(sorted, 95) };
+}
+
+// Each keystroke's time from the key event to just after the frame that shows it.
+async function installProbe(page) {
+  await page.evaluate(() => {
+    window.__latencies = [];
+    document.addEventListener(
+      'keydown',
+      (event) => {
+        const start = event.timeStamp;
+        requestAnimationFrame(() => {
+          const channel = new MessageChannel();
+          channel.port1.onmessage = () => window.__latencies.push(performance.now() - start);
+          channel.port2.postMessage(0);
+        });
+      },
+      true,
+    );
+  });
+}
+
+async function typeAt(page, where) {
+  await page.evaluate(() => (window.__latencies = []));
+  for (let i = 0; i < KEYS; i++) {
+    await page.keyboard.type(i % 12 === 11 ? ' ' : 'w');
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0))));
+  }
+  await page.evaluate(() => new Promise((done) => setTimeout(done, 50)));
+  const samples = await page.evaluate(() => window.__latencies);
+  return { where, ...summary(samples) };
+}
+
+async function placeCaret(page, where) {
+  const content = page.locator('.cm-content');
+  if (where === 'start') {
+    await content.focus();
+    await page.keyboard.press('Control+Home');
+  } else if (where === 'end') {
+    await content.focus();
+    await page.keyboard.press('Control+End');
+  } else {
+    await page.evaluate(() => {
+      const scroller = document.querySelector('.cm-scroller');
+      scroller.scrollTop = scroller.scrollHeight / 2;
+    });
+    await page.waitForTimeout(300);
+    const box = await page.locator('.cm-scroller').boundingBox();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    await page.keyboard.press('End');
+  }
+  await page.waitForTimeout(300);
+}
+
+async function measureTyping(page) {
+  await installProbe(page);
+  const results = [];
+  for (const where of ['start', 'middle', 'end']) {
+    await placeCaret(page, where);
+    results.push(await typeAt(page, where));
+  }
+  return results;
+}
+
+async function scrollThrough(page) {
+  return page.evaluate(
+    () =>
+      new Promise((done) => {
+        const scroller = document.querySelector('.cm-scroller');
+        scroller.scrollTop = 0;
+        let last = performance.now();
+        let longest = 0;
+        let frames = 0;
+        const step = () => {
+          const now = performance.now();
+          longest = Math.max(longest, now - last);
+          last = now;
+          frames++;
+          if (scroller.scrollTop + scroller.clientHeight >= scroller.scrollHeight - 2) {
+            done({ longest, frames });
+            return;
+          }
+          scroller.scrollTop += Math.round(scroller.clientHeight * 0.9);
+          requestAnimationFrame(step);
+        };
+        requestAnimationFrame(step);
+      }),
+  );
+}
+
+async function benchApp(browser, text) {
+  const { server, url } = await startServer(join(root, 'dist/web'));
+  const context = await browser.newContext({ locale: 'en-US', viewport: { width: 1200, height: 900 } });
+  const page = await context.newPage();
+  try {
+    await page.goto(url);
+    await page.getByRole('button', { name: 'New', exact: true }).click();
+    await page.locator('[data-template="bos"]').click();
+    await page.locator('.cm-content').waitFor();
+    await page.getByRole('button', { name: 'Add chapter' }).click();
+    await page.getByRole('button', { name: 'Focus' }).click();
+    await page.waitForFunction(() => document.querySelector('.save-status')?.textContent === 'Saved');
+    // The long text goes straight into the stored Workspace, as if it had been written before.
+    await page.evaluate(
+      ([key, body]) =>
+        new Promise((done, fail) => {
+          const open = indexedDB.open('keyval-store');
+          open.onsuccess = () => {
+            const tx = open.result.transaction('keyval', 'readwrite');
+            const store = tx.objectStore('keyval');
+            const get = store.get(key);
+            get.onsuccess = () => {
+              const ws = get.result;
+              const book = ws.books.find((b) => b.id === ws.activeBookId);
+              book.items.find((i) => i.kind === 'chapter').body = body;
+              store.put(ws, key);
+            };
+            tx.oncomplete = done;
+            tx.onerror = () => fail(tx.error);
+          };
+        }),
+      [KEY, text],
+    );
+    await page.reload();
+    await page.locator('.cm-content').waitFor();
+    const outline = page.locator('.plain-outline li button');
+    await outline.first().waitFor();
+
+    // Opening the long chapter from the outline, the editor module already loaded.
+    const openMs = await page.evaluate(
+      () =>
+        new Promise((done) => {
+          const start = performance.now();
+          document.querySelector('.plain-outline li button').click();
+          const check = () => {
+            const first = document.querySelector('.cm-content .cm-line');
+            if (first && first.textContent.includes('The long chapter'))
+              requestAnimationFrame(() => setTimeout(() => done(performance.now() - start), 0));
+            else requestAnimationFrame(check);
+          };
+          check();
+        }),
+    );
+    await page.waitForTimeout(1000);
+    const typing = await measureTyping(page);
+    const scrolling = await scrollThrough(page);
+    return { openMs, typing, scrolling };
+  } finally {
+    await context.close();
+    server.close();
+  }
+}
+
+async function buildPages() {
+  const folder = mkdtempSync(join(tmpdir(), 'tw-editor-bench-'));
+  await build({
+    configFile: false,
+    root: join(here, 'editor-pages'),
+    logLevel: 'warn',
+    build: {
+      outDir: folder,
+      emptyOutDir: true,
+      rollupOptions: {
+        input: { baseline: join(here, 'editor-pages/baseline.html'), manuscript: join(here, 'editor-pages/manuscript.html') },
+      },
+    },
+  });
+  return folder;
+}
+
+async function benchPage(browser, url, open, text) {
+  const context = await browser.newContext({ viewport: { width: 1200, height: 900 } });
+  const page = await context.newPage();
+  try {
+    await page.goto(url);
+    const openMs = await page.evaluate(
+      ([name, body]) =>
+        new Promise((done) => {
+          const start = performance.now();
+          window[name](body);
+          requestAnimationFrame(() => setTimeout(() => done(performance.now() - start), 0));
+        }),
+      [open, text],
+    );
+    await page.waitForTimeout(1000);
+    const typing = await measureTyping(page);
+    const scrolling = await scrollThrough(page);
+    return { openMs, typing, scrolling };
+  } finally {
+    await context.close();
+  }
+}
+
+const fmt = (ms) => `${ms.toFixed(1)} ms`;
+
+function report(name, run, baseline) {
+  let worstP95 = 0;
+  let worstRatio = 0;
+  console.log(`${name}:`);
+  for (let i = 0; i < run.typing.length; i++) {
+    const a = run.typing[i];
+    const b = baseline.typing[i];
+    const ratio = a.p95 / b.p95;
+    worstP95 = Math.max(worstP95, a.p95);
+    worstRatio = Math.max(worstRatio, ratio);
+    console.log(`  ${a.where.padEnd(6)} median ${fmt(a.median)}, p95 ${fmt(a.p95)} | baseline median ${fmt(b.median)}, p95 ${fmt(b.p95)} | p95 ratio ${ratio.toFixed(2)}`);
+  }
+  console.log(`  worst p95 ${fmt(worstP95)} (goal ≤ 16 ms), worst ratio ${worstRatio.toFixed(2)} (goal < 1.5)`);
+  console.log(`  open the chapter ${fmt(run.openMs)} (baseline ${fmt(baseline.openMs)})`);
+  console.log(`  scrolling through it: longest frame ${fmt(run.scrolling.longest)} over ${run.scrolling.frames} frames (baseline ${fmt(baseline.scrolling.longest)} over ${baseline.scrolling.frames})`);
+}
+
+const text = chapter(WORDS);
+const pages = await buildPages();
+const { server, url } = await startServer(pages);
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_FLAGS });
+try {
+  const baseline = await benchPage(browser, url + 'baseline.html', 'openBaseline', text);
+  const alone = await benchPage(browser, url + 'manuscript.html', 'openManuscript', text);
+  const app = await benchApp(browser, text);
+  console.log(`chapter: ${WORDS.toLocaleString('en')} words, ${(text.length / 1e6).toFixed(2)} M characters, ${KEYS} keystrokes per place`);
+  console.log('keystroke to next frame; baseline: plain CodeMirror with the Markdown language');
+  report('manuscript editor alone (live preview, media widgets, focus mode)', alone, baseline);
+  report('manuscript editor in the workspace (the store takes every keystroke)', app, baseline);
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(pages, { recursive: true, force: true });
+}
