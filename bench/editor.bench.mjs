@@ -225,7 +225,7 @@ async function buildPages() {
       outDir: folder,
       emptyOutDir: true,
       rollupOptions: {
-        input: { baseline: join(here, 'editor-pages/baseline.html'), manuscript: join(here, 'editor-pages/manuscript.html') },
+        input: join(here, 'editor-pages/index.html'),
       },
     },
   });
@@ -237,6 +237,7 @@ async function benchPage(browser, url, open, text) {
   const page = await context.newPage();
   try {
     await page.goto(url);
+    await page.waitForFunction((name) => typeof window[name] === 'function', open);
     const openMs = await page.evaluate(
       ([name, body]) =>
         new Promise((done) => {
@@ -279,8 +280,8 @@ const pages = await buildPages();
 const { server, url } = await startServer(pages);
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_FLAGS });
 try {
-  const baseline = await benchPage(browser, url + 'baseline.html', 'openBaseline', text);
-  const alone = await benchPage(browser, url + 'manuscript.html', 'openManuscript', text);
+  const baseline = await benchPage(browser, url + '?page=baseline', 'openBaseline', text);
+  const alone = await benchPage(browser, url + '?page=manuscript', 'openManuscript', text);
   const app = await benchApp(browser, text);
   console.log(`chapter: ${WORDS.toLocaleString('en')} words, ${(text.length / 1e6).toFixed(2)} M characters, ${KEYS} keystrokes per place`);
   console.log('keystroke to next frame; baseline: plain CodeMirror with the Markdown language');

@@ -58,10 +58,23 @@ export class MediaWidget extends WidgetType {
   }
 }
 
+// Formulas scrolled out of view and back again are not typeset a second time.
+const typesetCache = new Map<string, string>();
+const CACHE_LIMIT = 500;
+
 // The source stands until the typesetter answers; a formula it cannot handle stays as source.
 function typesetInto(element: HTMLElement, tex: string, display: boolean): void {
+  const key = (display ? 'D' : 'I') + tex;
+  const known = typesetCache.get(key);
+  if (known !== undefined) {
+    element.innerHTML = known;
+    return;
+  }
   element.textContent = tex;
   void renderMath(tex, display, false).then((markup) => {
-    if (markup !== null) element.innerHTML = markup;
+    if (markup === null) return;
+    if (typesetCache.size >= CACHE_LIMIT) typesetCache.delete(typesetCache.keys().next().value!);
+    typesetCache.set(key, markup);
+    element.innerHTML = markup;
   });
 }
