@@ -21,8 +21,12 @@ function storedBookCount(page: Page): Promise<number> {
         const open = indexedDB.open('keyval-store');
         open.onerror = () => fail(open.error);
         open.onsuccess = () => {
-          const read = open.result.transaction('keyval').objectStore('keyval').get('tomewright:platform:v1:guest');
-          read.onsuccess = () => done((read.result as { books?: unknown[] } | undefined)?.books?.length ?? -1);
+          const db = open.result;
+          const read = db.transaction('keyval').objectStore('keyval').get('tomewright:platform:v1:guest');
+          read.onsuccess = () => {
+            db.close();
+            done((read.result as { books?: unknown[] } | undefined)?.books?.length ?? -1);
+          };
           read.onerror = () => fail(read.error);
         };
       }),
