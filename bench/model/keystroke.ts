@@ -1,5 +1,6 @@
 // setBody cost per keystroke at each library size, in Node.
 import { createWorkspaceStore } from '../../workspace/model/store';
+import { wordCount } from '../../workspace/model/helpers';
 import { library, SIZES } from './library';
 
 const media = { put: async () => undefined, get: async () => undefined, delete: async () => undefined };
@@ -34,3 +35,28 @@ for (const size of sizes) {
 }
 const [small, , large] = Object.values(results);
 console.log(`ratio large/small: ${(large / small).toFixed(2)} (goal below 1.5)`);
+
+// One very long chapter: the edited stretch is counted, not the whole body.
+{
+  const ws = library('one book, 20 chapters');
+  const long = { ...ws.books[0].items[0], body: ws.books[0].items.map((i) => i.body).join('\n\n').repeat(5) };
+  const book = { ...ws.books[0], items: [long], activeId: long.id };
+  const store = createWorkspaceStore({ media, requestSave: () => undefined, load: async () => undefined, workspace: { ...ws, books: [book] } });
+  let body = long.body;
+  const middle = Math.floor(body.length / 2);
+  const samples: number[] = [];
+  for (let i = 0; i < 400; i++) {
+    body = body.slice(0, middle + i) + (i % 6 === 5 ? ' ' : 'a') + body.slice(middle + i);
+    const start = performance.now();
+    store.getState().setBody(long.id, body);
+    samples.push(performance.now() - start);
+  }
+  const countStart = performance.now();
+  for (let i = 0; i < 20; i++) wordCount(body + i);
+  const fullCount = (performance.now() - countStart) / 20;
+  const words = wordCount(body);
+  console.log(
+    `setBody in the middle of one ${words.toLocaleString('en')}-word chapter: median ${median(samples.slice(50)).toFixed(2)} ms; ` +
+      `baseline, counting the whole body twice: ${(2 * fullCount).toFixed(2)} ms`,
+  );
+}

@@ -27,10 +27,23 @@ export function wordCount(body: string): number {
 const LEADING_MARKS = /^[\s/\\|>*_~`#-]+/u;
 const TRAILING_MARKS = /[\s#*_~`]+$/u;
 
+/** Walks the lines without splitting the whole body: outlines redraw on every keystroke. */
+function firstFilledLine(body: string): string | undefined {
+  let start = 0;
+  while (start <= body.length) {
+    let end = body.indexOf('\n', start);
+    if (end < 0) end = body.length;
+    const line = body.slice(start, end);
+    if (/\S/u.test(line)) return line;
+    start = end + 1;
+  }
+  return undefined;
+}
+
 export function displayTitle(item: BookItem, fallback: string): string {
   if (item.kind === 'part') return item.title || fallback;
-  const line = item.body.split('\n').find((l) => /\S/u.test(l));
-  if (!line) return fallback;
+  const line = firstFilledLine(item.body);
+  if (line === undefined) return fallback;
   const name = line.replace(LEADING_MARKS, '').replace(TRAILING_MARKS, '').trim();
   return name || fallback;
 }

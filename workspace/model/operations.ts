@@ -1,20 +1,13 @@
 // The named changes of book data, as pure functions from the Workspace to the
 // fields they replace. The store merges their results and asks for a save.
 import { translate } from '../ui/i18n/translate';
-import { guideHeading, newItem, pickActive, todayStamp, uuid, wordCount } from './helpers';
+import { guideHeading, newItem, pickActive, todayStamp, uuid } from './helpers';
+import { wordDelta } from './wordDelta';
 import { onActiveBook, pushVersion, replaceBook, replaceItem, without } from './records';
 import { templateBook } from './templates';
 import type { Book, BookFields, BookItem, ItemVersion, Workspace } from './types';
 
 const AUTO_VERSION_GAP = 300_000;
-
-// Each keystroke counts the old body and the new one; the old body is almost
-// always the previous keystroke's new body, so one remembered count halves the work.
-let lastCounted = { body: '', words: 0 };
-function countWords(body: string): number {
-  if (body !== lastCounted.body) lastCounted = { body, words: wordCount(body) };
-  return lastCounted.words;
-}
 
 export interface Outcome {
   patch: Partial<Workspace>;
@@ -220,8 +213,7 @@ export function setBody(ws: Workspace, itemId: string, body: string, now: number
   const book = ws.books.find((b) => b.id === ws.activeBookId);
   const item = book?.items.find((i) => i.id === itemId);
   if (!book || !item || item.body === body) return null;
-  const before = countWords(item.body);
-  const delta = countWords(body) - before;
+  const delta = wordDelta(item.body, body);
   const newest = item.versions[0]?.t ?? 0;
   const versions =
     now - newest > AUTO_VERSION_GAP && item.body.trim() !== '' ? pushVersion(item, { t: now, body: item.body }) : item.versions;

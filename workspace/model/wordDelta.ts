@@ -1,0 +1,92 @@
+// The change in word count between two versions of a body, found from the edited
+// stretch alone: a keystroke in a 200,000-word chapter must not recount it all.
+import { wordCount } from './helpers';
+
+// The characters that /\s/u matches, so the result always equals the full count.
+function isSpace(code: number): boolean {
+  return (
+    (code >= 9 && code <= 13) ||
+    code === 32 ||
+    code === 0xa0 ||
+    code === 0x1680 ||
+    (code >= 0x2000 && code <= 0x200a) ||
+    code === 0x2028 ||
+    code === 0x2029 ||
+    code === 0x202f ||
+    code === 0x205f ||
+    code === 0x3000 ||
+    code === 0xfeff
+  );
+}
+
+function runs(text: string, from: number, to: number): number {
+  let count = 0;
+  let inWord = false;
+  for (let i = from; i < to; i++) {
+    const space = isSpace(text.charCodeAt(i));
+    if (!space && !inWord) count++;
+    inWord = !space;
+  }
+  return count;
+}
+
+const CHUNK = 2048;
+
+function commonPrefix(a: string, b: string): number {
+  const max = Math.min(a.length, b.length);
+  let i = 0;
+  while (i + CHUNK <= max && a.substring(i, i + CHUNK) === b.substring(i, i + CHUNK)) i += CHUNK;
+  while (i < max && a.charCodeAt(i) === b.charCodeAt(i)) i++;
+  return i;
+}
+
+function commonSuffix(a: string, b: string, limit: number): number {
+  let n = 0;
+  while (n + CHUNK <= limit && a.substring(a.length - n - CHUNK, a.length - n) === b.substring(b.length - n - CHUNK, b.length - n)) n += CHUNK;
+  while (n < limit && a.charCodeAt(a.length - 1 - n) === b.charCodeAt(b.length - 1 - n)) n++;
+  return n;
+}
+
+/**
+ * Whether a guide comment reaches into the stretch from..to or touches it. Comments
+ * are found the way they are removed: each "<!--" up to the nearest "-->", with
+ * the line breaks after it; an unclosed "<!--" is plain text.
+ */
+function nearGuide(text: string, from: number, to: number): boolean {
+  let start = from;
+  while (start > 0 && isSpace(text.charCodeAt(start - 1))) start--;
+  let end = to;
+  while (end < text.length && isSpace(text.charCodeAt(end))) end++;
+  start -= 4;
+  end += 4;
+  let pos = 0;
+  for (;;) {
+    const open = text.indexOf('<!--', pos);
+    if (open < 0 || open > end) return false;
+    const close = text.indexOf('-->', open + 4);
+    if (close < 0) return false;
+    let after = close + 3;
+    while (text.charCodeAt(after) === 10) after++;
+    if (after >= start) return true;
+    pos = after;
+  }
+}
+
+export function wordDelta(before: string, after: string): number {
+  if (before === after) return 0;
+  const prefix = commonPrefix(before, after);
+  const suffix = commonSuffix(before, after, Math.min(before.length, after.length) - prefix);
+  // Widen to whole words: the shared prefix and suffix hold the same characters in both.
+  let start = prefix;
+  while (start > 0 && !isSpace(before.charCodeAt(start - 1))) start--;
+  let endBefore = before.length - suffix;
+  let endAfter = after.length - suffix;
+  while (endBefore < before.length && !isSpace(before.charCodeAt(endBefore))) {
+    endBefore++;
+    endAfter++;
+  }
+  if (nearGuide(before, start, endBefore) || nearGuide(after, start, endAfter)) {
+    return wordCount(after) - wordCount(before);
+  }
+  return runs(after, start, endAfter) - runs(before, start, endBefore);
+}
