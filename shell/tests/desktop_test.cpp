@@ -148,47 +148,14 @@ std::string with_text(std::string script, const std::string& text) {
   return script;
 }
 
-// Walks the interface towards an editor: a chapter of an open book, a book
-// on the shelf, an editable copy of a sample, or a new book.
+// Walks the interface towards an editor: a chapter of an open book, a book on
+// the shelf, or a new blank book through the template dialog.
 constexpr const char* find_editor = R"(document.querySelector(EDITABLE) || (() => {
-    const clickOnce = (element, flag) => {
-      if (element && !window[flag]) { window[flag] = true; element.click(); return true; }
-      return false;
-    };
-    const chapter = document.querySelector('nav li button:not([disabled])');
-    if (chapter) { chapter.click(); return false; }
-    const book = document.querySelector('button.plain-book, .shelf button.book-card, .shelf article button');
-    if (book) { book.click(); return false; }
-    clickOnce(document.querySelector('button.sample-open'), '__openedSample') ||
-      clickOnce(document.querySelector('button.new-book'), '__clickedNew');
+    const first = (selector) => document.querySelector(selector);
+    const target = first('nav li button:not([disabled])') || first('article.book-card button') ||
+      first('[data-template="bos"]') || first('button.new-book');
+    if (target) target.click();
     return false; })())";
-
-// Writes into the page's key-value database directly, under a key of its own.
-constexpr const char* store_marker = R"JS(
-    const db = await new Promise((resolve, reject) => {
-      const open = indexedDB.open('keyval-store');
-      open.onsuccess = () => resolve(open.result);
-      open.onerror = () => reject(open.error);
-    });
-    await new Promise((resolve, reject) => {
-      const put = db.transaction('keyval', 'readwrite').objectStore('keyval').put(TEXT, 'tomewright:desktop-test');
-      put.onsuccess = resolve;
-      put.onerror = () => reject(put.error);
-    });
-    db.close();)JS";
-
-constexpr const char* marker_check = R"JS(
-    const db = await new Promise((resolve) => {
-      const open = indexedDB.open('keyval-store');
-      open.onsuccess = () => resolve(open.result);
-    });
-    if (!db.objectStoreNames.contains('keyval')) { db.close(); return false; }
-    const value = await new Promise((resolve) => {
-      const get = db.transaction('keyval').objectStore('keyval').get('tomewright:desktop-test');
-      get.onsuccess = () => resolve(get.result);
-    });
-    db.close();
-    return value === TEXT;)JS";
 
 std::string async_condition(const char* body, const std::string& text) {
   return "(async () => {" + with_text(body, text) + "})()";
@@ -196,47 +163,34 @@ std::string async_condition(const char* body, const std::string& text) {
 
 TEST_F(Desktop, TextWrittenInTheWorkspaceSurvivesARestart) {
   const std::string text = "It was a bright cold day in April, and the shell kept every word.";
-  bool through_editor = false;
   {
     auto shell = start();
-    through_editor = shell->wait_until(with_text(find_editor, ""), 150);
-    if (through_editor) {
-      // Typed into the focused editor, as the writer would.
-      shell->eval(with_text(R"JS(
-        const editor = document.querySelector(EDITABLE);
-        editor.focus();
-        if (editor.isContentEditable) {
-          const range = document.createRange();
-          range.selectNodeContents(editor);
-          range.collapse(false);
-          getSelection().removeAllRanges();
-          getSelection().addRange(range);
-        } else {
-          editor.setSelectionRange(editor.value.length, editor.value.length);
-        }
-        document.execCommand('insertText', false, '\n' + TEXT);)JS", text));
-      ASSERT_TRUE(shell->wait_until(async_condition(stored_text_check, text)))
-          << "the workspace never stored the text";
-    } else {
-      // The workspace's interface offers no editor this test knows how to
-      // reach; the page's own storage must still outlive the program.
-      std::cerr << "note: no editor reachable; checking the page's storage directly\n";
-      shell->eval(with_text(store_marker, text));
-    }
+    ASSERT_TRUE(shell->wait_until(with_text(find_editor, ""), 150)) << "no editor reachable in the workspace";
+    // Typed into the focused editor, as the writer would.
+    shell->eval(with_text(R"JS(
+      const editor = document.querySelector(EDITABLE);
+      editor.focus();
+      if (editor.isContentEditable) {
+        const range = document.createRange();
+        range.selectNodeContents(editor);
+        range.collapse(false);
+        getSelection().removeAllRanges();
+        getSelection().addRange(range);
+      } else {
+        editor.setSelectionRange(editor.value.length, editor.value.length);
+      }
+      document.execCommand('insertText', false, '\n' + TEXT);)JS", text));
+    ASSERT_TRUE(shell->wait_until(async_condition(stored_text_check, text))) << "the workspace never stored the text";
     EXPECT_EQ(shell->close(), 0);
   }
   auto shell = start();
-  if (!through_editor) {
-    EXPECT_TRUE(shell->wait_until(async_condition(marker_check, text), 50));
-  } else {
-    EXPECT_TRUE(shell->wait_until(async_condition(stored_text_check, text), 50));
-    EXPECT_TRUE(shell->wait_until(
-        with_text("[...document.querySelectorAll(EDITABLE)].some((e) => (e.value || e.textContent).includes(TEXT)) || " +
-                      std::string(find_editor) + " && false",
-                  text),
-        150))
-        << "the restarted workspace does not show the text";
-  }
+  EXPECT_TRUE(shell->wait_until(async_condition(stored_text_check, text), 50));
+  EXPECT_TRUE(shell->wait_until(
+      with_text("[...document.querySelectorAll(EDITABLE)].some((e) => (e.value || e.textContent).includes(TEXT)) || " +
+                    std::string(find_editor) + " && false",
+                text),
+      150))
+      << "the restarted workspace does not show the text";
   EXPECT_EQ(shell->close(), 0);
 }
 
