@@ -8,20 +8,10 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
 import { build } from 'vite';
 import { startServer } from '../scripts/serve.mjs';
+import { launchChromium } from '../scripts/chromium.mjs';
 
-const CHROMIUM_FLAGS = [
-  '--headless',
-  '--no-sandbox',
-  '--disable-gpu',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-];
 const WORDS = 200_000;
 const KEYS = 60;
 const here = fileURLToPath(new URL('.', import.meta.url));
@@ -278,7 +268,7 @@ function report(name, run, baseline) {
 const text = chapter(WORDS);
 const pages = await buildPages();
 const { server, url } = await startServer(pages);
-const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_FLAGS });
+const browser = await launchChromium();
 try {
   const baseline = await benchPage(browser, url + '?page=baseline', 'openBaseline', text);
   const alone = await benchPage(browser, url + '?page=manuscript', 'openManuscript', text);

@@ -6,8 +6,8 @@ import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
 import { startServer } from '../scripts/serve.mjs';
+import { launchChromium } from '../scripts/chromium.mjs';
 
 const here = (p) => fileURLToPath(new URL(p, import.meta.url));
 const out = mkdtempSync(join(tmpdir(), 'tw-bench-'));
@@ -18,10 +18,7 @@ execFileSync(process.execPath, [join(out, 'keystroke.mjs')], { stdio: 'inherit' 
 await build({ entryPoints: [here('./model/save-page.ts')], bundle: true, format: 'iife', outfile: join(out, 'save.js'), logLevel: 'error' });
 writeFileSync(join(out, 'index.html'), '<!doctype html><script src="/save.js"></script>');
 const { server, url } = await startServer(out);
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium();
 try {
   const page = await browser.newPage();
   await page.goto(url);

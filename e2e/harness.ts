@@ -1,20 +1,10 @@
 // Serves the built web edition and opens it in Debian's Chromium with a fresh profile.
-import { chromium, type Browser, type BrowserContext, type BrowserContextOptions, type Page } from 'playwright-core';
+import { launchChromium } from '../scripts/chromium.mjs';
+import { type Browser, type BrowserContext, type BrowserContextOptions, type Page } from 'playwright-core';
 import type { Server } from 'node:http';
 import { fileURLToPath } from 'node:url';
 // @ts-expect-error a plain ES module without types
 import { startServer } from '../scripts/serve.mjs';
-
-export const CHROMIUM_FLAGS = [
-  '--headless',
-  '--no-sandbox',
-  '--disable-gpu',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-];
 
 const BUILD = fileURLToPath(new URL('../dist/web', import.meta.url));
 
@@ -25,8 +15,9 @@ export interface App {
   close(): Promise<void>;
 }
 
-export async function launchBrowser(): Promise<Browser> {
-  return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_FLAGS });
+
+export function launchBrowser(): Promise<Browser> {
+  return launchChromium();
 }
 
 /** One server and one browser for a test file; each page gets its own fresh profile. */
