@@ -20,11 +20,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing Debian packages: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -q >/dev/null || true
-    apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
-  elif command -v node >/dev/null; then
-    echo "Missing Debian packages. Run:" >&2
-    echo "  sudo apt-get install ${missing[*]}" >&2
-    exit 1
+    apt-get install -y -q "${missing[@]}" >/dev/null
   else
     echo "Missing Debian packages. Run:" >&2
     echo "  sudo apt-get install ${missing[*]}" >&2

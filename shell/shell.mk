@@ -27,6 +27,7 @@ shell-bench: shell-build
 
 # A minute of libFuzzer over the request-line and query parsing.
 shell-fuzz:
+	@command -v clang++ >/dev/null || { [ "$$(id -u)" = 0 ] && apt-get install -y -q clang >/dev/null; } || { echo "Run: sudo apt-get install clang" >&2; exit 1; }
 	@CXX=clang++ cmake -S shell -B $(SHELL_FUZZ_BUILD) -DTOMEWRIGHT_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(SHELL_FUZZ_BUILD) -j$(SHELL_JOBS)
 	@mkdir -p $(SHELL_FUZZ_BUILD)/corpus
