@@ -6,9 +6,16 @@ SHELL := /bin/bash
 setup:
 	@scripts/setup.sh
 
-# The workspace's web build, one folder the shell compiles in.
-web: setup
+# The workspace's web build, one folder the shell compiles in; rebuilt only when
+# a source changed, so the shell's asset table is not packed again for nothing.
+WEB_SOURCES := $(shell find web workspace -type f ! -name '*.test.ts' ! -name '*.test.tsx' ! -path '*/fixtures/*' 2>/dev/null) \
+	package-lock.json vite.config.ts tsconfig.json
+
+web: setup dist/web/index.html
+
+dist/web/index.html: $(WEB_SOURCES)
 	@npx vite build --logLevel warn
+	@touch $@
 
 include shell/shell.mk
 
