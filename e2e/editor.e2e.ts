@@ -187,6 +187,80 @@ describe('writing modes', () => {
   });
 });
 
+/** Where the caret stands: the index of its line and the top of its row. */
+function caretPlace(page: Page): Promise<{ line: number; top: number }> {
+  return page.evaluate(() => {
+    const selection = getSelection()!;
+    const node = selection.focusNode!;
+    const line = (node instanceof Element ? node : node.parentElement!).closest('.cm-line')!;
+    const rect = selection.getRangeAt(0).getBoundingClientRect();
+    const top = rect.height ? rect.top : line.getBoundingClientRect().top;
+    return { line: [...document.querySelectorAll('.cm-content .cm-line')].indexOf(line), top: Math.round(top) };
+  });
+}
+
+/** The number of rows a line wraps into. */
+const rowsOf = (page: Page, index: number) =>
+  lines(page)
+    .nth(index)
+    .evaluate((el) => {
+      const range = document.createRange();
+      range.selectNodeContents(el);
+      return new Set([...range.getClientRects()].filter((r) => r.height > 0).map((r) => Math.round(r.top))).size;
+    });
+
+const WRAPPED = Array.from({ length: 70 }, (_, i) => `word${i}`).join(' ');
+// Line 0 a padded heading, then short blank lines between a paragraph, a wrapped
+// paragraph, a display formula, a picture and a last line.
+const WALK = ['# Title', '', 'First paragraph here.', '', WRAPPED, '', '$$ E = mc^2 $$', '', '![pic](favicon.svg)', '', 'End.'].join('\n');
+
+describe('moving up and down', () => {
+  it.each([
+    { name: 'from the heading to the blank line and on to the paragraph', from: 0, key: 'ArrowDown', visits: [1, 2, 3] },
+    { name: 'from the paragraph up to the blank line and the heading', from: 2, key: 'ArrowUp', visits: [1, 0] },
+    // Starting from the end of a short line keeps the goal column away from the wrap points.
+    { name: 'down through the wrapped paragraph row by row', from: 2, key: 'ArrowDown', visits: [3, 'rows', 5] },
+    { name: 'up through the wrapped paragraph row by row', from: 6, key: 'ArrowUp', visits: [5, 'rows', 3] },
+    { name: 'down over the formula and the picture', from: 5, key: 'ArrowDown', visits: [6, 7, 8, 9, 10] },
+    { name: 'up over the picture and the formula', from: 10, key: 'ArrowUp', visits: [9, 8, 7, 6, 5] },
+  ] as const)('steps one visual line $name', async ({ from, key, visits }) => {
+    const page = await openWith(WALK);
+    await expect.poll(() => page.locator('.cm-media-math .katex').count()).toBe(1);
+    const rows = await rowsOf(page, 4);
+    expect(rows).toBeGreaterThan(2);
+    const expected = visits.flatMap((v) => (v === 'rows' ? Array<number>(rows).fill(4) : [v]));
+    await caretToLine(page, from);
+    const trail: { line: number; top: number }[] = [];
+    for (let i = 0; i < expected.length; i++) {
+      await page.keyboard.press(key);
+      trail.push(await caretPlace(page));
+    }
+    expect(trail.map((p) => p.line)).toEqual(expected);
+    // Each step inside the wrapped paragraph is a row of its own.
+    const paragraphTops = trail.filter((p) => p.line === 4).map((p) => p.top);
+    expect(new Set(paragraphTops).size).toBe(paragraphTops.length);
+  });
+
+  it('keeps the goal column across the heading and the blank line, and extends by one line with Shift', async () => {
+    const page = await openWith('# Title\n\nFirst paragraph here.\n\nEnd.');
+    await caretToLine(page, 2);
+    await page.keyboard.press('Home');
+    for (const _ of 'First') await page.keyboard.press('ArrowRight');
+    for (const key of ['ArrowUp', 'ArrowUp', 'ArrowDown', 'ArrowDown']) await page.keyboard.press(key);
+    await page.keyboard.type('|');
+    expect(await storedBody(page)).toBe('# Title\n\nFirst| paragraph here.\n\nEnd.');
+
+    await page.keyboard.press('Control+Home');
+    await page.keyboard.press('Shift+ArrowDown');
+    await page.keyboard.type('Y');
+    expect(await storedBody(page)).toBe('Y\nFirst| paragraph here.\n\nEnd.');
+    await page.keyboard.press('Control+End');
+    await page.keyboard.press('Shift+ArrowUp');
+    await page.keyboard.type('Z');
+    expect(await storedBody(page)).toBe('Y\nFirst| paragraph here.\nZ');
+  });
+});
+
 describe('keys', () => {
   it('turns a line into a guide comment and back with Mod-/', async () => {
     const page = await openWith('  Note to self\n\nEnd');
