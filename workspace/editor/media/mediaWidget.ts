@@ -58,23 +58,32 @@ export class MediaWidget extends WidgetType {
   }
 }
 
-// Formulas scrolled out of view and back again are not typeset a second time.
-const typesetCache = new Map<string, string>();
+// Formulas scrolled out of view and back again are not typeset a second time; the
+// typeset tree is kept and copied, which costs far less than parsing its markup again
+// for every line that scrolls into view.
+const typesetCache = new Map<string, DocumentFragment>();
 const CACHE_LIMIT = 500;
+
+function fragmentOf(markup: string): DocumentFragment {
+  const template = document.createElement('template');
+  template.innerHTML = markup;
+  return template.content;
+}
 
 // The source stands until the typesetter answers; a formula it cannot handle stays as source.
 function typesetInto(element: HTMLElement, tex: string, display: boolean): void {
   const key = (display ? 'D' : 'I') + tex;
   const known = typesetCache.get(key);
   if (known !== undefined) {
-    element.innerHTML = known;
+    element.append(known.cloneNode(true));
     return;
   }
   element.textContent = tex;
   void renderMath(tex, display, false).then((markup) => {
     if (markup === null) return;
     if (typesetCache.size >= CACHE_LIMIT) typesetCache.delete(typesetCache.keys().next().value!);
-    typesetCache.set(key, markup);
-    element.innerHTML = markup;
+    const typeset = fragmentOf(markup);
+    typesetCache.set(key, typeset);
+    element.replaceChildren(typeset.cloneNode(true));
   });
 }
