@@ -123,15 +123,15 @@ async function scrollThrough(page) {
         const scroller = document.querySelector('.cm-scroller');
         scroller.scrollTop = 0;
         let last = performance.now();
-        let longest = 0;
-        let frames = 0;
+        const durations = [];
         const step = () => {
           const now = performance.now();
-          longest = Math.max(longest, now - last);
+          durations.push(now - last);
           last = now;
-          frames++;
           if (scroller.scrollTop + scroller.clientHeight >= scroller.scrollHeight - 2) {
-            done({ longest, frames });
+            durations.sort((a, b) => a - b);
+            const at = (p) => durations[Math.min(durations.length - 1, Math.floor(p * durations.length))];
+            done({ longest: durations[durations.length - 1], p95: at(0.95), p99: at(0.99), frames: durations.length });
             return;
           }
           scroller.scrollTop += Math.round(scroller.clientHeight * 0.9);
@@ -262,7 +262,8 @@ function report(name, run, baseline) {
   }
   console.log(`  worst p95 ${fmt(worstP95)} (goal ≤ 16 ms), worst ratio ${worstRatio.toFixed(2)} (goal < 1.5)`);
   console.log(`  open the chapter ${fmt(run.openMs)} (baseline ${fmt(baseline.openMs)})`);
-  console.log(`  scrolling through it: longest frame ${fmt(run.scrolling.longest)} over ${run.scrolling.frames} frames (baseline ${fmt(baseline.scrolling.longest)} over ${baseline.scrolling.frames})`);
+  const frames = (r) => `longest frame ${fmt(r.longest)}, p99 ${fmt(r.p99)}, p95 ${fmt(r.p95)} over ${r.frames} frames`;
+  console.log(`  scrolling through it: ${frames(run.scrolling)} | baseline ${frames(baseline.scrolling)}`);
 }
 
 const text = chapter(WORDS);
