@@ -5,7 +5,7 @@ import type { Range } from '@codemirror/state';
 import { Decoration, type DecorationSet, type EditorView } from '@codemirror/view';
 import { activeLines } from './activeLines';
 import { decorationPlugin, forEachVisibleLine } from './decorationPlugin';
-import { mediaRanges } from './media/mediaRanges';
+import { visibleMediaRanges } from './media/visibleMedia';
 import { needsRebuild } from './treeChanged';
 import { BulletWidget, CheckWidget } from './widgets';
 
@@ -33,7 +33,7 @@ function build(view: EditorView): DecorationSet {
   const active = activeLines(state);
   const found: Range<Decoration>[] = [];
   // Widgets of the media layer own their text; the preview must not cut into it.
-  const covered: { from: number; to: number }[] = [];
+  const covered = visibleMediaRanges(view);
 
   const hide = (from: number, to: number) => {
     const end = Math.min(to, doc.lineAt(from).to);
@@ -43,7 +43,6 @@ function build(view: EditorView): DecorationSet {
   forEachVisibleLine(view, (l) => {
     if (active.has(l.number)) return;
     if (l.length === 0) found.push(line('cm-blank').range(l.from));
-    for (const r of mediaRanges(state, tree, l.from, l.to)) covered.push(r);
   });
 
   for (const { from, to } of view.visibleRanges) {
