@@ -3,7 +3,7 @@
 import type { Range } from '@codemirror/state';
 import { Decoration, type DecorationSet, EditorView } from '@codemirror/view';
 import { decorationPlugin, forEachVisibleLine } from './decorationPlugin';
-import { bookLangTag, bookLanguageEntry, isBookLanguage } from '../ui/i18n/languages';
+import { bookLanguageEntry } from '../ui/i18n/languages';
 
 const autoDirection = Decoration.line({ attributes: { dir: 'auto' } });
 
@@ -15,9 +15,10 @@ function build(view: EditorView): DecorationSet {
 
 const lineDirection = decorationPlugin(build, (u) => u.docChanged || u.viewportChanged);
 
+/** A code outside the book-language list counts as Turkish. */
 export function contentLanguage(bookLang: string): { lang: string; dir: 'rtl' | 'ltr' } {
-  const code = isBookLanguage(bookLang) ? bookLang : 'tr';
-  return { lang: bookLangTag(code), dir: bookLanguageEntry(code).rtl ? 'rtl' : 'ltr' };
+  const { tag, rtl } = bookLanguageEntry(bookLang);
+  return { lang: tag, dir: rtl ? 'rtl' : 'ltr' };
 }
 
 export function languageAttributes(bookLang: string) {
