@@ -62,9 +62,11 @@ void CommandBridge::add(std::string name, Command command) {
 }
 
 void CommandBridge::invoke(std::string_view request, Reply reply) {
-  Json message = Json::parse(request, nullptr, false);
-  if (message.is_discarded() || !message.is_object() || !message.contains("cmd") ||
-      !message["cmd"].is_string()) {
+  invoke_message(Json::parse(request, nullptr, false), std::move(reply));
+}
+
+void CommandBridge::invoke_message(const Json& message, Reply reply) {
+  if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
     deliver(reply, Failure{"malformed command message"});
     return;
   }

@@ -123,13 +123,7 @@ void ScriptChannel::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
   }
   const std::string kind = message.value("kind", "");
   if (kind == "invoke" && bridge_enabled_) {
-    Json args = message.contains("args") ? message["args"] : Json();
-    if (!message.contains("cmd") || !message["cmd"].is_string()) {
-      pending->answer(Failure{"malformed command message"});
-      return;
-    }
-    bridge_.invoke(message["cmd"].get<std::string>(), std::move(args),
-                   [pending](const Result<Json>& outcome) { pending->answer(outcome); });
+    bridge_.invoke_message(message, [pending](const Result<Json>& outcome) { pending->answer(outcome); });
   } else if (kind == "open" && opener_enabled_ && message.contains("url") &&
              message["url"].is_string()) {
     const auto opened = open_url(message["url"].get<std::string>());
