@@ -3,7 +3,7 @@ import { ImagePlus, X } from 'lucide-react';
 import { useRef, useState, type FormEvent } from 'react';
 import { workspaceStore } from '../../model/workspace';
 import type { Book } from '../../model/types';
-import { BOOK_LANGUAGES, bookLanguage, isTurkishGroup } from '../i18n/languages';
+import { BOOK_LANGUAGES, bookLanguage, bookLanguageLabel } from '../i18n/languages';
 import { translate } from '../i18n/translate';
 import { useWorkspace } from '../useWorkspace';
 import { Modal } from './Modal';
@@ -68,7 +68,6 @@ function DetailsForm({ lang, book, onClose }: { lang: string; book: Book; onClos
   const [writing, setWriting] = useState(bookLanguage(book, lang));
   const [genre, setGenre] = useState(book.genre ?? 'roman');
   const titleField = useRef<HTMLInputElement>(null);
-  const turkish = isTurkishGroup(lang);
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
@@ -104,7 +103,7 @@ function DetailsForm({ lang, book, onClose }: { lang: string; book: Book; onClos
           <select value={writing} onChange={(e) => setWriting(e.target.value)}>
             {BOOK_LANGUAGES.map((l) => (
               <option key={l.code} value={l.code}>
-                {`${l.name} — ${turkish ? l.trName : l.enName}`}
+                {bookLanguageLabel(l.code, lang)}
               </option>
             ))}
           </select>
