@@ -1,6 +1,6 @@
 // Turning built-in content into book records.
 import { isTurkishGroup } from '../../ui/i18n/languages';
-import { guideHeading, newItem } from '../helpers';
+import { guideHeading, isNoteOrPlan, newItem } from '../helpers';
 import type { Book, BookItem } from '../types';
 import { templateById, type OutlineEntry } from './catalogue';
 import { guideFor } from './guides';
@@ -50,7 +50,7 @@ export function sampleCopy(book: Book, sample: SampleWork, now: number): Book {
   let outline: BookItem[] = [];
   if (template) {
     const entries = template.items;
-    const rewritten = book.items.filter((i) => !(i.kind === 'chapter' && (i.title === '__note__' || i.title === '__plan__')));
+    const rewritten = book.items.filter((i) => !isNoteOrPlan(i));
     outline = rewritten.map((item, at) => {
       const entry = entries[at];
       if (!entry) return item;
