@@ -62,17 +62,28 @@ class PendingReply {
 
 }  // namespace
 
+// Both scripts post to the one handler; each script's messages are answered only
+// once that script is installed.
 ScriptChannel::ScriptChannel(WebKitUserContentManager* manager, CommandBridge& bridge)
-    : manager_(manager), bridge_(bridge), nonce_(random_nonce()) {}
+    : manager_(manager), bridge_(bridge), nonce_(random_nonce()) {
+  const std::string name(message_handler_name);
+  if (!webkit_user_content_manager_register_script_message_handler_with_reply(manager_, name.c_str(),
+                                                                              nullptr)) {
+    // Without the handler the page would silently lose its bridge and its links.
+    std::fprintf(stderr, "error while running %s: the script message handler could not be registered\n",
+                 std::string(config::product_name).c_str());
+    std::exit(1);
+  }
+  const std::string signal = "script-message-with-reply-received::" + name;
+  g_signal_connect(manager_, signal.c_str(), G_CALLBACK(on_message), this);
+}
 
 void ScriptChannel::install_url_opener() {
-  register_handler();
   opener_enabled_ = true;
   add_script(link_script(nonce_));
 }
 
 void ScriptChannel::install_command_bridge() {
-  register_handler();
   bridge_enabled_ = true;
   add_script(bridge_script(nonce_));
 }
@@ -87,16 +98,6 @@ void ScriptChannel::add_script(const std::string& source) {
       allow_list, nullptr);
   webkit_user_content_manager_add_script(manager_, script);
   webkit_user_script_unref(script);
-}
-
-void ScriptChannel::register_handler() {
-  if (handler_registered_) return;
-  handler_registered_ = true;
-  const std::string name(message_handler_name);
-  webkit_user_content_manager_register_script_message_handler_with_reply(manager_, name.c_str(),
-                                                                         nullptr);
-  const std::string signal = "script-message-with-reply-received::" + name;
-  g_signal_connect(manager_, signal.c_str(), G_CALLBACK(on_message), this);
 }
 
 gboolean ScriptChannel::on_message(WebKitUserContentManager*, JSCValue* value,

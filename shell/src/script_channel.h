@@ -26,12 +26,10 @@ class ScriptChannel {
                              WebKitScriptMessageReply* reply, gpointer self);
   void handle(JSCValue* value, WebKitScriptMessageReply* reply);
   void add_script(const std::string& source);
-  void register_handler();
 
   WebKitUserContentManager* manager_;
   CommandBridge& bridge_;
   std::string nonce_;
-  bool handler_registered_ = false;
   bool bridge_enabled_ = false;
   bool opener_enabled_ = false;
 };
