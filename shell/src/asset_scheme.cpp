@@ -16,11 +16,13 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   const char* path = webkit_uri_scheme_request_get_path(request);
   AssetResponse answer = respond_to_asset_request(table, host ? host : "", path ? path : "");
 
-  auto* bytes = g_bytes_new(answer.body.data(), answer.body.size());
+  // The decompressed bytes go to the webview as they are, without a second copy.
+  const auto size = static_cast<gint64>(answer.body.size());
+  auto* body = new std::string(std::move(answer.body));
+  g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer owned) { delete static_cast<std::string*>(owned); }, body);
   g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
-  g_bytes_unref(bytes);
-  g_autoptr(WebKitURISchemeResponse) response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(answer.body.size()));
+  g_autoptr(WebKitURISchemeResponse) response = webkit_uri_scheme_response_new(stream, size);
   webkit_uri_scheme_response_set_status(response, answer.status,
                                         answer.status == 200 ? "OK" : "Not Found");
   webkit_uri_scheme_response_set_content_type(response, answer.content_type.c_str());
