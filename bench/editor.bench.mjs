@@ -195,14 +195,17 @@ async function benchApp(browser, text) {
           check();
         }),
     );
-    await page.waitForTimeout(1000);
-    const typing = await measureTyping(page);
-    const scrolling = await scrollThrough(page);
-    return { openMs, typing, scrolling };
+    return { openMs, ...(await typeAndScroll(page)) };
   } finally {
     await context.close();
     server.close();
   }
+}
+
+/** Typing and scrolling in the chapter just opened, once its first layout has settled. */
+async function typeAndScroll(page) {
+  await page.waitForTimeout(1000);
+  return { typing: await measureTyping(page), scrolling: await scrollThrough(page) };
 }
 
 async function buildPages() {
@@ -237,10 +240,7 @@ async function benchPage(browser, url, open, text) {
         }),
       [open, text],
     );
-    await page.waitForTimeout(1000);
-    const typing = await measureTyping(page);
-    const scrolling = await scrollThrough(page);
-    return { openMs, typing, scrolling };
+    return { openMs, ...(await typeAndScroll(page)) };
   } finally {
     await context.close();
   }
