@@ -2,7 +2,7 @@
 import { Cloud, CloudOff, Moon, Plus, RefreshCw, Sun } from 'lucide-react';
 import { nextTheme } from '../../model/theme';
 import { workspaceStore } from '../../model/workspace';
-import { UI_LANGUAGES } from '../i18n/languages';
+import { LanguageList } from '../i18n/LanguageList';
 import { libraryTexts } from '../i18n/screens/library';
 import { screenTexts, translate } from '../i18n/translate';
 import { useWorkspace } from '../useWorkspace';
@@ -36,23 +36,6 @@ function AccountButton({ lang, onOpen }: { lang: string; onOpen?: () => void }) 
     <button type="button" className="icon-button" title={label} aria-label={label} data-signed-in={signedIn} onClick={onOpen}>
       {sign}
     </button>
-  );
-}
-
-function LanguageList({ lang }: { lang: string }) {
-  return (
-    <select
-      className="language-list"
-      aria-label={translate(lang, 'language')}
-      value={lang}
-      onChange={(event) => workspaceStore.getState().setSettings({ lang: event.target.value })}
-    >
-      {UI_LANGUAGES.map((l) => (
-        <option key={l.code} value={l.code} lang={l.code}>
-          {l.name}
-        </option>
-      ))}
-    </select>
   );
 }
 

@@ -3,7 +3,7 @@
 import '../../../web/styles/pickers.css';
 import { swatchColours, THEME_IDS } from '../../model/theme';
 import { workspaceStore } from '../../model/workspace';
-import { UI_LANGUAGES } from '../i18n/languages';
+import { LanguageList } from '../i18n/LanguageList';
 import { screenTexts, translate } from '../i18n/translate';
 import { libraryTexts } from '../i18n/screens/library';
 import { useWorkspace } from '../useWorkspace';
@@ -34,18 +34,7 @@ export function Pickers() {
           );
         })}
       </div>
-      <select
-        className="language-picker"
-        aria-label={translate(settings.lang, 'language')}
-        value={settings.lang}
-        onChange={(event) => setSettings({ lang: event.target.value })}
-      >
-        {UI_LANGUAGES.map((l) => (
-          <option key={l.code} value={l.code} lang={l.code} dir={l.rtl ? 'rtl' : 'ltr'}>
-            {l.name}
-          </option>
-        ))}
-      </select>
+      <LanguageList lang={settings.lang} />
     </div>
   );
 }
