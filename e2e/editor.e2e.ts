@@ -1,15 +1,13 @@
 // The manuscript editor in the plain book view of the built web edition.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { startApp, type App } from './harness';
+import { guestRecord, startApp, type App } from './harness';
 
 let app: App;
 beforeAll(async () => {
   app = await startApp();
 });
 afterAll(() => app.close());
-
-const KEY = 'tomewright:platform:v1:guest';
 
 interface StoredItem {
   id: string;
@@ -28,24 +26,7 @@ interface Stored {
 }
 
 /** Reads or rewrites the guest's Workspace record in the page's own database. */
-function record(page: Page, replace?: Stored): Promise<Stored> {
-  return page.evaluate(
-    ([key, value]) =>
-      new Promise<Stored>((done, fail) => {
-        const open = indexedDB.open('keyval-store');
-        open.onerror = () => fail(open.error);
-        open.onsuccess = () => {
-          const tx = open.result.transaction('keyval', value ? 'readwrite' : 'readonly');
-          const store = tx.objectStore('keyval');
-          if (value) store.put(value, key);
-          const get = store.get(key);
-          tx.oncomplete = () => done(get.result as Stored);
-          tx.onerror = () => fail(tx.error);
-        };
-      }),
-    [KEY, replace] as const,
-  );
-}
+const record = async (page: Page, replace?: Stored): Promise<Stored> => (await guestRecord(page, replace))!;
 
 const saved = (page: Page) => expect.poll(() => page.locator('.save-status').textContent()).toBe('Saved');
 

@@ -2,7 +2,8 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { fileURLToPath } from 'node:url';
 import { createServer, type ViteDevServer } from 'vite';
 import type { Page } from 'playwright-core';
-import { launchBrowser, startApp, type App } from './harness';
+import { launchChromium } from '../scripts/chromium.mjs';
+import { guestRecord, startApp, type App } from './harness';
 
 let app: App;
 beforeAll(async () => {
@@ -62,7 +63,7 @@ describe('the web edition keeps what is written', () => {
     await expect.poll(() => page.evaluate(() => document.documentElement.lang)).toBe('de');
     expect(new URL(page.url()).search).toBe('?keep=1');
     expect(new URL(page.url()).hash).toBe('#here');
-    await page.evaluate(() => new Promise((done) => setTimeout(done, 800)));
+    await expect.poll(async () => (await guestRecord<{ settings: { lang: string } }>(page))?.settings.lang).toBe('de');
     await page.goto(app.url);
     await expect.poll(() => page.evaluate(() => document.documentElement.lang)).toBe('de');
   });
@@ -81,7 +82,7 @@ describe('owners', () => {
   afterAll(() => vite.close());
 
   it('an account with no record shows an empty library; signing out brings the guest books back', async () => {
-    const browser = await launchBrowser();
+    const browser = await launchChromium();
     try {
       const page = await browser.newPage({ locale: 'en-US' });
       const url = vite.resolvedUrls!.local[0];

@@ -15,15 +15,42 @@ export interface App {
   close(): Promise<void>;
 }
 
-
-export function launchBrowser(): Promise<Browser> {
-  return launchChromium();
+/**
+ * The guest's stored Workspace record, read straight from the page's own database;
+ * with `replace`, that record is written first and read back.
+ */
+export function guestRecord<T>(page: Page, replace?: T): Promise<T | undefined> {
+  return page.evaluate(
+    ([key, value]) =>
+      new Promise<T | undefined>((done, fail) => {
+        const open = indexedDB.open('keyval-store');
+        open.onerror = () => fail(open.error);
+        open.onsuccess = () => {
+          const db = open.result;
+          try {
+            const tx = db.transaction('keyval', value === undefined ? 'readonly' : 'readwrite');
+            const store = tx.objectStore('keyval');
+            if (value !== undefined) store.put(value, key);
+            const get = store.get(key);
+            tx.oncomplete = () => {
+              db.close();
+              done(get.result as T | undefined);
+            };
+            tx.onerror = () => fail(tx.error);
+          } catch (error) {
+            db.close();
+            fail(error);
+          }
+        };
+      }),
+    ['tomewright:platform:v1:guest', replace] as const,
+  );
 }
 
 /** One server and one browser for a test file; each page gets its own fresh profile. */
 export async function startApp(folder: string = BUILD): Promise<App> {
   const { server, url } = (await startServer(folder)) as { server: Server; url: string };
-  const browser = await launchBrowser();
+  const browser = await launchChromium();
   const contexts: BrowserContext[] = [];
   return {
     url,

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { startApp, type App } from './harness';
+import { guestRecord, startApp, type App } from './harness';
 
 let app: App;
 beforeAll(async () => {
@@ -13,20 +13,7 @@ const root = (page: Page) =>
 const languageList = (page: Page) => page.locator('select:has(option[value="ota"])').first();
 const newButton = (page: Page, name: string) => page.getByRole('button', { name, exact: true }).first();
 
-function storedLang(page: Page): Promise<string | undefined> {
-  return page.evaluate(
-    () =>
-      new Promise<string | undefined>((done) => {
-        const open = indexedDB.open('keyval-store');
-        open.onsuccess = () => {
-          const get = open.result.transaction('keyval').objectStore('keyval').get('tomewright:platform:v1:guest');
-          get.onsuccess = () => done(get.result?.settings?.lang);
-          get.onerror = () => done(undefined);
-        };
-        open.onerror = () => done(undefined);
-      }),
-  );
-}
+const storedLang = async (page: Page) => (await guestRecord<{ settings?: { lang?: string } }>(page))?.settings?.lang;
 
 describe('interface language', () => {
   it('starts in German on a de-AT platform', async () => {

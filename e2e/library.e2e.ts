@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { fileURLToPath } from 'node:url';
 import type { Page } from 'playwright-core';
-import { startApp, type App } from './harness';
+import { guestRecord, startApp, type App } from './harness';
 
 let app: App;
 beforeAll(async () => {
@@ -13,25 +13,8 @@ const fixture = (name: string) => fileURLToPath(new URL(`../workspace/io/import/
 const cards = (page: Page) => page.locator('.book-card');
 const card = (page: Page, title: string) => cards(page).filter({ has: page.locator('.book-title', { hasText: title }) });
 
-/** How many books the guest's stored Workspace holds, read straight from IndexedDB. */
-function storedBookCount(page: Page): Promise<number> {
-  return page.evaluate(
-    () =>
-      new Promise<number>((done, fail) => {
-        const open = indexedDB.open('keyval-store');
-        open.onerror = () => fail(open.error);
-        open.onsuccess = () => {
-          const db = open.result;
-          const read = db.transaction('keyval').objectStore('keyval').get('tomewright:platform:v1:guest');
-          read.onsuccess = () => {
-            db.close();
-            done((read.result as { books?: unknown[] } | undefined)?.books?.length ?? -1);
-          };
-          read.onerror = () => fail(read.error);
-        };
-      }),
-  );
-}
+/** How many books the guest's stored Workspace holds. */
+const storedBookCount = async (page: Page) => (await guestRecord<{ books?: unknown[] }>(page))?.books?.length ?? -1;
 
 async function backToLibrary(page: Page) {
   await page.keyboard.press('Control+Shift+L');

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { startApp, type App } from './harness';
+import { guestRecord, startApp, type App } from './harness';
 
 let app: App;
 let page: Page;
@@ -116,21 +116,7 @@ describe('settings on the root element', () => {
   it('opens a workspace stored with the retired theme "night" in dark, with the text size from the settings', async () => {
     const fresh = await app.newPage({ locale: 'en-US', colorScheme: 'light' });
     await fresh.locator('#root > *').first().waitFor();
-    await fresh.evaluate(
-      () =>
-        new Promise<void>((done, fail) => {
-          const open = indexedDB.open('keyval-store');
-          open.onsuccess = () => {
-            const tx = open.result.transaction('keyval', 'readwrite');
-            tx.objectStore('keyval').put(
-              { books: [], activeBookId: null, settings: { theme: 'night', lang: 'en', fontSize: 24 } },
-              'tomewright:platform:v1:guest',
-            );
-            tx.oncomplete = () => done();
-            tx.onerror = () => fail(tx.error);
-          };
-        }),
-    );
+    await guestRecord(fresh, { books: [], activeBookId: null, settings: { theme: 'night', lang: 'en', fontSize: 24 } });
     await fresh.reload();
     await expect.poll(() => fresh.evaluate(() => document.documentElement.dataset.theme)).toBe('dark');
     const style = await fresh.evaluate(() => {
