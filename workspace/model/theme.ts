@@ -5,10 +5,6 @@ import type { ThemeId } from './types';
 /** The order of the swatch row and of the library's theme cycle. */
 export const THEME_IDS: readonly ThemeId[] = ['light', 'paper', 'sepia', 'pink', 'graphite', 'dark', 'custom'];
 
-export function isThemeId(value: unknown): value is ThemeId {
-  return typeof value === 'string' && (THEME_IDS as readonly string[]).includes(value);
-}
-
 /** The next theme of the cycle; anything unknown starts over at `light`. */
 export function nextTheme(theme: string): ThemeId {
   const at = THEME_IDS.indexOf(theme as ThemeId);
