@@ -1,7 +1,7 @@
 // The named changes of book data, as pure functions from the Workspace to the
 // fields they replace. The store merges their results and asks for a save.
 import { translate } from '../ui/i18n/translate';
-import { guideHeading, newItem, pickActive, todayStamp, uuid } from './helpers';
+import { activeBook, guideHeading, newItem, pickActive, todayStamp, uuid } from './helpers';
 import { wordDelta } from './wordDelta';
 import { onActiveBook, pushVersion, replaceBook, replaceItem, without } from './records';
 import { templateBook } from './templates';
@@ -172,7 +172,7 @@ export function restoreItem(ws: Workspace, itemId: string): Partial<Workspace> {
 }
 
 export function purgeItems(ws: Workspace, ids: string[], now: number): Outcome {
-  const book = ws.books.find((b) => b.id === ws.activeBookId);
+  const book = activeBook(ws);
   if (!book || ids.length === 0) return { patch: {} };
   const doomed = book.items.filter((i) => ids.includes(i.id));
   if (doomed.length === 0) return { patch: {} };
@@ -192,7 +192,7 @@ export function purgeItems(ws: Workspace, ids: string[], now: number): Outcome {
 }
 
 export function trashedItemIds(ws: Workspace): string[] {
-  const book = ws.books.find((b) => b.id === ws.activeBookId);
+  const book = activeBook(ws);
   return book ? book.items.filter((i) => i.trashed !== undefined).map((i) => i.id) : [];
 }
 
@@ -210,7 +210,7 @@ export function moveItem(ws: Workspace, itemId: string, beforeId: string | null)
 
 /** The editor's change. Returns null when nothing changes, so no save is asked for. */
 export function setBody(ws: Workspace, itemId: string, body: string, now: number): Partial<Workspace> | null {
-  const book = ws.books.find((b) => b.id === ws.activeBookId);
+  const book = activeBook(ws);
   const item = book?.items.find((i) => i.id === itemId);
   if (!book || !item || item.body === body) return null;
   const delta = wordDelta(item.body, body);

@@ -3,6 +3,7 @@
 // local persistence for a save.
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import { defaultWorkspace, initialRuntime } from './defaults';
+import { activeBook } from './helpers';
 import { downscaleImage, newMediaRef, type MediaStore } from './media';
 import * as ops from './operations';
 import { replaceBook, without } from './records';
@@ -93,7 +94,7 @@ export function createWorkspaceStore(deps: StoreDeps): WorkspaceStore {
         const ref = newMediaRef(file, file.name ?? 'audio', { up: true });
         await deps.media.put(ref.id, file);
         const state = get();
-        const item = state.books.find((b) => b.id === state.activeBookId)?.items.find((i) => i.id === itemId);
+        const item = activeBook(state)?.items.find((i) => i.id === itemId);
         if (!item) {
           void deps.media.delete(ref.id);
           return;
@@ -104,7 +105,7 @@ export function createWorkspaceStore(deps: StoreDeps): WorkspaceStore {
       },
       removeAudio: (itemId) => {
         const state = get();
-        const audio = state.books.find((b) => b.id === state.activeBookId)?.items.find((i) => i.id === itemId)?.audio;
+        const audio = activeBook(state)?.items.find((i) => i.id === itemId)?.audio;
         if (audio) void deps.media.delete(audio.id);
         patch((s) => ({
           ...ops.changeActiveItem(s, itemId, (i) => without(i, 'audio')),
