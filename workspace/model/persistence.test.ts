@@ -110,6 +110,35 @@ describe('save timing', () => {
     expect(((await inner.get(GUEST)) as Workspace).books[0].items[0].body).toBe('kept in memory, and saved');
   });
 
+  it('a write that finishes while a newer change waits for its turn does not report the text as saved', async () => {
+    const rec = recordingKv();
+    let hold: Promise<void> | undefined;
+    let release = () => undefined as void;
+    const kv: KeyValue = {
+      ...rec.kv,
+      set: async (key, value) => {
+        if (hold) await hold;
+        return rec.kv.set(key, value);
+      },
+    };
+    const m = model(kv);
+    await m.store.getState().init();
+    m.store.getState().addBook();
+    await advance(600);
+    const itemId = m.store.getState().books[0].activeId;
+    hold = new Promise((done) => (release = done));
+    m.store.getState().setBody(itemId, 'first');
+    await advance(600); // the write of "first" is under way
+    m.store.getState().setBody(itemId, 'first and second');
+    hold = undefined;
+    release();
+    await advance(0);
+    expect(m.store.getState().saving).toBe(true);
+    await advance(600);
+    expect(m.store.getState()).toMatchObject({ saving: false, saveError: false });
+    expect(((await rec.inner.get(GUEST)) as Workspace).books[0].items[0].body).toBe('first and second');
+  });
+
   it('an older write that fails after a newer one started does not show the failure', async () => {
     const rec = recordingKv();
     let rejectFirst: (e: Error) => void = () => undefined;

@@ -84,7 +84,8 @@ export function createPersistence(
     const generation = ++saveGeneration;
     queueSave(currentKey, storedWorkspace(store().getState())).then(
       () => {
-        if (generation === saveGeneration) store().setState({ saving: false, saveError: false });
+        // A change made while this write ran is still waiting for its own: not saved yet.
+        if (generation === saveGeneration && timer === null) store().setState({ saving: false, saveError: false });
       },
       () => {
         if (generation === saveGeneration) store().setState({ saving: false, saveError: true });
