@@ -11,7 +11,7 @@ beforeAll(async () => {
 });
 afterAll(() => app.close());
 
-const editor = (page: Page) => page.locator('.editor-host textarea, .editor-host [contenteditable="true"]').first();
+const editor = (page: Page) => page.locator('.editor-host [contenteditable="true"]');
 
 async function newBookWithText(page: Page, text: string) {
   await page.getByRole('button', { name: 'New', exact: true }).click();
