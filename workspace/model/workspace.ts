@@ -36,6 +36,13 @@ export const mediaStore = model.media;
 export const { flushSaves, switchOwner, ownerGeneration } = model;
 
 if (typeof window !== 'undefined') {
+  // The desktop program calls this before its window goes and waits for the
+  // answer: true once every change is committed, false when a write failed.
+  (window as unknown as { tomewrightFlush?: () => Promise<boolean> }).tomewrightFlush = () =>
+    model.flushSaves().then(
+      () => !model.store.getState().saveError,
+      () => false,
+    );
   const flush = () => void model.flushSaves();
   window.addEventListener('pagehide', flush);
   document.addEventListener('visibilitychange', () => {
