@@ -3,7 +3,7 @@ import { createWorkspaceStore } from '../../workspace/model/store';
 import { wordCount } from '../../workspace/model/helpers';
 import { library, SIZES } from './library';
 
-const media = { put: async () => undefined, get: async () => undefined, delete: async () => undefined };
+const media = { fresh: new Set<string>(), put: async () => undefined, get: async () => undefined, delete: async () => undefined };
 
 function median(values: number[]): number {
   const sorted = [...values].sort((a, b) => a - b);
@@ -11,7 +11,7 @@ function median(values: number[]): number {
 }
 
 function keystrokes(size: keyof typeof SIZES): number {
-  const store = createWorkspaceStore({ media, requestSave: () => undefined, load: async () => undefined, workspace: library(size) });
+  const store = createWorkspaceStore({ media, workspace: library(size) });
   const book = store.getState().books[0];
   const itemId = book.items[book.items.length - 1].id;
   let body = book.items[book.items.length - 1].body;
@@ -41,7 +41,7 @@ console.log(`ratio large/small: ${(large / small).toFixed(2)} (goal below 1.5)`)
   const ws = library('one book, 20 chapters');
   const long = { ...ws.books[0].items[0], body: ws.books[0].items.map((i) => i.body).join('\n\n').repeat(5) };
   const book = { ...ws.books[0], items: [long], activeId: long.id };
-  const store = createWorkspaceStore({ media, requestSave: () => undefined, load: async () => undefined, workspace: { ...ws, books: [book] } });
+  const store = createWorkspaceStore({ media, workspace: { ...ws, books: [book] } });
   let body = long.body;
   const middle = Math.floor(body.length / 2);
   const samples: number[] = [];

@@ -14,6 +14,10 @@ describe('wordCount', () => {
     ['<!-- guide\nacross lines -->\n\nTwo words', 2],
     ['a <!-- x --> b', 2],
     ['日本語の文章です', 1],
+    ['next\u0085line', 2],
+    ['\u0085 framed \u0085', 1],
+    ['zero\ufeffwidth', 1],
+    ['\ufeff', 1],
   ])('%j counts %i', (body, words) => {
     expect(wordCount(body)).toBe(words);
   });

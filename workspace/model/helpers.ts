@@ -18,10 +18,14 @@ export function stripGuides(text: string): string {
   return text.replace(/<!--[\s\S]*?-->(?:\r?\n)*/g, '');
 }
 
+// Unicode white space: unlike /\s/, it holds U+0085 and leaves out U+FEFF.
+const EDGE_SPACE = /^\p{White_Space}+|\p{White_Space}+$/gu;
+const SPACE_RUN = /\p{White_Space}+/u;
+
 export function wordCount(body: string): number {
-  const text = stripGuides(body).trim();
+  const text = stripGuides(body).replace(EDGE_SPACE, '');
   if (!text) return 0;
-  return text.split(/\s+/u).length;
+  return text.split(SPACE_RUN).length;
 }
 
 const LEADING_MARKS = /^[\s/\\|>*_~`#-]+/u;

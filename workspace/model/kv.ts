@@ -7,6 +7,17 @@ export interface KeyValue {
   get<T = unknown>(key: string): Promise<T | undefined>;
   set(key: string, value: unknown): Promise<void>;
   del(key: string): Promise<void>;
+  /** Every key that starts with `prefix`, without reading the values. */
+  keys(prefix: string): Promise<string[]>;
+  /** Every key that starts with `prefix`, with its value, read in one transaction. */
+  readPrefix(prefix: string): Promise<Map<string, unknown>>;
+  /** Deletes, then puts, all in one transaction: either every change lands or none does. */
+  batch(puts: readonly (readonly [string, unknown])[], dels: readonly string[]): Promise<void>;
+}
+
+/** Every text key that starts with `prefix` sorts between the prefix and the prefix followed by U+FFFF. */
+export function prefixRange(prefix: string): IDBKeyRange {
+  return IDBKeyRange.bound(prefix, prefix + '\uffff');
 }
 
 const DB_NAME = 'keyval-store';
@@ -64,7 +75,18 @@ export function createKeyValue(factory: () => IDBFactory = () => indexedDB): Key
     }
     const done = transactionDone(tx);
     done.catch(() => undefined); // a failed request rejects below; this only silences the twin
-    const result = await callback(tx.objectStore(STORE_NAME));
+    let result;
+    try {
+      result = await callback(tx.objectStore(STORE_NAME));
+    } catch (error) {
+      // A value that could not be cloned must not leave the requests before it to commit alone.
+      try {
+        tx.abort();
+      } catch {
+        // already finished
+      }
+      throw error;
+    }
     await done;
     return result;
   };
@@ -73,5 +95,21 @@ export function createKeyValue(factory: () => IDBFactory = () => indexedDB): Key
     get: (key) => withStore('readonly', (store) => promisifyRequest(store.get(key))),
     set: (key, value) => withStore('readwrite', (store) => (store.put(value, key), undefined)),
     del: (key) => withStore('readwrite', (store) => (store.delete(key), undefined)),
+    keys: (prefix) =>
+      withStore('readonly', async (store) => (await promisifyRequest(store.getAllKeys(prefixRange(prefix)))).map(String)),
+    readPrefix: (prefix) =>
+      withStore('readonly', async (store) => {
+        const range = prefixRange(prefix);
+        const [keys, values] = await Promise.all([promisifyRequest(store.getAllKeys(range)), promisifyRequest(store.getAll(range))]);
+        const out = new Map<string, unknown>();
+        keys.forEach((key, i) => out.set(String(key), values[i]));
+        return out;
+      }),
+    batch: (puts, dels) =>
+      withStore('readwrite', (store) => {
+        for (const key of dels) store.delete(key);
+        for (const [key, value] of puts) store.put(value, key);
+        return undefined;
+      }),
   };
 }

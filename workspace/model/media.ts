@@ -7,13 +7,20 @@ const MEDIA_PREFIX = 'tomewright:media:';
 
 export interface MediaStore {
   put(id: string, blob: Blob): Promise<void>;
+  /** Ids stored during this page's life: not yet named by a committed write, and never swept. */
+  readonly fresh: ReadonlySet<string>;
   get(id: string): Promise<Blob | undefined>;
   delete(id: string): Promise<void>;
 }
 
 export function createMediaStore(kv: KeyValue): MediaStore {
+  const fresh = new Set<string>();
   return {
-    put: (id, blob) => kv.set(MEDIA_PREFIX + id, blob),
+    fresh,
+    put: (id, blob) => {
+      fresh.add(id);
+      return kv.set(MEDIA_PREFIX + id, blob);
+    },
     get: async (id) => {
       const value = await kv.get(MEDIA_PREFIX + id);
       return value instanceof Blob ? value : undefined;

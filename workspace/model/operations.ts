@@ -9,12 +9,6 @@ import type { Book, BookFields, BookItem, ItemVersion, Workspace } from './types
 
 const AUTO_VERSION_GAP = 300_000;
 
-export interface Outcome {
-  patch: Partial<Workspace>;
-  /** Media blobs that no record refers to any more. */
-  dropMedia?: string[];
-}
-
 export function openBook(ws: Workspace, id: string | null): Partial<Workspace> {
   const books = id === null ? ws.books : replaceBook(ws.books, id, (book) => {
     const mark = book.mark;
@@ -69,24 +63,16 @@ export function restoreBook(ws: Workspace, id: string): Partial<Workspace> {
   return { books: replaceBook(ws.books, id, (book) => without(book, 'trashed')) };
 }
 
-export function purgeBooks(ws: Workspace, ids: string[]): Outcome {
+export function purgeBooks(ws: Workspace, ids: string[]): Partial<Workspace> {
   const doomed = ws.books.filter((b) => ids.includes(b.id));
-  if (doomed.length === 0) return { patch: {} };
-  const dropMedia: string[] = [];
-  for (const book of doomed) {
-    if (book.cover) dropMedia.push(book.cover.id);
-    for (const item of book.items) if (item.audio) dropMedia.push(item.audio.id);
-  }
+  if (doomed.length === 0) return {};
   const remoteIds = doomed.filter((b) => b.remote === true).map((b) => b.id);
   const folders = doomed.map((b) => b.drive?.folderId).filter((f): f is string => typeof f === 'string');
   return {
-    patch: {
-      books: ws.books.filter((b) => !ids.includes(b.id)),
-      activeBookId: ws.activeBookId !== null && ids.includes(ws.activeBookId) ? null : ws.activeBookId,
-      deletedBooks: remoteIds.length ? [...ws.deletedBooks, ...remoteIds] : ws.deletedBooks,
-      driveTrash: folders.length ? [...ws.driveTrash, ...folders] : ws.driveTrash,
-    },
-    dropMedia,
+    books: ws.books.filter((b) => !ids.includes(b.id)),
+    activeBookId: ws.activeBookId !== null && ids.includes(ws.activeBookId) ? null : ws.activeBookId,
+    deletedBooks: remoteIds.length ? [...ws.deletedBooks, ...remoteIds] : ws.deletedBooks,
+    driveTrash: folders.length ? [...ws.driveTrash, ...folders] : ws.driveTrash,
   };
 }
 
@@ -171,23 +157,19 @@ export function restoreItem(ws: Workspace, itemId: string): Partial<Workspace> {
   });
 }
 
-export function purgeItems(ws: Workspace, ids: string[], now: number): Outcome {
+export function purgeItems(ws: Workspace, ids: string[], now: number): Partial<Workspace> {
   const book = activeBook(ws);
-  if (!book || ids.length === 0) return { patch: {} };
+  if (!book || ids.length === 0) return {};
   const doomed = book.items.filter((i) => ids.includes(i.id));
-  if (doomed.length === 0) return { patch: {} };
-  const dropMedia = doomed.flatMap((i) => (i.audio ? [i.audio.id] : []));
+  if (doomed.length === 0) return {};
   const known = doomed.filter((i) => i.seq !== undefined).map((i) => ({ id: i.id, seq: i.seq! }));
   const driveIds = doomed.flatMap((i) => [i.drive?.fileId, i.audio?.drive?.fileId]).filter((f): f is string => typeof f === 'string');
   const items = withLiveChapter(book.items.filter((i) => !ids.includes(i.id)), now);
   let next: Book = { ...book, items, activeId: pickActive(items, book.activeId), orderDirty: true };
   if (known.length) next = { ...next, removed: [...(book.removed ?? []), ...known] };
   return {
-    patch: {
-      books: replaceBook(ws.books, book.id, () => next),
-      driveTrash: driveIds.length ? [...ws.driveTrash, ...driveIds] : ws.driveTrash,
-    },
-    dropMedia,
+    books: replaceBook(ws.books, book.id, () => next),
+    driveTrash: driveIds.length ? [...ws.driveTrash, ...driveIds] : ws.driveTrash,
   };
 }
 

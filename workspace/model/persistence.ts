@@ -1,23 +1,29 @@
-// Local persistence: the whole Workspace of the current owner is written behind
-// every change, at most once per 600 ms window, one write at a time.
+// Local persistence: follows the store and writes what changed, found by record
+// identity, at most once per 600 ms window and one write at a time. A write
+// puts only the pieces that changed, in one transaction; the journal covers
+// the moment the page goes away before a write has committed.
 import { langFromQuery } from '../ui/i18n/languages';
 import { defaultWorkspace } from './defaults';
+import { createJournal, type Journal } from './journal';
 import type { KeyValue } from './kv';
-import { normaliseWorkspace } from './normalise';
+import { backupKey, loadOwner, type LoadedOwner } from './loadOwner';
+import type { MediaStore } from './media';
+import { droppedMedia, mediaOf } from './mediaRefs';
+import { sweepMedia } from './mediaSweep';
+import { createOwnerSwitch } from './ownerSwitch';
+import { createSaveQueue } from './saveQueue';
+import { createSaveTimer } from './saveTimer';
+import { mergeSession } from './sessionMerge';
+import { changeOperations, commitChange, diffPieces, emptyStored, isEmptyChange, type StoredState } from './storedLayout';
 import type { WorkspaceStore } from './store';
-import { WORKSPACE_FIELDS, type Account, type Workspace, type WorkspaceState } from './types';
+import { WORKSPACE_FIELDS, type Account, type Settings, type Workspace, type WorkspaceState } from './types';
+import { createWriterLock, type WriterLock } from './writerLock';
 
 export const SAVE_DELAY = 600;
-const KEY_PREFIX = 'tomewright:platform:v1:';
+/** Unreferenced media are cleared this long after start, away from the first paint. */
+const SWEEP_DELAY = 5000;
 
-export function workspaceKey(owner: string | null): string {
-  return KEY_PREFIX + (owner ?? 'guest');
-}
-
-/** Where a record that could not be taken as it was is kept before its key is written over. */
-export function backupKey(key: string, now: number): string {
-  return `tomewright:backup:${key.slice(KEY_PREFIX.length)}:${now}`;
-}
+export { backupKey };
 
 export function storedWorkspace(state: WorkspaceState): Workspace {
   const out = {} as Record<string, unknown>;
@@ -31,11 +37,23 @@ export interface PageAddress {
 }
 
 export interface Persistence {
-  requestSave(): void;
   flushSaves(): Promise<void>;
   init(): Promise<void>;
   switchOwner(account: Account | null): Promise<void>;
   ownerGeneration(): number;
+  /** The page is being hidden or unloaded: journal what is not committed, then start the write. */
+  pageHidden(): void;
+  lock: WriterLock;
+}
+
+export interface PersistenceOptions {
+  now?: () => number;
+  address?: () => PageAddress | undefined;
+  /** Local storage, for the journal. */
+  storage?: () => Storage | undefined;
+  lock?: WriterLock;
+  /** Whether to clear unreferenced media after start. */
+  sweep?: boolean;
 }
 
 /** Removes the `lang` parameter and keeps every other piece exactly as written. */
@@ -44,91 +62,146 @@ export function queryWithoutLang(search: string): string {
   return pieces.length ? `?${pieces.join('&')}` : '';
 }
 
-export function createPersistence(
-  store: () => WorkspaceStore,
-  kv: KeyValue,
-  options: { now?: () => number; address?: () => PageAddress | undefined } = {},
-): Persistence {
-  const now = options.now ?? Date.now;
-  let currentKey = workspaceKey(null);
-  let saveGeneration = 0;
-  let ownerGeneration = 0;
-  let timer: ReturnType<typeof setTimeout> | null = null;
-  let lastWrite: Promise<unknown> = Promise.resolve();
-  let switches: Promise<unknown> = Promise.resolve();
-  // Keys whose stored value could not be read, or only partly: they are copied
-  // aside before the first write over them, so no text is ever lost to a bad load.
-  const guarded = new Map<string, { raw?: unknown; unread: boolean }>();
+function localStorageOrNothing(): Storage | undefined {
+  return typeof localStorage === 'undefined' ? undefined : localStorage;
+}
 
-  async function writeRecord(key: string, value: Workspace): Promise<void> {
-    const guard = guarded.get(key);
-    if (guard) {
-      const raw = guard.unread ? await kv.get(key) : guard.raw;
-      if (raw !== undefined) await kv.set(backupKey(key, now()), raw);
-      guarded.delete(key);
-    }
-    await kv.set(key, value);
+export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: MediaStore, options: PersistenceOptions = {}): Persistence {
+  const now = options.now ?? Date.now;
+  const journal: Journal = createJournal(options.storage ?? localStorageOrNothing);
+  const lock = options.lock ?? createWriterLock();
+
+  let owner: string | null = null;
+  let stored: StoredState = emptyStored(null);
+  let guards = new Map<string, unknown>();
+  let legacy: LoadedOwner['legacy'];
+  /** The owner's library could not be read; it is read again before anything is written. */
+  let unread = false;
+  let startSettings: Settings | null = null;
+  let lastStamp = 0;
+  let saveGeneration = 0;
+  /** Store changes made by loading are not the writer's to save. */
+  let loading = false;
+  /** Another page writes this library now. */
+  let stopped = false;
+
+  const stamp = () => (lastStamp = Math.max(now(), lastStamp + 1));
+
+  function adopt(loaded: LoadedOwner): void {
+    stored = loaded.stored;
+    guards = loaded.guards;
+    legacy = loaded.legacy;
+    lastStamp = Math.max(lastStamp, stored.stamp, loaded.journal ?? 0);
   }
 
-  /** Writes reach the database one at a time, in the order they were started. */
-  function queueSave(key: string, value: Workspace): Promise<void> {
-    const run = lastWrite.then(
-      () => writeRecord(key, value),
-      () => writeRecord(key, value),
+  function setLoaded(patch: Partial<WorkspaceState>): void {
+    loading = true;
+    try {
+      store.setState(patch);
+    } finally {
+      loading = false;
+    }
+  }
+
+  const read = (who: string | null, settings: Settings) => loadOwner(kv, who, defaultWorkspace(settings), now(), journal.read(who));
+
+  async function recoverUnread(): Promise<void> {
+    const state = store.getState();
+    const loaded = await read(owner, state.settings);
+    adopt(loaded);
+    unread = false;
+    if (!loaded.empty) setLoaded(mergeSession(loaded.workspace, storedWorkspace(state), startSettings ?? state.settings));
+  }
+
+  async function writeOnce(): Promise<void> {
+    if (stopped) throw new Error('this library is being written by another page');
+    if (unread) await recoverUnread();
+    const target = stored;
+    const who = owner;
+    const ws = storedWorkspace(store.getState());
+    const change = diffPieces(target, ws);
+    const at = stamp();
+    const dropped = droppedMedia(target.head, ws);
+    const moved = legacy;
+    if (!isEmptyChange(change) || moved) {
+      const { puts, dels } = changeOperations(who, ws, change, at);
+      const keep: [string, unknown][] = [];
+      for (const [key] of puts) if (guards.has(key)) keep.push([backupKey(key, now()), guards.get(key)]);
+      if (moved) {
+        keep.push([backupKey(moved.key, now()), moved.raw]);
+        dels.push(moved.key);
+      }
+      await kv.batch([...keep, ...puts], dels);
+      for (const [key] of puts) guards.delete(key);
+      if (legacy === moved) legacy = undefined;
+    }
+    commitChange(target, ws, change, at);
+    journal.clearUpTo(who, at);
+    for (const id of dropped) void media.delete(id);
+  }
+
+  const queue = createSaveQueue(writeOnce);
+
+  function settle(generation: number, failed: boolean): void {
+    if (generation !== saveGeneration) return;
+    // A change made while this write ran still waits for its own window: not saved yet.
+    if (!failed && timer.pending) return;
+    store.setState({ saving: false, saveError: failed });
+  }
+
+  function write(): Promise<void> {
+    const generation = ++saveGeneration;
+    const run = queue.request();
+    run.then(
+      () => settle(generation, false),
+      () => settle(generation, true),
     );
-    lastWrite = run.catch(() => undefined);
     return run;
   }
 
-  function startWrite(): void {
-    const generation = ++saveGeneration;
-    queueSave(currentKey, storedWorkspace(store().getState())).then(
-      () => {
-        // A change made while this write ran is still waiting for its own: not saved yet.
-        if (generation === saveGeneration && timer === null) store().setState({ saving: false, saveError: false });
-      },
-      () => {
-        if (generation === saveGeneration) store().setState({ saving: false, saveError: true });
-      },
-    );
+  const timer = createSaveTimer(SAVE_DELAY, () => void write().catch(() => undefined));
+
+  store.subscribe((next, prev) => {
+    if (loading || stopped || !next.saving) return;
+    if (!prev.saving || WORKSPACE_FIELDS.some((field) => next[field] !== prev[field])) timer.request();
+  });
+
+  async function flushSaves(): Promise<void> {
+    timer.flush();
+    await queue.idle();
   }
 
-  function fire(): void {
-    timer = null;
-    startWrite();
+  /** A load that brought text the database lacks (a journal, an older record) writes it through at once. */
+  function writeThrough(loaded: LoadedOwner): void {
+    if (loaded.journal === undefined && !loaded.legacy) return;
+    store.setState({ saving: true, saveError: false });
+    timer.cancel();
+    void write().catch(() => undefined);
   }
-
-  const requestSave = () => {
-    if (timer === null) timer = setTimeout(fire, SAVE_DELAY);
-  };
-
-  const flushTimer = () => {
-    if (timer !== null) {
-      clearTimeout(timer);
-      fire();
-    }
-  };
 
   async function init(): Promise<void> {
-    const key = currentKey;
-    let raw: unknown;
-    let unread = false;
+    await lock.acquire();
+    const state = store.getState();
+    startSettings = state.settings;
+    let loaded: LoadedOwner | null = null;
     try {
-      raw = await kv.get(key);
+      loaded = await read(null, state.settings);
+      adopt(loaded);
     } catch {
       unread = true;
     }
-    const state = store().getState();
-    let loaded;
-    try {
-      loaded = normaliseWorkspace(raw, defaultWorkspace(state.settings), now());
-    } catch {
-      loaded = { workspace: defaultWorkspace(state.settings), damaged: true };
-    }
-    if (unread) guarded.set(key, { unread: true });
-    else if (loaded.damaged) guarded.set(key, { raw, unread: false });
-    store().setState({ ...loaded.workspace, ready: true });
+    setLoaded({ ...(loaded?.workspace ?? {}), ready: true });
     applyAddressLanguage();
+    if (loaded) writeThrough(loaded);
+    if (options.sweep) setTimeout(() => void sweep(), SWEEP_DELAY);
+  }
+
+  function sweep(): Promise<unknown> {
+    return sweepMedia(
+      kv,
+      () => new Set([...mediaOf(store.getState()), ...media.fresh]),
+      () => [journal.read(owner)],
+    ).catch(() => undefined);
   }
 
   function applyAddressLanguage(): void {
@@ -136,60 +209,59 @@ export function createPersistence(
     if (!address) return;
     const lang = langFromQuery(address.search);
     if (!lang) return;
-    if (lang !== store().getState().settings.lang) store().getState().setSettings({ lang });
+    if (lang !== store.getState().settings.lang) store.getState().setSettings({ lang });
     address.replace(queryWithoutLang(address.search));
   }
 
-  async function runSwitch(account: Account | null): Promise<void> {
-    const incoming = account ? account.id : null;
-    if (store().getState().owner === incoming) {
-      store().getState().setAccount(account);
-      return;
-    }
-    ownerGeneration++;
-    store().setState({ ready: false });
-    const outgoing = storedWorkspace(store().getState());
-    try {
-      flushTimer();
-      await queueSave(currentKey, outgoing);
-      const key = workspaceKey(incoming);
-      const raw = await kv.get(key);
-      currentKey = key;
+  const switcher = createOwnerSwitch({
+    store,
+    async saveOutgoing() {
+      timer.cancel();
+      await write();
+    },
+    async readIncoming(incoming, settings) {
+      return read(incoming, settings);
+    },
+    adoptIncoming(incoming, loaded, patch) {
+      owner = incoming;
+      adopt(loaded);
+      unread = false;
+      // A write still under way for the outgoing owner no longer changes the status.
       saveGeneration++;
-      const fresh = defaultWorkspace(outgoing.settings);
-      const { workspace, damaged } = normaliseWorkspace(raw, fresh, now());
-      if (damaged) guarded.set(key, { raw, unread: false });
-      store().setState({
-        ...workspace,
-        owner: incoming,
-        account,
-        ready: true,
-        saving: false,
-        saveError: false,
-        remoteTick: store().getState().remoteTick + 1,
-        sync: { status: account ? 'idle' : 'off', last: null },
-      });
-    } catch (error) {
-      store().setState({ ready: true, saveError: true });
-      throw error;
+      setLoaded(patch);
+      writeThrough(loaded);
+    },
+  });
+
+  function pageHidden(): void {
+    if (!store.getState().ready || stopped) return;
+    // Until the stored library has been read, a journal of this session would hide it.
+    if (!unread) {
+      const ws = storedWorkspace(store.getState());
+      const change = diffPieces(stored, ws);
+      if (!isEmptyChange(change)) journal.write(owner, ws, change, stamp());
     }
+    void flushSaves();
   }
 
+  lock.beforeHandOver(async () => {
+    await flushSaves();
+    stopped = true;
+    timer.cancel();
+  });
+  lock.subscribe(() => {
+    if (lock.status() === 'taken') {
+      stopped = true;
+      timer.cancel();
+    }
+  });
+
   return {
-    requestSave,
-    async flushSaves() {
-      flushTimer();
-      await lastWrite;
-    },
+    flushSaves,
     init,
-    switchOwner(account) {
-      const run = switches.then(
-        () => runSwitch(account),
-        () => runSwitch(account),
-      );
-      switches = run.catch(() => undefined);
-      return run;
-    },
-    ownerGeneration: () => ownerGeneration,
+    switchOwner: switcher.switchOwner,
+    ownerGeneration: switcher.generation,
+    pageHidden,
+    lock,
   };
 }

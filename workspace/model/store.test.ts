@@ -6,9 +6,9 @@ import { createWorkspaceStore, type WorkspaceStore } from './store';
 import type { Book, BookItem } from './types';
 
 let clock = Date.UTC(2026, 5, 1, 12);
-let saves = 0;
 const blobs = new Map<string, Blob>();
 const media: MediaStore = {
+  fresh: new Set(),
   put: async (id, blob) => void blobs.set(id, blob),
   get: async (id) => blobs.get(id),
   delete: async (id) => void blobs.delete(id),
@@ -26,8 +26,6 @@ function storeWith(books: Book[], lang = 'en'): WorkspaceStore {
   const ws = defaultWorkspace({ ...defaultWorkspace().settings, lang });
   return createWorkspaceStore({
     media,
-    requestSave: () => void saves++,
-    load: async () => undefined,
     now: () => clock,
     workspace: { ...ws, books, activeBookId: books[0]?.id ?? null, daily: { date: '2026-06-01', words: 0 } },
   });
@@ -37,7 +35,6 @@ const activeOf = (s: WorkspaceStore) => s.getState().books.find((b) => b.id === 
 
 beforeEach(() => {
   clock = Date.UTC(2026, 5, 1, 12);
-  saves = 0;
   blobs.clear();
 });
 
@@ -68,7 +65,6 @@ describe('records are values', () => {
     store.getState().setBody(a.id, '# A');
     store.getState().setBody('nope', 'x');
     expect(store.getState()).toBe(before);
-    expect(saves).toBe(0);
   });
 
   it('an operation on an unknown book leaves the books list as it was', () => {
@@ -251,7 +247,7 @@ describe('books', () => {
     expect(store.getState().books[0].items[0].body).toBe(body);
   });
 
-  it('deleting books forever records only remote ones and drops their media', () => {
+  it('deleting books forever records only remote ones and leaves their blobs to be dropped after the save', () => {
     const local = book([chapter('# 1')], { cover: { id: 'c1', name: 'kapak.jpg', type: 'image/jpeg', size: 1 } });
     const remote = book([chapter('# 2', { audio: { id: 'a2', name: 'x', type: 'audio/mpeg', size: 1 } })], { remote: true, drive: { folderId: 'F' } });
     blobs.set('c1', new Blob(['c'])).set('a2', new Blob(['a']));
@@ -263,7 +259,7 @@ describe('books', () => {
     expect(store.getState().books).toEqual([]);
     expect(store.getState().deletedBooks).toEqual([remote.id]);
     expect(store.getState().driveTrash).toEqual(['F']);
-    expect(blobs.size).toBe(0);
+    expect(blobs.size).toBe(2);
   });
 
   it('setCover stores the blob first and carries over the old cover\'s Drive record', async () => {
@@ -274,7 +270,8 @@ describe('books', () => {
     const cover = store.getState().books[0].cover!;
     expect(cover).toMatchObject({ name: 'kapak.png', type: 'image/png', size: 4, up: true, drive: { fileId: 'D' } });
     expect(blobs.has(cover.id)).toBe(true);
-    expect(blobs.has('old')).toBe(false);
+    // The old blob goes only after the write that stops naming it has committed.
+    expect(blobs.has('old')).toBe(true);
     expect(store.getState().books[0].metaDirty).toBeUndefined();
   });
 
@@ -282,8 +279,6 @@ describe('books', () => {
     const b = book([chapter('# 1')]);
     const store = createWorkspaceStore({
       media: { ...media, put: async () => Promise.reject(new Error('quota')) },
-      requestSave: () => undefined,
-      load: async () => undefined,
       workspace: { ...defaultWorkspace(), books: [b] },
     });
     await expect(store.getState().setCover(b.id, new Blob(['x'], { type: 'image/png' }))).rejects.toThrow('quota');

@@ -1,6 +1,8 @@
 // The WorkspaceStore: one owner's Workspace in memory, the runtime fields, and
-// every named change of book data. Each change goes through `patch`, which asks
-// local persistence for a save.
+// every named change of book data. Each change goes through `patch`, which marks
+// the state as saving; local persistence follows the store and writes it.
+// Media blobs that a change stops naming are deleted by persistence once the
+// write that drops them has committed, never before.
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import { defaultWorkspace, initialRuntime } from './defaults';
 import { activeBook } from './helpers';
@@ -15,9 +17,6 @@ export type WorkspaceStore = StoreApi<WorkspaceState> & {
 
 export interface StoreDeps {
   media: MediaStore;
-  /** Filled in by local persistence once it exists. */
-  requestSave(): void;
-  load(): Promise<void>;
   now?: () => number;
   workspace?: Workspace;
 }
@@ -34,17 +33,14 @@ export function createWorkspaceStore(deps: StoreDeps): WorkspaceStore {
   const api = createStore<WorkspaceState>()((set, get) => {
     patch = (change) => {
       set({ ...change(get()), saving: true, saveError: false });
-      deps.requestSave();
-    };
-    const dropMedia = (ids: string[] | undefined) => {
-      for (const id of ids ?? []) void deps.media.delete(id);
     };
 
     return {
       ...(deps.workspace ?? defaultWorkspace()),
       ...initialRuntime(),
 
-      init: () => deps.load(),
+      // Replaced by local persistence when it is attached.
+      init: () => Promise.resolve(set({ ready: true })),
       setAccount: (account: Account | null) =>
         set({ account, sync: { status: account ? 'idle' : 'off', last: null } }),
 
@@ -57,16 +53,8 @@ export function createWorkspaceStore(deps: StoreDeps): WorkspaceStore {
       updateBook: (id, fields) => patch((s) => ops.updateBook(s, id, fields)),
       trashBook: (id) => patch((s) => ops.trashBook(s, id, now())),
       restoreBook: (id) => patch((s) => ops.restoreBook(s, id)),
-      purgeBook: (id) => {
-        const outcome = ops.purgeBooks(get(), [id]);
-        dropMedia(outcome.dropMedia);
-        patch(() => outcome.patch);
-      },
-      emptyBookTrash: () => {
-        const outcome = ops.purgeBooks(get(), ops.trashedBookIds(get()));
-        dropMedia(outcome.dropMedia);
-        patch(() => outcome.patch);
-      },
+      purgeBook: (id) => patch((s) => ops.purgeBooks(s, [id])),
+      emptyBookTrash: () => patch((s) => ops.purgeBooks(s, ops.trashedBookIds(s))),
 
       setCover: async (id, file) => {
         const reduced = await downscaleImage(file);
@@ -77,14 +65,11 @@ export function createWorkspaceStore(deps: StoreDeps): WorkspaceStore {
           void deps.media.delete(ref.id);
           return;
         }
-        if (book.cover) void deps.media.delete(book.cover.id);
         const cover = book.cover?.drive ? { ...ref, drive: book.cover.drive } : ref;
         patch((s) => ({ books: replaceBook(s.books, id, (b) => ({ ...b, cover })) }));
       },
       removeCover: (id) => {
-        const book = get().books.find((b) => b.id === id);
-        const cover = book?.cover;
-        if (cover) void deps.media.delete(cover.id);
+        const cover = get().books.find((b) => b.id === id)?.cover;
         patch((s) => ({
           books: replaceBook(s.books, id, (b) => without(b, 'cover')),
           driveTrash: cover?.drive?.fileId ? [...s.driveTrash, cover.drive.fileId] : s.driveTrash,
@@ -99,14 +84,12 @@ export function createWorkspaceStore(deps: StoreDeps): WorkspaceStore {
           void deps.media.delete(ref.id);
           return;
         }
-        if (item.audio) void deps.media.delete(item.audio.id);
         const audio = item.audio?.drive ? { ...ref, drive: item.audio.drive } : ref;
         patch((s) => ops.changeActiveItem(s, itemId, (i) => ({ ...i, audio })));
       },
       removeAudio: (itemId) => {
         const state = get();
         const audio = activeBook(state)?.items.find((i) => i.id === itemId)?.audio;
-        if (audio) void deps.media.delete(audio.id);
         patch((s) => ({
           ...ops.changeActiveItem(s, itemId, (i) => without(i, 'audio')),
           driveTrash: audio?.drive?.fileId ? [...s.driveTrash, audio.drive.fileId] : s.driveTrash,
@@ -119,16 +102,8 @@ export function createWorkspaceStore(deps: StoreDeps): WorkspaceStore {
       renameItem: (itemId, title) => patch((s) => ops.renameItem(s, itemId, title)),
       trashItem: (itemId) => patch((s) => ops.trashItem(s, itemId, now())),
       restoreItem: (itemId) => patch((s) => ops.restoreItem(s, itemId)),
-      purgeItem: (itemId) => {
-        const outcome = ops.purgeItems(get(), [itemId], now());
-        dropMedia(outcome.dropMedia);
-        patch(() => outcome.patch);
-      },
-      emptyItemTrash: () => {
-        const outcome = ops.purgeItems(get(), ops.trashedItemIds(get()), now());
-        dropMedia(outcome.dropMedia);
-        patch(() => outcome.patch);
-      },
+      purgeItem: (itemId) => patch((s) => ops.purgeItems(s, [itemId], now())),
+      emptyItemTrash: () => patch((s) => ops.purgeItems(s, ops.trashedItemIds(s), now())),
       moveItem: (itemId, beforeId) => patch((s) => ops.moveItem(s, itemId, beforeId)),
       setBody: (itemId, body) => {
         const change = ops.setBody(get(), itemId, body, now());

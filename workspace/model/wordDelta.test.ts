@@ -17,6 +17,7 @@ const cases: [string, string][] = [
   ['x <!-- a --> y', 'x <!-- a -- y'],
   ['head\u00a0tail', 'head tail tail'],
   ['日本語', '日本語 です'],
+  ['one\u0085two', 'one\ufefftwo'],
 ];
 
 describe('wordDelta', () => {
@@ -25,7 +26,7 @@ describe('wordDelta', () => {
   });
 
   it('agrees with full counts over random edits of a long text with guides', () => {
-    const pieces = ['word', ' ', '\n', '<!--', '-->', 'x', '  ', '#', '\u3000', 'é'];
+    const pieces = ['word', ' ', '\n', '<!--', '-->', 'x', '  ', '#', '\u3000', 'é', '\u0085', '\ufeff'];
     let seed = 7;
     const random = (n: number) => ((seed = (seed * 1103515245 + 12345) % 2147483648) % n);
     let text = Array.from({ length: 3000 }, () => pieces[random(pieces.length)]).join('');

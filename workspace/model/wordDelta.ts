@@ -2,11 +2,12 @@
 // stretch alone: a keystroke in a 200,000-word chapter must not recount it all.
 import { wordCount } from './helpers';
 
-// The characters that /\s/u matches, so the result always equals the full count.
+// Unicode white space, as the full count splits at, so the result always equals it.
 function isSpace(code: number): boolean {
   return (
     (code >= 9 && code <= 13) ||
     code === 32 ||
+    code === 0x85 ||
     code === 0xa0 ||
     code === 0x1680 ||
     (code >= 0x2000 && code <= 0x200a) ||
@@ -14,8 +15,7 @@ function isSpace(code: number): boolean {
     code === 0x2029 ||
     code === 0x202f ||
     code === 0x205f ||
-    code === 0x3000 ||
-    code === 0xfeff
+    code === 0x3000
   );
 }
 

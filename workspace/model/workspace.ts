@@ -1,9 +1,9 @@
-// The one WorkspaceStore of the page, wired to the key-value database. Loading
-// this module creates the store and installs the listeners that flush saves
-// when the page is hidden.
+// The one WorkspaceStore of the page, with local persistence following it.
+// Loading this module creates both and installs the listeners that journal
+// and flush unsaved changes when the page is hidden or goes away.
 import { createKeyValue, type KeyValue } from './kv';
 import { createMediaStore, type MediaStore } from './media';
-import { createPersistence, type PageAddress, type Persistence } from './persistence';
+import { createPersistence, type PageAddress, type Persistence, type PersistenceOptions } from './persistence';
 import { createWorkspaceStore, type WorkspaceStore } from './store';
 
 export interface WorkspaceModel extends Persistence {
@@ -11,14 +11,11 @@ export interface WorkspaceModel extends Persistence {
   media: MediaStore;
 }
 
-export function createWorkspaceModel(kv: KeyValue, address?: () => PageAddress | undefined): WorkspaceModel {
+export function createWorkspaceModel(kv: KeyValue, options: PersistenceOptions = {}): WorkspaceModel {
   const media = createMediaStore(kv);
-  const persistence: Persistence = createPersistence(() => store, kv, { address });
-  const store: WorkspaceStore = createWorkspaceStore({
-    media,
-    requestSave: () => persistence.requestSave(),
-    load: () => persistence.init(),
-  });
+  const store = createWorkspaceStore({ media });
+  const persistence = createPersistence(store, kv, media, options);
+  store.setState({ init: persistence.init });
   return { ...persistence, store, media };
 }
 
@@ -30,9 +27,10 @@ function pageAddress(): PageAddress | undefined {
   };
 }
 
-export const model = createWorkspaceModel(createKeyValue(), pageAddress);
+export const model = createWorkspaceModel(createKeyValue(), { address: pageAddress, sweep: typeof window !== 'undefined' });
 export const workspaceStore = model.store;
 export const mediaStore = model.media;
+export const writerLock = model.lock;
 export const { flushSaves, switchOwner, ownerGeneration } = model;
 
 if (typeof window !== 'undefined') {
@@ -43,9 +41,10 @@ if (typeof window !== 'undefined') {
       () => !model.store.getState().saveError,
       () => false,
     );
-  const flush = () => void model.flushSaves();
-  window.addEventListener('pagehide', flush);
+  const hidden = () => model.pageHidden();
+  window.addEventListener('pagehide', hidden);
+  window.addEventListener('beforeunload', hidden);
   document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden') flush();
+    if (document.visibilityState === 'hidden') hidden();
   });
 }

@@ -10,12 +10,11 @@ function storeIn(lang: string): WorkspaceStore {
   const blobs = new Map<string, Blob>();
   return createWorkspaceStore({
     media: {
+      fresh: new Set(),
       put: async (id, blob) => void blobs.set(id, blob),
       get: async (id) => blobs.get(id),
       delete: async (id) => void blobs.delete(id),
     },
-    requestSave: () => undefined,
-    load: async () => undefined,
     workspace: defaultWorkspace({ ...defaultSettings(), lang }),
   });
 }
