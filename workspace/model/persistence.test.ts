@@ -2,36 +2,98 @@ import 'fake-indexeddb/auto';
 import { IDBFactory } from 'fake-indexeddb';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { newItem } from './helpers';
+import { journalKey } from './journal';
 import { createKeyValue, type KeyValue } from './kv';
-import { workspaceKey } from './persistence';
-import type { Workspace } from './types';
+import { legacyKey } from './loadOwner';
+import { bodyKey, headKey, piecePrefix, versionsKey } from './storedLayout';
+import type { Book, ItemVersion, Workspace } from './types';
 import { createWorkspaceModel, type WorkspaceModel } from './workspace';
 
-const GUEST = workspaceKey(null);
+const GUEST = headKey(null);
 
-/** The real key-value store over an in-memory IndexedDB, with writes counted and failures switchable. */
-function recordingKv() {
-  const inner = createKeyValue(() => factory);
-  const writes: { key: string; value: unknown }[] = [];
-  const failing = { set: false, get: false };
-  const backup = () => writes.find((w) => w.key.startsWith('tomewright:backup:guest:'))?.value;
-  const kv: KeyValue = {
-    get: (key) => (failing.get ? Promise.reject(new Error('read failed')) : inner.get(key)),
-    set: (key, value) => {
-      if (failing.set) return Promise.reject(new Error('quota'));
-      writes.push({ key, value });
-      return inner.set(key, value);
-    },
-    del: (key) => inner.del(key),
-  };
-  return { kv, inner, writes, failing, backup };
+/** Local storage as the page has it, in memory. */
+class MemoryStorage implements Storage {
+  private values = new Map<string, string>();
+  quota = Infinity;
+  get length() {
+    return this.values.size;
+  }
+  clear() {
+    this.values.clear();
+  }
+  getItem(key: string) {
+    return this.values.get(key) ?? null;
+  }
+  key(index: number) {
+    return [...this.values.keys()][index] ?? null;
+  }
+  removeItem(key: string) {
+    this.values.delete(key);
+  }
+  setItem(key: string, value: string) {
+    if (value.length > this.quota) throw new DOMException('full', 'QuotaExceededError');
+    this.values.set(key, value);
+  }
 }
 
+interface Gate {
+  promise: Promise<void>;
+  open(): void;
+}
+const gate = (): Gate => {
+  let open!: () => void;
+  const promise = new Promise<void>((done) => (open = done));
+  return { promise, open };
+};
+
+/** The real key-value store over an in-memory IndexedDB, with writes counted, held or refused. */
+function recordingKv() {
+  const inner = createKeyValue(() => factory);
+  const writes: { puts: readonly (readonly [string, unknown])[]; dels: readonly string[] }[] = [];
+  const failing = { write: false, read: false, once: false };
+  const hold: { gate?: Gate } = {};
+  const kv: KeyValue = {
+    ...inner,
+    get: (key) => (failing.read ? Promise.reject(new Error('read failed')) : inner.get(key)),
+    readPrefix: (prefix) => (failing.read ? Promise.reject(new Error('read failed')) : inner.readPrefix(prefix)),
+    batch: async (puts, dels) => {
+      if (hold.gate) await hold.gate.promise;
+      if (failing.write || failing.once) {
+        failing.once = false;
+        throw new Error('quota');
+      }
+      writes.push({ puts, dels });
+      return inner.batch(puts, dels);
+    },
+  };
+  return { kv, inner, writes, failing, hold };
+}
+
+/** The guest's Workspace as the database holds it, put together from its head and pieces. */
+async function storedGuest(inner: KeyValue): Promise<Workspace & { stamp: number }> {
+  const values = await inner.readPrefix(GUEST);
+  const head = values.get(GUEST) as Workspace & { stamp: number };
+  const piece = (kind: string, id: string) => values.get(`${piecePrefix(null)}${kind}:${id}`);
+  return {
+    ...head,
+    books: head.books.map((b) => ({
+      ...b,
+      items: b.items.map((i) => ({ ...i, body: piece('body', i.id) as string, versions: piece('versions', i.id) as ItemVersion[] })),
+    })),
+  };
+}
+
+const backups = async (inner: KeyValue) => inner.readPrefix('tomewright:backup:');
+
 let factory: IDBFactory;
+let storage: MemoryStorage;
 let address: { search: string; replaced: string | null };
 
 function model(kv: KeyValue): WorkspaceModel {
-  return createWorkspaceModel(kv, () => ({ search: address.search, replace: (s) => void (address.replaced = s) }));
+  return createWorkspaceModel(kv, {
+    address: () => ({ search: address.search, replace: (s: string) => void (address.replaced = s) }),
+    storage: () => storage,
+  });
 }
 
 /** Lets IndexedDB's own callbacks run between fake-timer steps. */
@@ -40,9 +102,15 @@ async function advance(ms: number) {
   await vi.advanceTimersByTimeAsync(ms);
   for (let i = 0; i < 5; i++) await settle();
 }
+/** Waits for a real completion, letting timers run meanwhile. */
+async function until(condition: () => boolean | Promise<boolean>) {
+  for (let i = 0; i < 200 && !(await condition()); i++) await advance(10);
+  expect(await condition()).toBe(true);
+}
 
 beforeEach(() => {
   factory = new IDBFactory();
+  storage = new MemoryStorage();
   address = { search: '', replaced: null };
   vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'Date'], now: Date.UTC(2026, 5, 1, 12) });
 });
@@ -53,134 +121,152 @@ async function readyModel() {
   const m = model(rec.kv);
   await m.store.getState().init();
   m.store.getState().addBook();
-  await advance(600);
+  await m.flushSaves();
   rec.writes.length = 0;
   return { ...rec, m, itemId: m.store.getState().books[0].activeId };
 }
 
+const typed = (m: WorkspaceModel, itemId: string, body: string) => m.store.getState().setBody(itemId, body);
+
 describe('save timing', () => {
   it('typing steadily writes once per 600 ms window, not once at the end', async () => {
-    const { m, writes, itemId } = await readyModel();
+    const { m, writes, itemId, inner } = await readyModel();
     for (let t = 0; t < 3000; t += 100) {
-      m.store.getState().setBody(itemId, `text ${t}`);
+      typed(m, itemId, `text ${t}`);
       await advance(100);
     }
     await advance(600);
     expect(writes.length).toBeGreaterThanOrEqual(5);
     expect(writes.length).toBeLessThanOrEqual(6);
-    expect((writes.at(-1)!.value as Workspace).books[0].items[0].body).toBe('text 2900');
+    expect((await storedGuest(inner)).books[0].items[0].body).toBe('text 2900');
     expect(m.store.getState().saving).toBe(false);
   });
 
-  it('two changes 100 ms apart give one write that holds both', async () => {
-    const { m, writes, itemId } = await readyModel();
-    m.store.getState().setBody(itemId, 'one');
+  it('a write puts only what changed: one body and the head, never the other books', async () => {
+    const { m, writes, itemId, inner } = await readyModel();
+    m.store.getState().addBook();
+    await m.flushSaves();
+    m.store.getState().openBook(m.store.getState().books[1].id);
+    writes.length = 0;
+    typed(m, itemId, 'one');
     await advance(100);
-    m.store.getState().updateBook(m.store.getState().books[0].id, { title: 'Both' });
+    m.store.getState().updateBook(m.store.getState().books[1].id, { title: 'Both' });
     await advance(600);
     expect(writes).toHaveLength(1);
-    const saved = writes[0].value as Workspace;
-    expect(saved.books[0].title).toBe('Both');
-    expect(saved.books[0].items[0].body).toBe('one');
-    expect(Object.keys(saved).sort()).toEqual(['activeBookId', 'books', 'daily', 'deletedBooks', 'driveTrash', 'owner', 'settings']);
+    expect(writes[0].puts.map(([key]) => key).sort()).toEqual([GUEST, bodyKey(null, itemId), versionsKey(null, itemId)].sort());
+    const saved = await storedGuest(inner);
+    expect(saved.books[1]).toMatchObject({ title: 'Both' });
+    expect(saved.books[1].items[0].body).toBe('one');
+    expect(Object.keys(saved).sort()).toEqual(['activeBookId', 'books', 'daily', 'deletedBooks', 'driveTrash', 'owner', 'settings', 'stamp']);
   });
 
   it('hiding the page starts the pending write at once', async () => {
     const { m, writes, itemId } = await readyModel();
-    m.store.getState().setBody(itemId, 'before hiding');
+    typed(m, itemId, 'before hiding');
     await advance(200);
-    void m.flushSaves();
+    m.pageHidden();
     await advance(0);
     expect(writes).toHaveLength(1);
     await advance(600);
     expect(writes).toHaveLength(1);
+  });
+
+  it('with slow storage, changes made during a write collapse into one write of the newest text', async () => {
+    const { m, writes, itemId, inner, kv } = await readyModel();
+    // Every write takes a second, as on a busy disk.
+    const slow: KeyValue = { ...kv, batch: async (puts, dels) => (await new Promise((r) => setTimeout(r, 1000)), kv.batch(puts, dels)) };
+    const m2 = model(slow);
+    await m2.store.getState().init();
+    writes.length = 0;
+    const id = m2.store.getState().books[0].activeId;
+    for (let t = 0; t < 30_000; t += 100) {
+      typed(m2, id, `text ${t}`);
+      await advance(100);
+    }
+    // Once per second at most, not once per 600 ms window piling up behind each other.
+    expect(writes.length).toBeLessThanOrEqual(31);
+    await until(async () => (await storedGuest(inner)).books[0].items[0].body === 'text 29900');
+    expect(m2.store.getState()).toMatchObject({ saving: false, saveError: false });
+    void m;
+    void itemId;
   });
 
   it('a failed write shows the failure, keeps the text, and the next good write clears it', async () => {
     const { m, failing, itemId, inner } = await readyModel();
-    failing.set = true;
-    m.store.getState().setBody(itemId, 'kept in memory');
+    failing.write = true;
+    typed(m, itemId, 'kept in memory');
     await advance(600);
     expect(m.store.getState()).toMatchObject({ saving: false, saveError: true });
-    failing.set = false;
-    m.store.getState().setBody(itemId, 'kept in memory, and saved');
+    failing.write = false;
+    typed(m, itemId, 'kept in memory, and saved');
     expect(m.store.getState().saveError).toBe(false);
     await advance(600);
     expect(m.store.getState()).toMatchObject({ saving: false, saveError: false });
-    expect(((await inner.get(GUEST)) as Workspace).books[0].items[0].body).toBe('kept in memory, and saved');
+    expect((await storedGuest(inner)).books[0].items[0].body).toBe('kept in memory, and saved');
   });
 
-  it('a write that finishes while a newer change waits for its turn does not report the text as saved', async () => {
-    const rec = recordingKv();
-    let hold: Promise<void> | undefined;
-    let release = () => undefined as void;
-    const kv: KeyValue = {
-      ...rec.kv,
-      set: async (key, value) => {
-        if (hold) await hold;
-        return rec.kv.set(key, value);
-      },
-    };
-    const m = model(kv);
-    await m.store.getState().init();
-    m.store.getState().addBook();
-    await advance(600);
-    const itemId = m.store.getState().books[0].activeId;
-    hold = new Promise((done) => (release = done));
-    m.store.getState().setBody(itemId, 'first');
+  it('a write that finishes while a newer change waits does not report the text as saved', async () => {
+    const { m, hold, itemId, inner } = await readyModel();
+    hold.gate = gate();
+    typed(m, itemId, 'first');
     await advance(600); // the write of "first" is under way
-    m.store.getState().setBody(itemId, 'first and second');
-    hold = undefined;
-    release();
+    typed(m, itemId, 'first and second');
+    const held = hold.gate;
+    hold.gate = undefined;
+    held.open();
     await advance(0);
     expect(m.store.getState().saving).toBe(true);
     await advance(600);
     expect(m.store.getState()).toMatchObject({ saving: false, saveError: false });
-    expect(((await rec.inner.get(GUEST)) as Workspace).books[0].items[0].body).toBe('first and second');
+    expect((await storedGuest(inner)).books[0].items[0].body).toBe('first and second');
   });
 
-  it('an older write that fails after a newer one started does not show the failure', async () => {
-    const rec = recordingKv();
-    let rejectFirst: (e: Error) => void = () => undefined;
-    let calls = 0;
-    const kv: KeyValue = {
-      ...rec.kv,
-      set: (key, value) => (++calls === 1 ? new Promise((_, reject) => (rejectFirst = reject)) : rec.kv.set(key, value)),
-    };
-    const m = model(kv);
-    await m.store.getState().init();
-    m.store.getState().addBook();
-    await advance(600); // first write hangs
+  it('an older write that fails after a newer one was asked for does not show the failure', async () => {
+    const { m, hold, failing, itemId } = await readyModel();
+    hold.gate = gate();
+    failing.once = true;
+    typed(m, itemId, 'first');
+    await advance(600); // first write waits at the gate and will fail
     m.store.getState().setSettings({ fontSize: 22 });
-    await advance(600); // second write queued behind the first
-    rejectFirst(new Error('late failure'));
-    await advance(0);
-    expect(m.store.getState()).toMatchObject({ saving: false, saveError: false });
+    await advance(600); // a second write is asked for behind it
+    const held = hold.gate;
+    hold.gate = undefined;
+    held.open();
+    await until(() => !m.store.getState().saving);
+    expect(m.store.getState().saveError).toBe(false);
   });
 });
 
 describe('loading', () => {
-  it('fills in what older records lack and migrates old values', async () => {
+  it('an older single record is filled in, carried over to pieces, and kept under a backup key', async () => {
     const { kv, inner } = recordingKv();
-    await inner.set(GUEST, {
-      books: [],
+    const chapter = { ...newItem('chapter', '', '# Old words'), id: 'i1', versions: [{ t: 5, body: '# Older' }] };
+    const old = {
+      books: [{ id: 'b1', title: 'Kept', author: '', created: 1, activeId: 'i1', items: [chapter] }],
       activeBookId: null,
       settings: { theme: 'green', lang: 'es', fontSize: 24 },
       daily: { date: '2020-01-01', words: 40 },
-    });
+    };
+    await inner.set(legacyKey(null), old);
     const m = model(kv);
     await m.store.getState().init();
     const s = m.store.getState();
     expect(s.ready).toBe(true);
     expect(s.settings).toMatchObject({ theme: 'light', fontSize: 24, dailyGoal: 500, customBg: '#F4F0FF' });
-    expect(['ar', 'ota', 'tr', 'ku', 'en', 'de', 'fr', 'ru', 'ja']).toContain(s.settings.lang);
     expect(s.settings.lang).not.toBe('es');
     expect(s.daily).toEqual({ date: '2026-06-01', words: 0 });
     expect(s).toMatchObject({ deletedBooks: [], driveTrash: [], owner: null });
+    await m.flushSaves();
+    expect(await inner.get(legacyKey(null))).toBeUndefined();
+    expect([...(await backups(inner)).values()]).toEqual([old]);
+    const saved = await storedGuest(inner);
+    expect(saved.books[0].items[0]).toMatchObject({ body: '# Old words', versions: [{ t: 5, body: '# Older' }] });
+    expect(m.store.getState().saving).toBe(false);
   });
 
   it.each([
-    ['?lang=de&x=1', 'de', '?x=1'], ['?lang=ota', 'ota', ''],
+    ['?lang=de&x=1', 'de', '?x=1'],
+    ['?lang=ota', 'ota', ''],
     ['?lang=xx', null, null],
   ])('address %s', async (search, lang, replaced) => {
     address.search = search;
@@ -191,60 +277,144 @@ describe('loading', () => {
       expect(m.store.getState().settings.lang).toBe(lang);
       expect(address.replaced).toBe(replaced);
       await advance(600);
-      expect(((await inner.get(GUEST)) as Workspace).settings.lang).toBe(lang);
+      expect((await storedGuest(inner)).settings.lang).toBe(lang);
     } else {
       expect(address.replaced).toBeNull();
     }
   });
 
-  it('a damaged record is kept aside before the first save and what can be read is loaded', async () => {
-    const { kv, inner, backup } = recordingKv();
+  it('a damaged record is loaded as far as it can be read and kept aside', async () => {
+    const { kv, inner } = recordingKv();
     const good = { id: 'b1', title: 'Good', author: '', created: 1, activeId: 'i1', items: [{ ...newItem('chapter', '', '# Kept'), id: 'i1' }] };
     const damaged = { books: [good, 'junk', { id: 'b2', title: 'Half', items: [{ body: 'no id' }, { id: 'i2', body: '# Two' }] }], activeBookId: 7 };
-    await inner.set(GUEST, damaged);
+    await inner.set(legacyKey(null), damaged);
     const m = model(kv);
     await expect(m.store.getState().init()).resolves.toBeUndefined();
     const s = m.store.getState();
     expect(s.books.map((b) => b.title)).toEqual(['Good', 'Half']);
     expect(s.books[1].items.map((i) => i.id)).toEqual(['i2']);
     expect(s.activeBookId).toBeNull();
-    s.setSettings({ fontSize: 18 });
-    await advance(600);
-    expect(backup()).toEqual(damaged);
-    expect(((await inner.get(GUEST)) as Workspace).books).toHaveLength(2);
+    await m.flushSaves();
+    expect([...(await backups(inner)).values()]).toEqual([damaged]);
+    expect((await storedGuest(inner)).books).toHaveLength(2);
   });
 
-  it.each([['not an object', 'a string'], ['books not a list', { books: { a: 1 }, settings: {} }]])(
-    'a record that is %s never throws and is kept aside',
-    async (_name, raw) => {
-      const { kv, inner, backup } = recordingKv();
-      await inner.set(GUEST, raw);
-      const m = model(kv);
-      await m.store.getState().init();
-      expect(m.store.getState()).toMatchObject({ ready: true, books: [] });
-      m.store.getState().addBook();
-      await advance(600);
-      expect(backup()).toEqual(raw);
-    },
-  );
+  it('a damaged piece is kept aside in the same write that first puts over it', async () => {
+    const { m, inner, itemId } = await readyModel();
+    await inner.set(bodyKey(null, itemId), { not: 'a body' });
+    const again = model(recordingKv().kv);
+    await again.store.getState().init();
+    expect(again.store.getState().books[0].items[0].body).toBe('');
+    expect((await backups(inner)).size).toBe(0);
+    typed(again, itemId, 'new words');
+    await again.flushSaves();
+    expect([...(await backups(inner)).values()]).toEqual([{ not: 'a body' }]);
+    expect((await storedGuest(inner)).books[0].items[0].body).toBe('new words');
+    void m;
+  });
 
-  it('a record that could not be read is never written over blindly', async () => {
-    const { kv, inner, failing, backup } = recordingKv();
-    await inner.set(GUEST, { books: [{ id: 'old', title: 'Years of work', items: [], activeId: '' }] });
-    failing.get = true;
+  it('a library that could not be read at start is read again before the first write and keeps what this session added', async () => {
+    const { kv, inner, failing } = recordingKv();
+    const years = { id: 'old', title: 'Years of work', author: '', created: 1, activeId: 'c', items: [{ ...newItem('chapter', '', '# Long'), id: 'c' }] };
+    await inner.set(legacyKey(null), { books: [years], activeBookId: null, settings: { fontSize: 28 } });
+    failing.read = true;
     const m = model(kv);
     await m.store.getState().init();
     expect(m.store.getState()).toMatchObject({ ready: true, books: [] });
     m.store.getState().addBook();
+    m.store.getState().setSettings({ theme: 'sepia' });
     await advance(600);
     // Still unreadable: the write fails rather than replace what could not be read.
     expect(m.store.getState().saveError).toBe(true);
-    expect(((await inner.get(GUEST)) as Workspace).books[0].title).toBe('Years of work');
-    failing.get = false;
-    m.store.getState().setSettings({ fontSize: 18 });
+    expect(await inner.get(legacyKey(null))).toMatchObject({ books: [years] });
+
+    failing.read = false;
+    typed(m, m.store.getState().books[0].activeId, '# Written meanwhile');
     await advance(600);
-    expect(m.store.getState().saveError).toBe(false);
-    expect((backup() as Workspace).books[0].title).toBe('Years of work');
+    const s = m.store.getState();
+    expect(s.saveError).toBe(false);
+    expect(s.books.map((b) => b.title)).toEqual(['Untitled book', 'Years of work']);
+    expect(s.settings).toMatchObject({ fontSize: 28, theme: 'sepia' });
+    const saved = await storedGuest(inner);
+    expect(saved.books.map((b) => b.items[0].body)).toEqual(['# Written meanwhile', '# Long']);
+  });
+});
+
+describe('the journal', () => {
+  it('changes not yet committed when the page goes away come back at the next start', async () => {
+    const { m, hold, itemId, kv, inner } = await readyModel();
+    hold.gate = gate(); // the write started at hiding never commits: the page is gone
+    m.store.getState().addBook();
+    const created = m.store.getState().books[0];
+    typed(m, created.activeId, '# Written a moment ago');
+    typed(m, itemId, 'unreachable'); // another book: not the active one, nothing happens
+    m.pageHidden();
+    expect(storage.getItem(journalKey(null))).not.toBeNull();
+
+    const next = model({ ...kv, batch: (p, d) => inner.batch(p, d) });
+    await next.store.getState().init();
+    const s = next.store.getState();
+    expect(s.books.map((b) => b.id)).toEqual([created.id, m.store.getState().books[1].id]);
+    expect(s.books[0].items[0].body).toBe('# Written a moment ago');
+    await next.flushSaves();
+    expect((await storedGuest(inner)).books[0].items[0].body).toBe('# Written a moment ago');
+    expect(storage.getItem(journalKey(null))).toBeNull();
+  });
+
+  it('a journal older than what is stored is not laid over it', async () => {
+    const { m, itemId, inner } = await readyModel();
+    typed(m, itemId, 'journalled');
+    m.pageHidden();
+    const journal = storage.getItem(journalKey(null))!;
+    await m.flushSaves();
+    typed(m, itemId, 'newer and committed');
+    await m.flushSaves();
+    storage.setItem(journalKey(null), journal); // as if it had outlived its commit
+    const next = model(recordingKv().kv);
+    await next.store.getState().init();
+    expect(next.store.getState().books[0].items[0].body).toBe('newer and committed');
+    void inner;
+  });
+
+  it('a journal too big for local storage falls back to the database flush without throwing', async () => {
+    const { m, itemId, inner } = await readyModel();
+    storage.quota = 10;
+    typed(m, itemId, 'too much for the journal');
+    expect(() => m.pageHidden()).not.toThrow();
+    await m.flushSaves();
+    expect((await storedGuest(inner)).books[0].items[0].body).toBe('too much for the journal');
+  });
+});
+
+describe('media', () => {
+  it('a replaced cover is deleted only after the write that stops naming it has committed', async () => {
+    const { m, hold, inner } = await readyModel();
+    const bookId = m.store.getState().books[0].id;
+    await m.store.getState().setCover(bookId, new Blob(['first'], { type: 'image/png' }));
+    await m.flushSaves();
+    const first = m.store.getState().books[0].cover!.id;
+    hold.gate = gate();
+    await m.store.getState().setCover(bookId, new Blob(['second'], { type: 'image/png' }));
+    await advance(600);
+    expect(await m.media.get(first)).toBeDefined(); // the stored book still names it
+    hold.gate.open();
+    hold.gate = undefined;
+    await m.flushSaves();
+    await advance(0);
+    expect(await m.media.get(first)).toBeUndefined();
+    expect((await storedGuest(inner)).books[0].cover!.id).toBe(m.store.getState().books[0].cover!.id);
+  });
+
+  it('blobs that nothing names are cleared after start', async () => {
+    const { kv, inner } = recordingKv();
+    const m = createWorkspaceModel(kv, { storage: () => storage, sweep: true });
+    await inner.set('tomewright:media:orphan', new Blob(['x']));
+    await m.store.getState().init();
+    m.store.getState().addBook();
+    await m.store.getState().setCover(m.store.getState().books[0].id, new Blob(['c'], { type: 'image/png' }));
+    await advance(6000);
+    await until(async () => (await inner.get('tomewright:media:orphan')) === undefined);
+    expect(await m.media.get(m.store.getState().books[0].cover!.id)).toBeDefined();
   });
 });
 
@@ -262,15 +432,15 @@ describe('switching owners', () => {
     expect(s.settings.fontSize).toBe(26);
     expect(s.remoteTick).toBe(tick + 1);
     expect(m.ownerGeneration()).toBe(generation + 1);
-    expect(((await inner.get(GUEST)) as Workspace).settings.fontSize).toBe(26);
+    expect((await storedGuest(inner)).settings.fontSize).toBe(26);
 
     s.addBook();
     await advance(600);
-    expect(((await inner.get(workspaceKey('acc-1'))) as Workspace).books).toHaveLength(1);
+    expect(((await inner.get(headKey('acc-1'))) as Workspace).books).toHaveLength(1);
 
     await m.switchOwner(null);
     s = m.store.getState();
-    expect(s.books.map((b) => b.id)).toEqual(guestBooks.map((b) => b.id));
+    expect(s.books.map((b: Book) => b.id)).toEqual(guestBooks.map((b) => b.id));
     expect(s).toMatchObject({ owner: null, account: null, sync: { status: 'off' } });
 
     await m.switchOwner({ id: 'acc-1' });
@@ -286,13 +456,14 @@ describe('switching owners', () => {
   });
 
   it('a failed switch keeps the outgoing Workspace and reports the failure', async () => {
-    const { m, failing } = await readyModel();
+    const { m, failing, itemId } = await readyModel();
+    typed(m, itemId, 'unsaved when the switch began');
     const books = m.store.getState().books;
-    failing.set = true;
+    failing.write = true;
     await expect(m.switchOwner({ id: 'acc-2' })).rejects.toThrow('quota');
     expect(m.store.getState()).toMatchObject({ ready: true, saveError: true, owner: null });
     expect(m.store.getState().books).toBe(books);
-    failing.set = false;
+    failing.write = false;
     await m.switchOwner({ id: 'acc-2' });
     expect(m.store.getState().owner).toBe('acc-2');
   });

@@ -194,7 +194,7 @@ describe('outline operations', () => {
     expect(activeOf(store).items.map((i) => i.id)).toEqual([c1.id, part.id, c2.id]);
   });
 
-  it('purging items keeps traces for the cloud and drops their narration blobs', async () => {
+  it('purging items keeps traces for the cloud and leaves their narration blobs to be dropped after the save', async () => {
     const known = chapter('# 1', { seq: 4, drive: { fileId: 'f1' }, audio: { id: 'a1', name: 'a.mp3', type: 'audio/mpeg', size: 1, drive: { fileId: 'f2' } } });
     const fresh = chapter('# 2');
     const keep = chapter('# 3');
@@ -208,7 +208,7 @@ describe('outline operations', () => {
     expect(b.items.map((i) => i.id)).toEqual([keep.id]);
     expect(b.removed).toEqual([{ id: known.id, seq: 4 }]);
     expect(store.getState().driveTrash).toEqual(['f1', 'f2']);
-    expect(blobs.has('a1')).toBe(false);
+    expect(blobs.has('a1')).toBe(true);
   });
 
   it('opening a book follows its bookmark unless the marked item is trashed', () => {
