@@ -16,13 +16,17 @@ export interface App {
 }
 
 /**
- * The guest's stored Workspace record, read straight from the page's own database;
- * with `replace`, that record is written first and read back.
+ * The guest's stored Workspace, read straight from the page's own database and
+ * put together from its head and pieces. With `replace`, the library is first
+ * replaced by that record, stored the way an older version kept it (one record),
+ * so the page carries it over at its next load.
  */
 export function guestRecord<T>(page: Page, replace?: T): Promise<T | undefined> {
   return page.evaluate(
-    ([key, value]) =>
+    ([value]) =>
       new Promise<T | undefined>((done, fail) => {
+        const head = 'tomewright:platform:v2:guest';
+        const legacy = 'tomewright:platform:v1:guest';
         const open = indexedDB.open('keyval-store');
         open.onerror = () => fail(open.error);
         open.onsuccess = () => {
@@ -30,11 +34,29 @@ export function guestRecord<T>(page: Page, replace?: T): Promise<T | undefined> 
           try {
             const tx = db.transaction('keyval', value === undefined ? 'readonly' : 'readwrite');
             const store = tx.objectStore('keyval');
-            if (value !== undefined) store.put(value, key);
-            const get = store.get(key);
+            const range = IDBKeyRange.bound(head, head + '\uffff');
+            if (value !== undefined) {
+              store.delete(range);
+              store.put(value, legacy);
+              localStorage.removeItem('tomewright:journal:guest');
+            }
+            const keys = store.getAllKeys(range);
+            const values = store.getAll(range);
+            const old = store.get(legacy);
             tx.oncomplete = () => {
               db.close();
-              done(get.result as T | undefined);
+              const pieces = new Map(keys.result.map((k, i) => [String(k), values.result[i]]));
+              const stored = pieces.get(head) as { books: { items: { id: string }[] }[] } | undefined;
+              if (!stored) return done(old.result as T | undefined);
+              const books = stored.books.map((book) => ({
+                ...book,
+                items: book.items.map((item) => ({
+                  ...item,
+                  body: pieces.get(`${head}:body:${item.id}`),
+                  versions: pieces.get(`${head}:versions:${item.id}`),
+                })),
+              }));
+              done({ ...stored, books } as T);
             };
             tx.onerror = () => fail(tx.error);
           } catch (error) {
@@ -43,7 +65,7 @@ export function guestRecord<T>(page: Page, replace?: T): Promise<T | undefined> 
           }
         };
       }),
-    ['tomewright:platform:v1:guest', replace] as const,
+    [replace] as const,
   );
 }
 

@@ -18,3 +18,13 @@ export const CHROMIUM_FLAGS = [
 export function launchChromium() {
   return chromium.launch({ executablePath: CHROMIUM_PATH, headless: true, args: CHROMIUM_FLAGS });
 }
+
+/** A browser on a profile folder of its own that outlives the browser: for reopening what was closed. */
+export function launchPersistent(userDataDir, options = {}) {
+  return chromium.launchPersistentContext(userDataDir, {
+    executablePath: CHROMIUM_PATH,
+    headless: true,
+    args: CHROMIUM_FLAGS,
+    ...options,
+  });
+}

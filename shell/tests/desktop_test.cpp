@@ -123,7 +123,7 @@ TEST_F(Desktop, TheBridgeAnswersRoundTrips) {
   EXPECT_EQ(shell->close(), 0);
 }
 
-// Finds the guest's stored Workspace in the page's IndexedDB.
+// Finds the text in the guest's stored chapters in the page's IndexedDB.
 constexpr const char* stored_text_check = R"JS(
     const db = await new Promise((resolve, reject) => {
       const open = indexedDB.open('keyval-store');
@@ -131,14 +131,14 @@ constexpr const char* stored_text_check = R"JS(
       open.onerror = () => reject(open.error);
     });
     if (!db.objectStoreNames.contains('keyval')) { db.close(); return false; }
-    const record = await new Promise((resolve, reject) => {
-      const get = db.transaction('keyval').objectStore('keyval').get('tomewright:platform:v1:guest');
+    const prefix = 'tomewright:platform:v2:guest:body:';
+    const bodies = await new Promise((resolve, reject) => {
+      const get = db.transaction('keyval').objectStore('keyval').getAll(IDBKeyRange.bound(prefix, prefix + '\uffff'));
       get.onsuccess = () => resolve(get.result);
       get.onerror = () => reject(get.error);
     });
     db.close();
-    const books = (record && record.books) || [];
-    return books.some((book) => (book.items || []).some((item) => String(item.body).includes(TEXT)));)JS";
+    return bodies.some((body) => String(body).includes(TEXT));)JS";
 
 std::string with_text(std::string script, const std::string& text) {
   const std::string literal = Json(text).dump();

@@ -234,9 +234,11 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
   });
 
   function pageHidden(): void {
-    if (!store.getState().ready || stopped) return;
-    // Until the stored library has been read, a journal of this session would hide it.
-    if (!unread) {
+    const state = store.getState();
+    if (!state.ready || stopped) return;
+    // Only changes the writer was asked for are journalled; until the stored
+    // library has been read, a journal of this session would hide it.
+    if ((state.saving || state.saveError) && !unread) {
       const ws = storedWorkspace(store.getState());
       const change = diffPieces(stored, ws);
       if (!isEmptyChange(change)) journal.write(owner, ws, change, stamp());

@@ -1,10 +1,11 @@
 // The root view: the loading view, the library or the book workspace.
-import { useEffect, useMemo } from 'react';
-import { workspaceStore } from '../../model/workspace';
+import { useEffect, useMemo, useSyncExternalStore } from 'react';
+import { workspaceStore, writerLock } from '../../model/workspace';
 import { BookPlain } from '../plain/BookPlain';
 import { LibraryView } from '../library/LibraryView';
 import { useTextsVersion, useWorkspace } from '../useWorkspace';
 import { chooseView } from './chooseView';
+import { WriterElsewhere } from './WriterElsewhere';
 
 let started = false;
 
@@ -23,8 +24,10 @@ export function RootView() {
   // Redraws the screens below once a language's texts have arrived.
   useTextsVersion();
   const choice = useMemo(() => chooseView({ ready, books, activeBookId }), [ready, books, activeBookId]);
+  const writer = useSyncExternalStore(writerLock.subscribe, writerLock.status);
   useEffect(startOnce, []);
 
+  if (writer === 'elsewhere' || writer === 'taken') return <WriterElsewhere lang={lang} lock={writerLock} status={writer} />;
   if (choice.view === 'loading') return <div className="loading-view">…</div>;
   if (choice.view === 'library') return <LibraryView lang={lang} />;
   return <BookPlain lang={lang} book={choice.book} item={choice.item} />;
