@@ -1,8 +1,9 @@
-// The book model under load: setBody cost per keystroke, and one full save in
-// Chromium's real IndexedDB, at three library sizes.
+// The book model under load: setBody cost per keystroke, and saving in the real
+// IndexedDB of Chromium and of the desktop program's WebKitGTK, at three library sizes.
 import { build } from 'esbuild';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync } from 'node:fs';
+import { execFileSync, spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createInterface } from 'node:readline';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -16,19 +17,68 @@ await build({ entryPoints: [here('./model/keystroke.ts')], bundle: true, platfor
 execFileSync(process.execPath, [join(out, 'keystroke.mjs')], { stdio: 'inherit' });
 
 await build({ entryPoints: [here('./model/save-page.ts')], bundle: true, format: 'iife', outfile: join(out, 'save.js'), logLevel: 'error' });
+
+function report(engine, rows) {
+  const ms = (x) => `${x.toFixed(1)} ms`;
+  for (const r of rows) {
+    console.log(`${engine}, ${r.size} (${(r.bytes / 1e6).toFixed(1)} MB):`);
+    console.log(`  baseline, the whole Workspace as one record: wall ${ms(r.whole.wallMs)}, main thread held ${ms(r.whole.blockedMs)}`);
+    console.log(`  one keystroke's save in pieces: wall ${ms(r.pieces.wallMs)}, main thread held ${ms(r.pieces.blockedMs)}` +
+      ` (ratio to baseline: wall ${(r.pieces.wallMs / r.whole.wallMs).toFixed(3)}, held ${(r.pieces.blockedMs / r.whole.blockedMs).toFixed(3)})`);
+    console.log(`  first write of every piece (carry-over): wall ${ms(r.first.wallMs)}, held ${ms(r.first.blockedMs)}`);
+    console.log(`  start-up read of the stored library: wall ${ms(r.load.wallMs)}, held ${ms(r.load.blockedMs)}`);
+  }
+}
+
 writeFileSync(join(out, 'index.html'), '<!doctype html><script src="/save.js"></script>');
 const { server, url } = await startServer(out);
 const browser = await launchChromium();
 try {
   const page = await browser.newPage();
   await page.goto(url);
-  const rows = await page.evaluate(() => window.runSaveBench());
-  for (const r of rows) {
-    console.log(
-      `full save, ${r.size}: ${(r.bytes / 1e6).toFixed(1)} MB, wall ${r.wallMs.toFixed(0)} ms, main thread blocked ${r.blockedMs.toFixed(0)} ms`,
-    );
-  }
+  report('Chromium', await page.evaluate(() => window.runSaveBench()));
 } finally {
   await browser.close();
   server.close();
+}
+
+// The same page inside the desktop program's WebKitGTK, through its test build.
+const shell = fileURLToPath(new URL('../build/shell/tests/tomewright-test-shell', import.meta.url));
+if (existsSync(shell)) {
+  const home = mkdtempSync(join(tmpdir(), 'tw-bench-shell-'));
+  const child = spawn('xvfb-run', ['-a', '-s', '-screen 0 1600x1000x24 -nolisten tcp', shell], {
+    env: { ...process.env, HOME: home, XDG_DATA_HOME: `${home}/data`, XDG_CACHE_HOME: `${home}/cache`, XDG_CONFIG_HOME: `${home}/config`, GTK_A11Y: 'none' },
+    stdio: ['pipe', 'pipe', 'ignore'],
+  });
+  const answers = new Map();
+  createInterface({ input: child.stdout }).on('line', (line) => {
+    try {
+      const msg = JSON.parse(line);
+      answers.get(msg.id)?.(msg);
+    } catch {}
+  });
+  let nextId = 1;
+  const request = (message) =>
+    new Promise((done) => {
+      const id = nextId++;
+      answers.set(id, done);
+      child.stdin.write(JSON.stringify({ ...message, id }) + '\n');
+    });
+  try {
+    for (let i = 0; ; i++) {
+      const answer = await request({ js: "return !!document.querySelector('#root button');" });
+      if (answer.ok && answer.value) break;
+      if (i > 600) throw new Error('the desktop program never drew its page');
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    const bundle = readFileSync(join(out, 'save.js'), 'utf8');
+    const answer = await request({ js: `${bundle}\nreturn await window.runSaveBench();` });
+    if (!answer.ok) throw new Error(answer.error);
+    report('WebKitGTK (desktop program)', answer.value);
+  } finally {
+    child.kill('SIGTERM');
+    rmSync(home, { recursive: true, force: true });
+  }
+} else {
+  console.log('(desktop program not built: make shell-build, then the WebKitGTK figures follow)');
 }

@@ -1,37 +1,91 @@
-// Runs in Chromium: one full save of each library size into the real IndexedDB.
+// Runs in a browser (Chromium, or the desktop program's WebKitGTK): the cost of
+// saving at three library sizes in the real IndexedDB. The baseline is the
+// whole Workspace written as one record, as the store was kept before; against
+// it, the save of one keystroke's change written in pieces, and the start-up
+// read of the stored library.
 import { createKeyValue } from '../../workspace/model/kv';
+import { loadOwner } from '../../workspace/model/loadOwner';
+import { createWorkspaceModel } from '../../workspace/model/workspace';
+import { defaultWorkspace } from '../../workspace/model/defaults';
 import { library, SIZES } from './library';
 
-async function measure() {
-  const kv = createKeyValue();
-  await kv.set('warm-up', 1);
-  const out: { size: string; wallMs: number; blockedMs: number; bytes: number }[] = [];
-  for (const size of Object.keys(SIZES) as (keyof typeof SIZES)[]) {
-    const ws = library(size);
-    const bytes = new Blob([JSON.stringify(ws)]).size;
-    // The longest stretch the main thread is held is what typing would wait for:
-    // a frame-rate ticker records gaps while the save runs.
-    let longest = 0;
-    let last = performance.now();
-    let ticking = true;
-    const tick = () => {
-      const now = performance.now();
-      longest = Math.max(longest, now - last);
-      last = now;
-      if (ticking) setTimeout(tick, 0);
-    };
-    setTimeout(tick, 0);
-    await new Promise((r) => setTimeout(r, 50));
-    longest = 0;
-    const start = performance.now();
-    const done = kv.set('tomewright:platform:v1:bench', ws);
-    const syncMs = performance.now() - start;
-    await done;
-    const wallMs = performance.now() - start;
-    ticking = false;
-    out.push({ size, wallMs, blockedMs: Math.max(longest, syncMs), bytes });
-  }
-  return out;
+interface Figure {
+  wallMs: number;
+  blockedMs: number;
 }
 
-(window as unknown as { runSaveBench: typeof measure }).runSaveBench = measure;
+/** Wall time of `work` and the longest stretch the main thread was held meanwhile, seen by a ticker. */
+async function measure(work: () => Promise<unknown>): Promise<Figure> {
+  let longest = 0;
+  let last = performance.now();
+  let ticking = true;
+  const tick = () => {
+    const now = performance.now();
+    longest = Math.max(longest, now - last);
+    last = now;
+    if (ticking) setTimeout(tick, 0);
+  };
+  setTimeout(tick, 0);
+  await new Promise((r) => setTimeout(r, 50));
+  longest = 0;
+  const start = performance.now();
+  last = start;
+  const done = work();
+  const syncMs = performance.now() - start;
+  await done;
+  const wallMs = performance.now() - start;
+  ticking = false;
+  return { wallMs, blockedMs: Math.max(longest, syncMs) };
+}
+
+const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+function medianFigure(figures: Figure[]): Figure {
+  return { wallMs: median(figures.map((f) => f.wallMs)), blockedMs: median(figures.map((f) => f.blockedMs)) };
+}
+
+async function clear(): Promise<void> {
+  const kv = createKeyValue();
+  const keys = await kv.keys('tomewright:');
+  await kv.batch([], keys);
+}
+
+async function run() {
+  const kv = createKeyValue();
+  await kv.set('warm-up', 1);
+  const rows = [];
+  for (const size of Object.keys(SIZES) as (keyof typeof SIZES)[]) {
+    await clear();
+    const ws = library(size);
+    const bytes = new Blob([JSON.stringify(ws)]).size;
+    const whole: Figure[] = [];
+    for (let i = 0; i < 3; i++) whole.push(await measure(() => kv.set('tomewright:platform:v1:bench', ws)));
+    await kv.del('tomewright:platform:v1:bench');
+
+    // The library as a writer has it: stored in pieces, open in the store.
+    const model = createWorkspaceModel(kv, { storage: () => undefined });
+    model.store.setState({ ...ws });
+    const first = await measure(async () => {
+      model.store.getState().setSettings({ fontSize: 21 });
+      await model.flushSaves();
+    });
+    const book = ws.books[0];
+    const itemId = book.items[book.items.length - 1].id;
+    let body = book.items[book.items.length - 1].body;
+    const pieces: Figure[] = [];
+    for (let i = 0; i < 5; i++) {
+      body += ' word';
+      pieces.push(
+        await measure(async () => {
+          model.store.getState().setBody(itemId, body);
+          await model.flushSaves();
+        }),
+      );
+    }
+    const load = await measure(() => loadOwner(kv, null, defaultWorkspace(), Date.now(), null));
+    rows.push({ size, bytes, whole: medianFigure(whole), first, pieces: medianFigure(pieces), load });
+  }
+  await clear();
+  return rows;
+}
+
+(window as unknown as { runSaveBench: typeof run }).runSaveBench = run;

@@ -23,10 +23,22 @@ export function prefixRange(prefix: string): IDBKeyRange {
 const DB_NAME = 'keyval-store';
 const STORE_NAME = 'keyval';
 
-function openDatabase(factory: IDBFactory): Promise<IDBDatabase> {
-  const request = factory.open(DB_NAME);
-  request.onupgradeneeded = () => request.result.createObjectStore(STORE_NAME);
+function openAt(factory: IDBFactory, version?: number): Promise<IDBDatabase> {
+  const request = version === undefined ? factory.open(DB_NAME) : factory.open(DB_NAME, version);
+  request.onupgradeneeded = () => {
+    if (!request.result.objectStoreNames.contains(STORE_NAME)) request.result.createObjectStore(STORE_NAME);
+  };
   return promisifyRequest(request);
+}
+
+async function openDatabase(factory: IDBFactory): Promise<IDBDatabase> {
+  const db = await openAt(factory);
+  if (db.objectStoreNames.contains(STORE_NAME)) return db;
+  // A database made by someone else without our store would refuse every
+  // read and write for good: one version up creates the store.
+  const version = db.version + 1;
+  db.close();
+  return openAt(factory, version);
 }
 
 function transactionDone(tx: IDBTransaction): Promise<void> {
