@@ -20,13 +20,15 @@ await build({ entryPoints: [here('./model/save-page.ts')], bundle: true, format:
 
 function report(engine, rows) {
   const ms = (x) => `${x.toFixed(1)} ms`;
+  const ratio = (a, b) => (b > 0 ? (a / b).toFixed(3) : 'n/a');
   for (const r of rows) {
     console.log(`${engine}, ${r.size} (${(r.bytes / 1e6).toFixed(1)} MB):`);
     console.log(`  baseline, the whole Workspace as one record: wall ${ms(r.whole.wallMs)}, main thread held ${ms(r.whole.blockedMs)}`);
     console.log(`  one keystroke's save in pieces: wall ${ms(r.pieces.wallMs)}, main thread held ${ms(r.pieces.blockedMs)}` +
-      ` (ratio to baseline: wall ${(r.pieces.wallMs / r.whole.wallMs).toFixed(3)}, held ${(r.pieces.blockedMs / r.whole.blockedMs).toFixed(3)})`);
+      ` (ratio to baseline: wall ${ratio(r.pieces.wallMs, r.whole.wallMs)}, held ${ratio(r.pieces.blockedMs, r.whole.blockedMs)})`);
     console.log(`  first write of every piece (carry-over): wall ${ms(r.first.wallMs)}, held ${ms(r.first.blockedMs)}`);
-    console.log(`  start-up read of the stored library: wall ${ms(r.load.wallMs)}, held ${ms(r.load.blockedMs)}`);
+    console.log(`  start-up read, pieces: wall ${ms(r.load.wallMs)}, held ${ms(r.load.blockedMs)}; baseline, one record: wall ${ms(r.wholeLoad.wallMs)}, held ${ms(r.wholeLoad.blockedMs)}` +
+      ` (ratio: wall ${ratio(r.load.wallMs, r.wholeLoad.wallMs)})`);
   }
 }
 

@@ -53,12 +53,15 @@ async function run() {
   const kv = createKeyValue();
   await kv.set('warm-up', 1);
   const rows = [];
-  for (const size of Object.keys(SIZES) as (keyof typeof SIZES)[]) {
+  const sizes = Object.keys(SIZES) as (keyof typeof SIZES)[];
+  // The first size runs twice so that warming the engine up is not counted against it.
+  for (const [n, size] of [sizes[0], ...sizes].entries()) {
     await clear();
     const ws = library(size);
     const bytes = new Blob([JSON.stringify(ws)]).size;
     const whole: Figure[] = [];
     for (let i = 0; i < 3; i++) whole.push(await measure(() => kv.set('tomewright:platform:v1:bench', ws)));
+    const wholeLoad = await measure(() => kv.get('tomewright:platform:v1:bench'));
     await kv.del('tomewright:platform:v1:bench');
 
     // The library as a writer has it: stored in pieces, open in the store.
@@ -82,7 +85,8 @@ async function run() {
       );
     }
     const load = await measure(() => loadOwner(kv, null, defaultWorkspace(), Date.now(), null));
-    rows.push({ size, bytes, whole: medianFigure(whole), first, pieces: medianFigure(pieces), load });
+    if (n === 0) continue;
+    rows.push({ size, bytes, whole: medianFigure(whole), wholeLoad, first, pieces: medianFigure(pieces), load });
   }
   await clear();
   return rows;
