@@ -36,6 +36,7 @@ function extensions(props: EditorProps, slots: Slots, latest: () => EditorProps)
     markdownSupport(),
     indentUnit.of('  '),
     placeholder(props.hint),
+    EditorView.contentAttributes.of({ 'aria-label': props.label ?? props.hint, 'aria-multiline': 'true' }),
     highlighting,
     guideTags,
     livePreview,

@@ -15,6 +15,8 @@ export interface EditorProps {
   onView?: (view: EditorView | null) => void;
   onSelect?: (point: SelectionPoint | null) => void;
   hint: string;
+  /** The text box's accessible name. */
+  label?: string;
   bookLang: string;
   at?: number;
 }

@@ -2,7 +2,6 @@
 import '../../web/styles/fonts.css';
 import '../../web/styles/base.css';
 import '../../web/styles/themes.css';
-import '../../web/styles/plain.css';
 import { createRoot } from 'react-dom/client';
 import { workspaceStore } from '../model/workspace';
 import { loadCatalogue } from './i18n/translate';

@@ -1,7 +1,9 @@
-// The root view: the loading view, the library or the book workspace.
-import { useEffect, useMemo, useSyncExternalStore } from 'react';
+// The root view: the loading view, the library or the book workspace. It picks
+// only which view and which ids, so typing redraws the writing screen alone.
+import { useEffect, useSyncExternalStore } from 'react';
 import { workspaceStore, writerLock } from '../../model/workspace';
-import { BookPlain } from '../plain/BookPlain';
+import type { WorkspaceState } from '../../model/types';
+import { BookWorkspace } from '../book/BookWorkspace';
 import { LibraryView } from '../library/LibraryView';
 import { useTextsVersion, useWorkspace } from '../useWorkspace';
 import { chooseView } from './chooseView';
@@ -16,19 +18,30 @@ function startOnce(): void {
   void workspaceStore.getState().init();
 }
 
+/** Which view, as a text that changes only when the view or its book or item does. */
+function viewKey(state: WorkspaceState): string {
+  const choice = chooseView(state);
+  return choice.view === 'book' ? `book:${choice.book.id}:${choice.item.id}` : choice.view;
+}
+
+function BookView({ lang, bookId, itemId }: { lang: string; bookId: string; itemId: string }) {
+  const book = useWorkspace((s) => s.books.find((b) => b.id === bookId));
+  const item = book?.items.find((i) => i.id === itemId);
+  if (!book || !item) return null;
+  return <BookWorkspace lang={lang} book={book} item={item} />;
+}
+
 export function RootView() {
   const lang = useWorkspace((s) => s.settings.lang);
-  const ready = useWorkspace((s) => s.ready);
-  const books = useWorkspace((s) => s.books);
-  const activeBookId = useWorkspace((s) => s.activeBookId);
+  const view = useWorkspace(viewKey);
   // Redraws the screens below once a language's texts have arrived.
   useTextsVersion();
-  const choice = useMemo(() => chooseView({ ready, books, activeBookId }), [ready, books, activeBookId]);
   const writer = useSyncExternalStore(writerLock.subscribe, writerLock.status);
   useEffect(startOnce, []);
 
   if (writer === 'elsewhere' || writer === 'taken') return <WriterElsewhere lang={lang} lock={writerLock} status={writer} />;
-  if (choice.view === 'loading') return <div className="loading-view">…</div>;
-  if (choice.view === 'library') return <LibraryView lang={lang} />;
-  return <BookPlain lang={lang} book={choice.book} item={choice.item} />;
+  if (view === 'loading') return <div className="loading-view">…</div>;
+  if (view === 'library') return <LibraryView lang={lang} />;
+  const [, bookId, itemId] = view.split(':');
+  return <BookView lang={lang} bookId={bookId} itemId={itemId} />;
 }

@@ -7,3 +7,9 @@ export function installFullScreenTracking(doc: Document, view: StoreApi<ViewStat
   doc.addEventListener('fullscreenchange', sync);
   return () => doc.removeEventListener('fullscreenchange', sync);
 }
+
+/** Leaves full screen when the page is in it, otherwise asks for it; a refusal changes nothing. */
+export function toggleFullScreen(): void {
+  const request = document.fullscreenElement ? document.exitFullscreen() : document.documentElement.requestFullscreen();
+  request?.catch(() => undefined);
+}

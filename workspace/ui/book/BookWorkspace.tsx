@@ -1,0 +1,97 @@
+// The writing screen: title bar, the sidebar, the editor with its foot, and the
+// side panel; in full screen, only the page.
+import '../../../web/styles/book.css';
+import { useCallback, useRef, useState, type MouseEvent } from 'react';
+import type { EditorView } from '@codemirror/view';
+import { Minimize } from 'lucide-react';
+import { useStore } from 'zustand';
+import { EditorHost } from '../../editor/EditorHost';
+import type { Book, BookItem } from '../../model/types';
+import { workspaceStore } from '../../model/workspace';
+import { bookLanguage } from '../i18n/languages';
+import { translate } from '../i18n/translate';
+import { Sidebar } from '../outline/Sidebar';
+import { toggleFullScreen } from '../root/fullScreen';
+import { viewState } from '../root/viewState';
+import { useWorkspace } from '../useWorkspace';
+import { ConflictCard } from './ConflictCard';
+import { ContextMenu, type MenuRequest } from './ContextMenu';
+import { ChapterNav, StatusLine, Toast } from './EditorFoot';
+import { SidePanel } from './SidePanel';
+import { TitleBar } from './TitleBar';
+import { useBookmarkOnce } from './useBookmarkOnce';
+
+/** Up to this width the sidebar and the panel lie over the editor, and picking an item closes the sidebar. */
+const NARROW = 860;
+
+export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; item: BookItem }) {
+  const remoteTick = useWorkspace((s) => s.remoteTick);
+  const focus = useWorkspace((s) => s.settings.focus);
+  const typewriter = useWorkspace((s) => s.settings.typewriter);
+  const zen = useStore(viewState, (v) => v.zen);
+  const pinned = useStore(viewState, (v) => v.sidebarPinned);
+  const peek = useStore(viewState, (v) => v.sidebarPeek);
+  const panel = useStore(viewState, (v) => v.panel);
+  const reloadCounter = useStore(viewState, (v) => v.reloadCounter);
+  const at = useBookmarkOnce(book, item);
+  const [menu, setMenu] = useState<MenuRequest | null>(null);
+  const live = useRef<EditorView | null>(null);
+
+  const itemId = item.id;
+  const onChange = useCallback((text: string) => workspaceStore.getState().setBody(itemId, text), [itemId]);
+  const onView = useCallback((view: EditorView | null) => void (live.current = view), []);
+  const onPick = useCallback(() => {
+    viewState.setState((v) => ({ sidebarPeek: false, sidebarPinned: window.innerWidth > NARROW && v.sidebarPinned }));
+  }, []);
+
+  const openMenu = (event: MouseEvent) => {
+    const view = live.current;
+    const target = event.target as Element;
+    if (!view || !target.closest('.cm-content')) return;
+    event.preventDefault();
+    const pos = view.posAtCoords({ x: event.clientX, y: event.clientY }) ?? view.state.selection.main.head;
+    setMenu({ x: event.clientX, y: event.clientY, pos });
+  };
+
+  const sidebar = !zen && (pinned || peek);
+  return (
+    <div className={zen ? 'book-workspace zen' : 'book-workspace'}>
+      {!zen && <TitleBar lang={lang} book={book} item={item} />}
+      {book.syncConflict && <ConflictCard lang={lang} book={book} />}
+      <div className="writing-body">
+        {sidebar && (
+          <div
+            className={pinned ? 'sidebar-frame pinned' : 'sidebar-frame peek'}
+            onMouseLeave={() => peek && viewState.setState({ sidebarPeek: false })}
+          >
+            <Sidebar book={book} lang={lang} onPick={onPick} />
+          </div>
+        )}
+        <main className="book-main" onContextMenu={openMenu} onClick={() => menu && setMenu(null)}>
+          <EditorHost
+            docId={`${item.id}:${reloadCounter}:${remoteTick}`}
+            value={item.body}
+            focus={focus || zen}
+            typewriter={typewriter || zen}
+            hint={translate(lang, 'startWriting')}
+            label={translate(lang, 'startWriting')}
+            bookLang={bookLanguage(book, lang)}
+            at={at}
+            onChange={onChange}
+            onView={onView}
+          />
+          <Toast />
+          <ChapterNav lang={lang} book={book} item={item} />
+          {menu && <ContextMenu lang={lang} book={book} itemId={item.id} request={menu} onClose={() => setMenu(null)} />}
+          {!zen && <StatusLine lang={lang} item={item} />}
+        </main>
+        {!zen && panel && <SidePanel lang={lang} book={book} item={item} />}
+      </div>
+      {zen && (
+        <button type="button" className="zen-exit" title={translate(lang, 'fullscreen')} aria-label={translate(lang, 'fullscreen')} onClick={toggleFullScreen}>
+          <Minimize size={16} aria-hidden />
+        </button>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,74 @@
+// The title bar: back to the library with the book and chapter names, then the
+// sidebar, account, full-screen, formatting and panel switches.
+import { ArrowLeft, CloudOff, Library, Maximize, PanelRight, Type } from 'lucide-react';
+import { useStore } from 'zustand';
+import { displayTitle } from '../../model/helpers';
+import type { Book, BookItem } from '../../model/types';
+import { workspaceStore } from '../../model/workspace';
+import { bookWorkspaceTexts } from '../i18n/screens/bookWorkspace';
+import { screenTexts, translate, type TextKey } from '../i18n/translate';
+import { toggleFullScreen } from '../root/fullScreen';
+import { viewState } from '../root/viewState';
+import { showToast } from './toast';
+
+/** Keeps a shortcut in its own left-to-right island inside right-to-left text. */
+export const shortcut = (keys: string) => `\u2066(${keys})\u2069`;
+
+export function TitleBar({ lang, book, item }: { lang: string; book: Book; item: BookItem }) {
+  const t = (key: TextKey) => translate(lang, key);
+  const pinned = useStore(viewState, (v) => v.sidebarPinned);
+  const tools = useStore(viewState, (v) => v.toolsShown);
+  const panel = useStore(viewState, (v) => v.panel);
+  const name = displayTitle(item, t('untitled'));
+  return (
+    <header className="title-bar">
+      <button type="button" className="title-button" title={`${t('library')} ${shortcut('⌘⇧L')}`} onClick={() => workspaceStore.getState().openBook(null)}>
+        <ArrowLeft size={16} aria-hidden className="flip-rtl" />
+        <span className="title-text" dir="auto">
+          {book.title || t('untitledBook')}
+        </span>
+        <span className="title-item" dir="auto">
+          {' · '}
+          {name}
+        </span>
+      </button>
+      <span className="title-gap" />
+      <button
+        type="button"
+        className="bar-button"
+        title={`${t('sidebarToggle')} ${shortcut('⌘\\')}`}
+        aria-label={t('sidebarToggle')}
+        aria-pressed={pinned}
+        onClick={() => viewState.setState((v) => ({ sidebarPinned: !v.sidebarPinned, sidebarPeek: false }))}
+      >
+        <Library size={17} aria-hidden />
+      </button>
+      <button type="button" className="bar-button" title={t('account')} aria-label={t('account')} onClick={() => showToast(screenTexts(lang, bookWorkspaceTexts).accountSoon)}>
+        <CloudOff size={17} aria-hidden />
+      </button>
+      <button type="button" className="bar-button" title={t('fullscreen')} aria-label={t('fullscreen')} onClick={toggleFullScreen}>
+        <Maximize size={17} aria-hidden />
+      </button>
+      <button
+        type="button"
+        className="bar-button"
+        title={t('formatting')}
+        aria-label={t('formatting')}
+        aria-pressed={tools}
+        onClick={() => viewState.setState((v) => ({ toolsShown: !v.toolsShown }))}
+      >
+        <Type size={17} aria-hidden />
+      </button>
+      <button
+        type="button"
+        className="bar-button"
+        title={t('panelToggle')}
+        aria-label={t('panelToggle')}
+        aria-pressed={panel !== null}
+        onClick={() => viewState.setState((v) => ({ panel: v.panel ? null : 'publish' }))}
+      >
+        <PanelRight size={17} aria-hidden className="flip-rtl" />
+      </button>
+    </header>
+  );
+}

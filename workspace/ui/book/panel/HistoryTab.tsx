@@ -1,0 +1,54 @@
+// Versions of the open item, newest first, each with its restore button.
+import type { BookItem } from '../../../model/types';
+import { wordCount } from '../../../model/helpers';
+import { workspaceStore } from '../../../model/workspace';
+import { translate } from '../../i18n/translate';
+import { formatCount } from '../../library/formats';
+import { viewState } from '../../root/viewState';
+import { versionPreview } from '../goal';
+
+function formatVersionTime(lang: string, t: number): string {
+  const locale = lang === 'ota' ? 'tr' : lang;
+  return new Intl.DateTimeFormat(locale, { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' }).format(new Date(t));
+}
+
+export function HistoryTab({ lang, item }: { lang: string; item: BookItem }) {
+  const t = (key: Parameters<typeof translate>[1]) => translate(lang, key);
+  const store = () => workspaceStore.getState();
+  return (
+    <section className="panel-tab history-tab">
+      <h2>{t('history')}</h2>
+      <button type="button" className="primary" onClick={() => store().snapshot(item.id, 'manual')}>
+        {t('snapshot')}
+      </button>
+      {item.versions.length === 0 ? (
+        <p className="hint">{t('noVersions')}</p>
+      ) : (
+        <ul className="version-list">
+          {item.versions.map((version, index) => (
+            <li key={`${version.t}:${index}`} className="version-card">
+              <div className="version-head">
+                <time dateTime={new Date(version.t).toISOString()}>{formatVersionTime(lang, version.t)}</time>
+                <span>
+                  {formatCount(lang, wordCount(version.body))} {t('words')}
+                </span>
+              </div>
+              <p className="version-preview" dir="auto">
+                {versionPreview(version.body)}
+              </p>
+              <button
+                type="button"
+                onClick={() => {
+                  store().restore(item.id, version);
+                  viewState.setState((v) => ({ reloadCounter: v.reloadCounter + 1 }));
+                }}
+              >
+                {t('restore')}
+              </button>
+            </li>
+          ))}
+        </ul>
+      )}
+    </section>
+  );
+}

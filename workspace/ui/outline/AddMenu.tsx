@@ -1,0 +1,49 @@
+// The add button of the contents line and its menu; a press outside closes it.
+import { useEffect, useRef, useState } from 'react';
+import { Plus } from 'lucide-react';
+import { workspaceStore } from '../../model/workspace';
+import type { ItemKind } from '../../model/types';
+import { translate, type TextKey } from '../i18n/translate';
+
+export function AddMenu({ lang, levels }: { lang: string; levels: boolean }) {
+  const [open, setOpen] = useState(false);
+  const box = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    if (!open) return;
+    const close = (event: Event) => {
+      if (!box.current?.contains(event.target as Node)) setOpen(false);
+    };
+    document.addEventListener('mousedown', close);
+    return () => document.removeEventListener('mousedown', close);
+  }, [open]);
+  const entries: [ItemKind, TextKey][] = [
+    ['part', 'addPart'],
+    ['chapter', 'addChapter'],
+  ];
+  if (levels) entries.push(['scene', 'addScene']);
+  return (
+    <div className="add-menu" ref={box}>
+      <button type="button" className="icon-button" title={translate(lang, 'add')} aria-label={translate(lang, 'add')} aria-expanded={open} onClick={() => setOpen(!open)}>
+        <Plus size={15} aria-hidden />
+      </button>
+      {open && (
+        <ul className="menu" onKeyDown={(event) => event.key === 'Escape' && setOpen(false)}>
+          {entries.map(([kind, key]) => (
+            <li key={kind}>
+              <button
+                type="button"
+                autoFocus={kind === 'part'}
+                onClick={() => {
+                  setOpen(false);
+                  workspaceStore.getState().addItem(kind);
+                }}
+              >
+                {translate(lang, key)}
+              </button>
+            </li>
+          ))}
+        </ul>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,126 @@
+// One row of the outline. It takes only plain values, so a keystroke that
+// changes no name or count of a row leaves the row as it was drawn.
+import { memo, type DragEvent } from 'react';
+import { Bookmark, ChevronDown, ChevronRight, FileText, Volume2 } from 'lucide-react';
+import { translate } from '../i18n/translate';
+import { formatCount } from '../library/formats';
+import type { RowKind } from './outlineModel';
+
+export interface RowActions {
+  pick(id: string): void;
+  toggleFold(id: string): void;
+  setLevel(id: string, scene: boolean): void;
+  rename(id: string): void;
+  trash(id: string): void;
+  resolveCopy(id: string): void;
+  dragStart(id: string): void;
+  dragOver(id: string): void;
+  drop(id: string): void;
+  dragEnd(): void;
+}
+
+export interface OutlineRowProps {
+  id: string;
+  kind: RowKind;
+  depth: 0 | 1 | 2;
+  indent: boolean;
+  number?: number;
+  name: string;
+  words?: number;
+  chevron: 'open' | 'folded' | null;
+  active: boolean;
+  marked: boolean;
+  narrated: boolean;
+  levels: boolean;
+  draggable: boolean;
+  over: boolean;
+  lang: string;
+  actions: RowActions;
+}
+
+let renders = 0;
+/** How many times rows were drawn, for the benchmark that checks typing leaves them alone. */
+export const rowRenders = () => renders;
+
+export const OutlineRowView = memo(function OutlineRowView(props: OutlineRowProps) {
+  renders++;
+  const { id, kind, lang, actions } = props;
+  const t = (key: Parameters<typeof translate>[1]) => translate(lang, key);
+  const classes = ['outline-row', kind];
+  if (props.indent && props.depth === 1) classes.push('in');
+  if (props.indent && props.depth === 2) classes.push('in2');
+  if (props.active) classes.push('active');
+  if (props.over) classes.push('over');
+  const chapterKind = kind !== 'part';
+  const drag = props.draggable
+    ? {
+        draggable: true,
+        onDragStart: (event: DragEvent) => {
+          event.dataTransfer.effectAllowed = 'move';
+          event.dataTransfer.setData('text/plain', id);
+          actions.dragStart(id);
+        },
+        onDragOver: (event: DragEvent) => {
+          event.preventDefault();
+          actions.dragOver(id);
+        },
+        onDrop: (event: DragEvent) => {
+          event.preventDefault();
+          event.stopPropagation();
+          actions.drop(id);
+        },
+        onDragEnd: () => actions.dragEnd(),
+      }
+    : {};
+  return (
+    <li className={classes.join(' ')} data-id={id} {...drag}>
+      {props.chevron ? (
+        <button
+          type="button"
+          className="chevron"
+          aria-expanded={props.chevron === 'open'}
+          aria-label={props.name}
+          onClick={() => actions.toggleFold(id)}
+        >
+          {props.chevron === 'open' ? <ChevronDown size={14} aria-hidden /> : <ChevronRight size={14} aria-hidden className="flip-rtl" />}
+        </button>
+      ) : (
+        <FileText size={14} aria-hidden className="row-sign" />
+      )}
+      <button
+        type="button"
+        className="row-main"
+        aria-current={props.active ? 'true' : undefined}
+        onClick={() => (chapterKind ? actions.pick(id) : actions.toggleFold(id))}
+      >
+        {props.number !== undefined && <span className="row-number">{formatCount(lang, props.number)}</span>}
+        <span className="row-name" dir="auto">
+          {props.name}
+        </span>
+      </button>
+      {kind === 'copy' && (
+        <button type="button" className="copy-badge" title={t('conflictHint')} onClick={() => actions.resolveCopy(id)}>
+          {t('conflictCopy')} ✓
+        </button>
+      )}
+      {props.marked && <Bookmark size={13} role="img" aria-label={t('bookmarkGo')} className="row-sign" />}
+      {props.narrated && <Volume2 size={13} role="img" aria-label={t('audio')} className="row-sign" />}
+      {props.words !== undefined && <span className="row-words">{formatCount(lang, props.words)}</span>}
+      <span className="row-actions">
+        {chapterKind && props.levels && (
+          <button type="button" onClick={() => actions.setLevel(id, kind !== 'scene')}>
+            {kind === 'scene' ? t('toChapter') : t('toScene')}
+          </button>
+        )}
+        {kind === 'part' && (
+          <button type="button" onClick={() => actions.rename(id)}>
+            {t('rename')}
+          </button>
+        )}
+        <button type="button" className="danger" onClick={() => actions.trash(id)}>
+          {t('del')}
+        </button>
+      </span>
+    </li>
+  );
+});
