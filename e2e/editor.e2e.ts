@@ -54,6 +54,13 @@ async function openWith(body: string, edit: (book: StoredBook) => void = () => {
   return page;
 }
 
+/** Presses a writing-mode switch of the toolbar, showing the toolbar first. */
+async function modeSwitch(page: Page, name: string) {
+  const button = page.getByRole('toolbar').getByRole('button', { name });
+  if (!(await button.isVisible())) await page.getByRole('button', { name: 'Formatting' }).click();
+  await button.click();
+}
+
 const lines = (page: Page) => page.locator('.cm-content .cm-line');
 const lineText = (page: Page, index: number) => lines(page).nth(index).textContent();
 
@@ -122,7 +129,7 @@ describe('writing modes', () => {
   it('dims all but the caret paragraph in focus mode', async () => {
     const page = await openWith('A1\nA2\n\nB1\nB2\nB3\n\nC1');
     await caretToLine(page, 4);
-    await page.getByRole('button', { name: 'Focus' }).click();
+    await modeSwitch(page, 'Focus');
     const classes = ['cm-dim', 'cm-dim', 'cm-dim', 'cm-para', 'cm-here', 'cm-para', 'cm-dim', 'cm-dim'];
     await expect
       .poll(() =>
@@ -134,7 +141,7 @@ describe('writing modes', () => {
   it('keeps the caret line in the middle of the view at the end of a long chapter', async () => {
     const body = Array.from({ length: 300 }, (_, i) => `Paragraph ${i} of a long chapter with enough words to wrap now and then.`).join('\n\n');
     const page = await openWith(body);
-    await page.getByRole('button', { name: 'Typewriter' }).click();
+    await modeSwitch(page, 'Typewriter');
     await page.locator('.cm-content').click();
     await page.keyboard.press('Control+End');
     await page.keyboard.type(' And more.');
@@ -151,7 +158,7 @@ describe('writing modes', () => {
     const page = await openWith('Base text.');
     await caretToLine(page, 0);
     await page.keyboard.type(' Typed');
-    await page.getByRole('button', { name: 'Focus' }).click();
+    await modeSwitch(page, 'Focus');
     await page.locator('.cm-content').click();
     await page.keyboard.press('Control+z');
     expect(await storedBody(page)).toBe('Base text.');

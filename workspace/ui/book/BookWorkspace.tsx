@@ -19,6 +19,7 @@ import { ContextMenu, type MenuRequest } from './ContextMenu';
 import { ChapterNav, StatusLine, Toast } from './EditorFoot';
 import { SidePanel } from './SidePanel';
 import { TitleBar } from './TitleBar';
+import { Toolbar } from './Toolbar';
 import { useBookmarkOnce } from './useBookmarkOnce';
 
 /** Up to this width the sidebar and the panel lie over the editor, and picking an item closes the sidebar. */
@@ -33,6 +34,7 @@ export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; 
   const peek = useStore(viewState, (v) => v.sidebarPeek);
   const panel = useStore(viewState, (v) => v.panel);
   const reloadCounter = useStore(viewState, (v) => v.reloadCounter);
+  const tools = useStore(viewState, (v) => v.toolsShown);
   const at = useBookmarkOnce(book, item);
   const [menu, setMenu] = useState<MenuRequest | null>(null);
   const live = useRef<EditorView | null>(null);
@@ -57,6 +59,7 @@ export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; 
   return (
     <div className={zen ? 'book-workspace zen' : 'book-workspace'}>
       {!zen && <TitleBar lang={lang} book={book} item={item} />}
+      {!zen && tools && <Toolbar lang={lang} />}
       {book.syncConflict && <ConflictCard lang={lang} book={book} />}
       <div className="writing-body">
         {sidebar && (
