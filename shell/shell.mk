@@ -19,8 +19,9 @@ shell-run: shell-build
 shell-test: shell-build
 	@ctest --test-dir $(SHELL_BUILD) -L unit --output-on-failure -j$(SHELL_JOBS)
 
+# A private session bus, so that the single-instance check is exercised too.
 desktop-test: shell-build
-	@$(SHELL_XVFB) ctest --test-dir $(SHELL_BUILD) -L desktop --output-on-failure
+	@$(SHELL_XVFB) dbus-run-session -- ctest --test-dir $(SHELL_BUILD) -L desktop --output-on-failure
 
 shell-bench: shell-build
 	@$(SHELL_XVFB) node shell/bench/shell_bench.mjs $(SHELL_BUILD)

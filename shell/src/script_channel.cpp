@@ -62,21 +62,25 @@ class PendingReply {
 
 }  // namespace
 
+ScriptChannel::ScriptChannel(WebKitUserContentManager* manager, CommandBridge& bridge)
+    : manager_(manager), bridge_(bridge), nonce_(random_nonce()) {}
+
 // Both scripts post to the one handler; each script's messages are answered only
 // once that script is installed.
-ScriptChannel::ScriptChannel(WebKitUserContentManager* manager, CommandBridge& bridge)
-    : manager_(manager), bridge_(bridge), nonce_(random_nonce()) {
+Result<std::unique_ptr<ScriptChannel>> ScriptChannel::create(WebKitUserContentManager* manager,
+                                                             CommandBridge& bridge) {
+  std::unique_ptr<ScriptChannel> channel(new ScriptChannel(manager, bridge));
   const std::string name(message_handler_name);
-  if (!webkit_user_content_manager_register_script_message_handler_with_reply(manager_, name.c_str(),
+  if (!webkit_user_content_manager_register_script_message_handler_with_reply(manager, name.c_str(),
                                                                               nullptr)) {
-    // Without the handler the page would silently lose its bridge and its links.
-    std::fprintf(stderr, "error while running %s: the script message handler could not be registered\n",
-                 std::string(config::product_name).c_str());
-    std::exit(1);
+    return Failure{"the script message handler could not be registered"};
   }
   const std::string signal = "script-message-with-reply-received::" + name;
-  g_signal_connect(manager_, signal.c_str(), G_CALLBACK(on_message), this);
+  g_signal_connect(manager, signal.c_str(), G_CALLBACK(on_message), channel.get());
+  return channel;
 }
+
+ScriptChannel::~ScriptChannel() { g_signal_handlers_disconnect_by_data(manager_, this); }
 
 void ScriptChannel::install_url_opener() {
   opener_enabled_ = true;
@@ -101,7 +105,7 @@ void ScriptChannel::add_script(const std::string& source) {
 }
 
 gboolean ScriptChannel::on_message(WebKitUserContentManager*, JSCValue* value,
-                                   WebKitScriptMessageReply* reply, gpointer self) {
+                                   WebKitScriptMessageReply* reply, gpointer self) noexcept {
   try {
     static_cast<ScriptChannel*>(self)->handle(value, reply);
   } catch (...) {

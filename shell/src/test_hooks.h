@@ -13,7 +13,10 @@ namespace tomewright {
 //   {"id":3,"window":true}                  reports title and size of the window
 //   {"id":4,"resize":[w,h]}                 asks the window for a size
 //   {"id":5,"close":true}                   closes the window like the user would
-// Page loads are reported as {"event":"load-finished","uri":...}.
+// Page loads are reported as {"event":"load-finished","uri":...}; a second
+// start that brought the window forward as {"event":"presented"}. Requests
+// that need the window answer with an error once it is gone.
 void install_test_hooks(GtkWidget* window, WebKitWebView* view);
+void report_window_presented();
 
 }  // namespace tomewright

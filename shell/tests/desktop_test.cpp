@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -29,13 +31,18 @@ class Desktop : public testing::Test {
   static void TearDownTestSuite() { fs::remove_all(home_); }
 
   // Every run shares the temporary home, as runs of the program share a user's.
-  static std::unique_ptr<ShellDriver> start() {
-    auto shell = std::make_unique<ShellDriver>(
-        TEST_SHELL, std::map<std::string, std::string>{{"HOME", home_},
-                                                        {"XDG_DATA_HOME", home_ + "/data"},
-                                                        {"XDG_CACHE_HOME", home_ + "/cache"},
-                                                        {"XDG_CONFIG_HOME", home_ + "/config"},
-                                                        {"GTK_A11Y", "none"}});
+  static std::map<std::string, std::string> environment() {
+    return {{"HOME", home_},
+            {"XDG_DATA_HOME", home_ + "/data"},
+            {"XDG_CACHE_HOME", home_ + "/cache"},
+            {"XDG_CONFIG_HOME", home_ + "/config"},
+            {"GTK_A11Y", "none"}};
+  }
+
+  static std::unique_ptr<ShellDriver> start(std::map<std::string, std::string> extra = {}) {
+    auto env = environment();
+    env.merge(extra);
+    auto shell = std::make_unique<ShellDriver>(TEST_SHELL, env);
     EXPECT_TRUE(shell->wait_until(page_drawn)) << "the workspace never drew its first view";
     return shell;
   }
@@ -161,13 +168,10 @@ std::string async_condition(const char* body, const std::string& text) {
   return "(async () => {" + with_text(body, text) + "})()";
 }
 
-TEST_F(Desktop, TextWrittenInTheWorkspaceSurvivesARestart) {
-  const std::string text = "It was a bright cold day in April, and the shell kept every word.";
-  {
-    auto shell = start();
-    ASSERT_TRUE(shell->wait_until(with_text(find_editor, ""), 150)) << "no editor reachable in the workspace";
-    // Typed into the focused editor, as the writer would.
-    shell->eval(with_text(R"JS(
+// Types a new line with `text` at the end of the focused editor, as the writer would.
+void type_into_editor(ShellDriver& shell, const std::string& text) {
+  ASSERT_TRUE(shell.wait_until(with_text(find_editor, ""), 150)) << "no editor reachable in the workspace";
+  shell.eval(with_text(R"JS(
       const editor = document.querySelector(EDITABLE);
       editor.focus();
       if (editor.isContentEditable) {
@@ -180,17 +184,92 @@ TEST_F(Desktop, TextWrittenInTheWorkspaceSurvivesARestart) {
         editor.setSelectionRange(editor.value.length, editor.value.length);
       }
       document.execCommand('insertText', false, '\n' + TEXT);)JS", text));
+}
+
+// True once the page shows `text` in an editor, walking towards one if needed.
+std::string shows_text(const std::string& text) {
+  // The walk towards an editor never counts as showing the text.
+  return with_text("[...document.querySelectorAll(EDITABLE)].some((e) => (e.value || e.textContent).includes(TEXT)) || "
+                   "((" + std::string(find_editor) + ") && false)",
+                   text);
+}
+
+TEST_F(Desktop, TextWrittenInTheWorkspaceSurvivesARestart) {
+  const std::string text = "It was a bright cold day in April, and the shell kept every word.";
+  {
+    auto shell = start();
+    type_into_editor(*shell, text);
     ASSERT_TRUE(shell->wait_until(async_condition(stored_text_check, text))) << "the workspace never stored the text";
     EXPECT_EQ(shell->close(), 0);
   }
   auto shell = start();
   EXPECT_TRUE(shell->wait_until(async_condition(stored_text_check, text), 50));
-  EXPECT_TRUE(shell->wait_until(
-      with_text("[...document.querySelectorAll(EDITABLE)].some((e) => (e.value || e.textContent).includes(TEXT)) || " +
-                    std::string(find_editor) + " && false",
-                text),
-      150))
-      << "the restarted workspace does not show the text";
+  EXPECT_TRUE(shell->wait_until(shows_text(text), 150)) << "the restarted workspace does not show the text";
+  EXPECT_EQ(shell->close(), 0);
+}
+
+// The page saves at most once per 600 ms; whatever ends the program in that
+// window must wait for the save, not lose it.
+TEST_F(Desktop, WordsTypedJustBeforeTheProgramEndsAreThereAtTheNextStart) {
+  struct Ending {
+    const char* name;
+    int signal;  // 0: the window's close button
+  };
+  for (const Ending ending : {Ending{"close", 0}, Ending{"SIGTERM", SIGTERM}, Ending{"SIGHUP", SIGHUP}}) {
+    SCOPED_TRACE(ending.name);
+    const std::string text = std::string("Typed a moment before ") + ending.name + ", and still kept.";
+    {
+      auto shell = start();
+      type_into_editor(*shell, text);
+      // A page busy with a large library when the end comes, so its writes
+      // cannot slip out while the window is torn down.
+      shell->eval("setTimeout(() => { const end = Date.now() + 1500; while (Date.now() < end); }, 0);");
+      const int status = ending.signal ? shell->terminate(ending.signal) : shell->close();
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << status;
+    }
+    auto shell = start();
+    EXPECT_TRUE(shell->wait_until(shows_text(text), 150)) << "the restarted workspace lost the words";
+    EXPECT_EQ(shell->close(), 0);
+  }
+}
+
+TEST_F(Desktop, ASaveThatFailsKeepsTheWindowOnceThenLetsTheWriterGo) {
+  auto shell = start();
+  shell->eval("window.__flushes = 0; window.tomewrightFlush = async () => { window.__flushes++; return false; };");
+  shell->request({{"close", true}});
+  ASSERT_TRUE(shell->wait_until("window.__flushes === 1"));
+  // Answered after the failed flush's answer, which travels the same way.
+  EXPECT_EQ(shell->eval("return window.__flushes;"), 1);
+  EXPECT_EQ(shell->request({{"window", true}})["ok"], true) << "the window went although nothing was saved";
+  EXPECT_EQ(shell->close(), 0);
+}
+
+// Repeated requests while the page is asked must destroy the window once, and
+// a page that never answers must not keep the program alive.
+TEST_F(Desktop, APageThatNeverAnswersHoldsTheExitOnlyBriefly) {
+  auto shell = start();
+  // The resolver stays reachable, or the engine would drop the call as unanswerable.
+  shell->eval("window.tomewrightFlush = () => new Promise((resolve) => { window.__keep = resolve; });");
+  shell->request({{"close", true}});
+  shell->request({{"close", true}});
+  kill(shell->pid(), SIGINT);
+  const int status = shell->terminate(SIGTERM);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << status;
+}
+
+TEST_F(Desktop, ASecondStartBringsTheRunningWindowForward) {
+  if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) GTEST_SKIP() << "needs a session bus (run under dbus-run-session)";
+  auto first = start();
+  const auto second = testing_support::run_to_exit(TEST_SHELL, environment());
+  ASSERT_TRUE(second.has_value()) << "the second start kept running beside the first";
+  EXPECT_TRUE(WIFEXITED(*second) && WEXITSTATUS(*second) == 0) << "exit status " << *second;
+  EXPECT_TRUE(first->wait_for_event("presented")) << "the first window was not brought forward";
+  EXPECT_EQ(first->close(), 0);
+}
+
+TEST_F(Desktop, WithoutASessionBusTheProgramStillRuns) {
+  auto shell = start({{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tomewright-bus"}});
+  EXPECT_EQ(shell->eval("return typeof window.shellBridge;"), "object");
   EXPECT_EQ(shell->close(), 0);
 }
 
