@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "bounded_json.h"
+
 namespace tomewright {
 
 namespace {
@@ -62,15 +64,17 @@ void CommandBridge::add(std::string name, Command command) {
 }
 
 void CommandBridge::invoke(std::string_view request, Reply reply) {
-  invoke_message(Json::parse(request, nullptr, false), std::move(reply));
+  auto message = parse_bounded_json(request);
+  invoke_message(message ? std::move(*message) : Json(), std::move(reply));
 }
 
-void CommandBridge::invoke_message(const Json& message, Reply reply) {
+void CommandBridge::invoke_message(Json&& message, Reply reply) {
   if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
     deliver(reply, Failure{"malformed command message"});
     return;
   }
-  Json args = message.contains("args") ? message["args"] : Json();
+  Json args;
+  if (const auto found = message.find("args"); found != message.end()) args = std::move(*found);
   invoke(message["cmd"].get<std::string>(), std::move(args), std::move(reply));
 }
 

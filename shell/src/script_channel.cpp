@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bridge_message.h"
 #include "config.h"
 #include "injected_scripts.h"
 #include "url_opener.h"
@@ -116,22 +117,24 @@ gboolean ScriptChannel::on_message(WebKitUserContentManager*, JSCValue* value,
 
 void ScriptChannel::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
-  if (!jsc_value_is_string(value)) {
+  std::optional<Json> message;
+  if (jsc_value_is_string(value)) {
+    g_autoptr(GBytes) bytes = jsc_value_to_string_as_bytes(value);
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    message = open_bridge_message(std::string_view(data ? data : "", size), nonce_);
+  }
+  if (!message) {
     pending->answer(Failure{"malformed command message"});
     return;
   }
-  g_autofree char* text = jsc_value_to_string(value);
-  Json message = Json::parse(text, nullptr, false);
-  if (message.is_discarded() || !message.is_object() || message.value("nonce", "") != nonce_) {
-    pending->answer(Failure{"malformed command message"});
-    return;
-  }
-  const std::string kind = message.value("kind", "");
+  const std::string kind = message->value("kind", "");
   if (kind == "invoke" && bridge_enabled_) {
-    bridge_.invoke_message(message, [pending](const Result<Json>& outcome) { pending->answer(outcome); });
-  } else if (kind == "open" && opener_enabled_ && message.contains("url") &&
-             message["url"].is_string()) {
-    const auto opened = open_url(message["url"].get<std::string>());
+    bridge_.invoke_message(std::move(*message),
+                           [pending](const Result<Json>& outcome) { pending->answer(outcome); });
+  } else if (kind == "open" && opener_enabled_ && message->contains("url") &&
+             (*message)["url"].is_string()) {
+    const auto opened = open_url((*message)["url"].get<std::string>());
     pending->answer(opened ? Result<Json>(Json()) : Result<Json>(Failure{opened.failure()}));
   } else {
     pending->answer(Failure{"malformed command message"});

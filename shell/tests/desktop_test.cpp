@@ -130,6 +130,61 @@ TEST_F(Desktop, TheBridgeAnswersRoundTrips) {
   EXPECT_EQ(shell->close(), 0);
 }
 
+// Whatever page code does, it cannot learn the bridge's secret, overwhelm the
+// handler, or open an address without the writer's click.
+TEST_F(Desktop, TheBridgeHoldsAgainstThePageItServes) {
+  auto shell = start();
+  const Json answers = shell->eval(R"JS(
+    const settle = (p) => p.then((value) => ({ value }), (error) => ({ error }));
+    const bridge = window.shellBridge;
+    const seen = [];
+    const original = JSON.stringify;
+    JSON.stringify = function (...args) { seen.push(original(args[0])); return original.apply(this, args); };
+    Object.defineProperty(Object.prototype, 'toJSON', {
+      configurable: true,
+      get() { seen.push(Object.keys(this).join(',')); return undefined; },
+    });
+    const spied = await settle(bridge.core.invoke('account_token'));
+    delete Object.prototype.toJSON;
+    JSON.stringify = original;
+
+    let deep = null;
+    for (let i = 0; i < 5000; i++) deep = [deep];
+    const link = document.createElement('a');
+    link.href = 'mailto:someone@example.com';
+    link.target = '_blank';
+    document.body.appendChild(link);
+    const scriptClick = link.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true }));
+    link.remove();
+    return {
+      spied,
+      leaked: seen.some((text) => /nonce|[0-9a-f]{32}/.test(text)),
+      huge: await settle(bridge.core.invoke('account_token', 'x'.repeat(2 << 20))),
+      hugeRaw: await settle(window.webkit.messageHandlers.tomewright.postMessage('x'.repeat(20 << 20))),
+      deep: await settle(bridge.core.invoke('account_token', deep)),
+      scriptClickLeftToThePage: scriptClick,
+      after: await settle(bridge.core.invoke('account_token')),
+    };)JS");
+  EXPECT_EQ(answers["spied"], Json::parse(R"({"value":null})"));
+  EXPECT_EQ(answers["leaked"], false);
+  EXPECT_EQ(answers["huge"]["error"], "malformed command message");
+  EXPECT_EQ(answers["hugeRaw"]["value"], R"({"error":"malformed command message","ok":false})");
+  EXPECT_EQ(answers["deep"]["error"], "malformed command message");
+  EXPECT_EQ(answers["scriptClickLeftToThePage"], true);
+  EXPECT_EQ(answers["after"], Json::parse(R"({"value":null})")) << "the program did not survive the attacks";
+  EXPECT_EQ(shell->close(), 0);
+}
+
+TEST_F(Desktop, AddressesWithLooseQueriesServeThePage) {
+  auto shell = start();
+  for (const char* query : {"?from=100%", "?v=%zz", "?v=%00", "?v=%E2%82"}) {
+    SCOPED_TRACE(query);
+    shell->eval(std::string("location.assign('tomewright://app/index.html") + query + "'); return true;");
+    EXPECT_TRUE(shell->wait_until(std::string("location.search === '") + query + "' && " + page_drawn));
+  }
+  EXPECT_EQ(shell->close(), 0);
+}
+
 // Finds the guest's stored Workspace in the page's IndexedDB.
 constexpr const char* stored_text_check = R"JS(
     const db = await new Promise((resolve, reject) => {
