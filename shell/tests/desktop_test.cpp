@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "content_policy.h"
@@ -107,6 +108,7 @@ TEST_F(Desktop, ServesTheWorkspaceFromTheAssetTableUnderThePolicy) {
 }
 
 TEST_F(Desktop, TheBridgeAnswersRoundTrips) {
+  fs::remove(home_ + "/data/app.tomewright.desktop/secrets.json");
   auto shell = start();
   const Json answers = shell->eval(R"JS(
     const settle = (p) => p.then((value) => ({ value }), (error) => ({ error }));
@@ -122,12 +124,29 @@ TEST_F(Desktop, TheBridgeAnswersRoundTrips) {
     };)JS");
   EXPECT_EQ(answers["present"], true);
   EXPECT_EQ(answers["token"], Json::parse(R"({"value":null})"));
-  EXPECT_EQ(answers["google"]["error"], "Google Drive sign-in is not available in this version yet");
+  EXPECT_EQ(answers["google"]["error"], "needs sign-in");
   EXPECT_EQ(answers["badArgs"]["error"],
             "invalid arguments for google_token: `interactive` must be true or false");
   EXPECT_EQ(answers["unknown"]["error"], "unknown command: format_disk");
   EXPECT_EQ(answers["forged"]["value"], R"({"error":"malformed command message","ok":false})");
   EXPECT_EQ(shell->close(), 0);
+}
+
+TEST_F(Desktop, TheAccountCommandsUseTheTokenStore) {
+  const std::string directory = home_ + "/data/app.tomewright.desktop";
+  fs::create_directories(directory);
+  std::ofstream(directory + "/secrets.json") << R"({"account":"acct-token","google-drive":"1//r"})";
+  auto shell = start();
+  const Json answers = shell->eval(R"JS(
+    const bridge = window.shellBridge;
+    const before = await bridge.core.invoke('account_token');
+    const out = await bridge.core.invoke('account_sign_out');
+    return { before, out, after: await bridge.core.invoke('account_token') };)JS");
+  EXPECT_EQ(answers, Json::parse(R"({"before":"acct-token","out":null,"after":null})"));
+  std::ifstream in(directory + "/secrets.json");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), R"({"google-drive":"1//r"})");
+  EXPECT_EQ(shell->close(), 0);
+  fs::remove(directory + "/secrets.json");
 }
 
 // Whatever page code does, it cannot learn the bridge's secret, overwhelm the
