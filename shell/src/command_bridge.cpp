@@ -29,7 +29,7 @@ Result<Json> run_guarded(const std::function<Result<Json>(const Json&)>& body, c
   }
 }
 
-void deliver(CommandBridge::Reply& reply, const Result<Json>& outcome) {
+void deliver(CommandBridge::Reply& reply, const Result<Json>& outcome) noexcept {
   try {
     reply(outcome);
   } catch (...) {
@@ -37,13 +37,13 @@ void deliver(CommandBridge::Reply& reply, const Result<Json>& outcome) {
   }
 }
 
-gboolean deliver_on_main_loop(gpointer data) {
+gboolean deliver_on_main_loop(gpointer data) noexcept {
   std::unique_ptr<Job> job(static_cast<Job*>(data));
   deliver(job->reply, job->outcome);
   return G_SOURCE_REMOVE;
 }
 
-void run_on_worker(gpointer data, gpointer) {
+void run_on_worker(gpointer data, gpointer) noexcept {
   auto* job = static_cast<Job*>(data);
   job->outcome = run_guarded(job->body, job->args);
   g_idle_add(deliver_on_main_loop, job);

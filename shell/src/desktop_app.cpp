@@ -9,8 +9,9 @@
 #include "asset_scheme.h"
 #include "config.h"
 #include "data_dir.h"
+#include "glib_error.h"
 #include "shell_commands.h"
-#include "shell_storage.h"
+#include "web_context.h"
 
 namespace tomewright {
 
@@ -57,7 +58,7 @@ void DesktopApp::register_instance() {
   g_autoptr(GError) error = nullptr;
   if (g_application_register(application, nullptr, &error)) return;
   std::fprintf(stderr, "%s runs without single-instance check: %s\n",
-               std::string(config::product_name).c_str(), error ? error->message : "unknown");
+               std::string(config::product_name).c_str(), glib_failure(error, "no session bus").text.c_str());
   g_application_set_flags(application, G_APPLICATION_NON_UNIQUE);
   g_application_register(application, nullptr, nullptr);
 }

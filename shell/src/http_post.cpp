@@ -2,15 +2,12 @@
 
 #include <libsoup/soup.h>
 
+#include "glib_error.h"
 #include "glib_ptr.h"
 
 namespace tomewright {
 
 namespace {
-
-Failure error_failure(const GError* error, const char* fallback) {
-  return Failure{error && error->message ? error->message : fallback};
-}
 
 Result<std::string> read_bounded(GInputStream* stream) {
   std::string body;
@@ -18,7 +15,7 @@ Result<std::string> read_bounded(GInputStream* stream) {
   for (;;) {
     g_autoptr(GError) error = nullptr;
     const gssize got = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, &error);
-    if (got < 0) return error_failure(error, "the reply could not be read");
+    if (got < 0) return glib_failure(error, "the reply could not be read");
     if (got == 0) return body;
     body.append(buffer, static_cast<std::size_t>(got));
     if (body.size() > max_reply_bytes) return Failure{"reply body larger than 10 MiB"};
@@ -48,7 +45,7 @@ Result<HttpReply> http_post(const HttpPost& request) {
 
   g_autoptr(GError) error = nullptr;
   GObjectPtr<GInputStream> stream(soup_session_send(session.get(), message.get(), nullptr, &error));
-  if (!stream) return error_failure(error, "the request could not be sent");
+  if (!stream) return glib_failure(error, "the request could not be sent");
   const unsigned status = soup_message_get_status(message.get());
   if (status >= 400) return Failure{"http status: " + std::to_string(status)};
   auto read = read_bounded(stream.get());

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "glib_error.h"
+
 namespace tomewright {
 
 namespace {
@@ -78,7 +80,7 @@ Result<Opened> open_url(const std::string& url) {
   const std::string outgoing = outgoing_url(url);
   g_autoptr(GError) error = nullptr;
   if (!g_app_info_launch_default_for_uri(outgoing.c_str(), nullptr, &error)) {
-    return Failure{error ? error->message : "no application could open " + url};
+    return glib_failure(error, "no application could open " + url);
   }
   return Opened{};
 }
