@@ -9,13 +9,16 @@ namespace tomewright {
 
 namespace {
 
-// "[json.exception.parse_error.101] parse error at ..." without the bracketed tag.
+// "[json.exception.parse_error.101] parse error at ..." without the bracketed
+// tag, and without the "last read" excerpt: a cut reply may hold a token, and
+// failure texts reach the page.
 std::string parser_text(const std::exception& error) {
   std::string text = error.what();
   if (text.starts_with('[')) {
     const auto end = text.find("] ");
     if (end != std::string::npos) text.erase(0, end + 2);
   }
+  if (const auto excerpt = text.find("; last read:"); excerpt != std::string::npos) text.erase(excerpt);
   return text;
 }
 

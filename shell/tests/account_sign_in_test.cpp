@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "fake_http_server.h"
 #include "pkce.h"
@@ -55,16 +56,21 @@ TEST(AccountSignIn, ExchangesTheReturnedCodeAndKeepsTheToken) {
 }
 
 TEST(AccountSignIn, AFailedAttemptLeavesTheStoredTokenAsItWas) {
-  const struct {
+  struct Case {
     FakeReply reply;
     std::string redirect;
     const char* failure;
-  } cases[] = {
+  };
+  const std::vector<Case> cases = {
       {{400, R"({"error":"code used"})"}, "code=c&state=@STATE@", "sign-in failed: http status: 400"},
       {{200, R"({"user":"u"})"}, "code=c&state=@STATE@", "missing field `token`"},
       {{200, R"({"token":7})"}, "code=c&state=@STATE@", "invalid type for `token`: expected a string"},
       {{200, "not json"}, "code=c&state=@STATE@",
-       "parse error at line 1, column 2: syntax error while parsing value - invalid literal; last read: 'no'"},
+       "parse error at line 1, column 2: syntax error while parsing value - invalid literal"},
+      // A reply cut short inside the token: the failure text does not quote it.
+      {{200, R"({"token":"acct-secret)"}, "code=c&state=@STATE@",
+       "parse error at line 1, column 22: syntax error while parsing value - invalid string: missing closing "
+       "quote"},
       {{200, R"({"token":"t"})"}, "state=@STATE@", "cancelled"},
   };
   for (const auto& c : cases) {

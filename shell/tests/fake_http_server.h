@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "unique_fd.h"
@@ -21,7 +22,8 @@ struct FakeRequest {
 };
 
 struct FakeReply {
-  int status = 200;
+  FakeReply(int status, std::string body) : status(status), body(std::move(body)) {}
+  int status;
   std::string body;
 };
 

@@ -47,7 +47,7 @@ TEST(GoogleToken, RefreshesWithoutTheBrowser) {
        "token response unreadable: invalid type for `expires_in`: expected whole seconds, not negative", "1//old"},
       {{200, "<html>"}, false,
        "token response unreadable: parse error at line 1, column 1: syntax error while parsing value - invalid "
-       "literal; last read: '<'",
+       "literal",
        "1//old"},
       {{200, R"({"access_token":"a","x":)" + std::string(100, '[') + std::string(100, ']') + "}"}, false,
        "token response unreadable: reply nested too deep", "1//old"},
