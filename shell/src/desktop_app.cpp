@@ -37,8 +37,7 @@ Result<std::unique_ptr<DesktopApp>> DesktopApp::create(AppOptions options) {
   if (!directory) return Failure{directory.failure()};
   data_dir::record(std::move(directory.value()));
 
-  const std::string identifier(config::identifier);
-  app->application_.reset(gtk_application_new(identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS));
+  app->application_.reset(gtk_application_new(app->options_.application_id.c_str(), G_APPLICATION_DEFAULT_FLAGS));
   g_signal_connect(app->application_.get(), "activate", G_CALLBACK(on_activate), app.get());
   return app;
 }

@@ -8,10 +8,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "asset_table.h"
 #include "command_bridge.h"
+#include "config.h"
 #include "exit_guard.h"
 #include "glib_ptr.h"
 #include "main_window.h"
@@ -22,6 +24,8 @@ namespace tomewright {
 
 struct AppOptions {
   bool developer_tools = false;
+  // The name a second start finds the first by; the program's identifier.
+  std::string application_id{config::identifier};
   // Called once the window is open (the test build attaches its automation here).
   std::function<void(const MainWindow&)> window_opened;
   // Called when a second start brought the running window forward.

@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
   options.developer_tools = true;
 #endif
 #ifdef TOMEWRIGHT_TEST_HOOKS
+  // Tests and benchmarks never hand over to a Tomewright the user is running.
+  options.application_id = std::string(config::identifier) + ".Test";
   options.window_opened = [](const MainWindow& window) { install_test_hooks(window.window, window.web_view); };
   options.window_presented = report_window_presented;
 #endif

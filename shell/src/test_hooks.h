@@ -9,6 +9,9 @@ namespace tomewright {
 // Reads one JSON request per line from standard input and answers one JSON
 // line per request on standard output:
 //   {"id":1,"js":"return document.title"}  runs an async function body in the page
+//                                          (timing a save: "const t = performance.now();
+//                                          await window.tomewrightFlush();
+//                                          return performance.now() - t")
 //   {"id":2,"snapshot":"/path/file.png"}    saves what the webview shows
 //   {"id":3,"window":true}                  reports title and size of the window
 //   {"id":4,"resize":[w,h]}                 asks the window for a size
