@@ -20,12 +20,10 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
   WebKitURIRequest* request = webkit_navigation_action_get_request(action);
   const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-  if (uri && webkit_navigation_action_is_user_gesture(action) && is_openable_url(uri)) {
-    try {
-      open_url(uri);
-    } catch (...) {
-      // Out of memory while building the address: the link just does not open.
-    }
+  try {
+    if (uri && webkit_navigation_action_is_user_gesture(action) && is_openable_url(uri)) open_url(uri);
+  } catch (...) {
+    // Out of memory while building the address: the link just does not open.
   }
   webkit_policy_decision_ignore(decision);
   return TRUE;
