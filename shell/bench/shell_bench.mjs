@@ -38,13 +38,17 @@ function treePss(root) {
   const pids = [root];
   for (let i = 0; i < pids.length; i++) pids.push(...(map.get(pids[i]) ?? []));
   let kib = 0;
+  const perProcess = [];
   for (const pid of pids) {
     try {
       const m = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+) kB/m);
-      if (m) kib += Number(m[1]);
+      if (!m) continue;
+      kib += Number(m[1]);
+      const name = readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
+      perProcess.push({ name, mib: Number(m[1]) / 1024 });
     } catch {}
   }
-  return { mib: kib / 1024, processes: pids.length };
+  return { mib: kib / 1024, processes: pids.length, perProcess };
 }
 
 // ---- the shell, through the automation hook of its test build
@@ -205,6 +209,9 @@ console.log(`  start to library, ms    ${f(shell.wall).padStart(10)}          ${
 console.log(`  page clock at ready, ms ${f(shell.page).padStart(10)}          ${f(chrome.page).padStart(10)}                  ${f(shell.page / chrome.page, 2)}`);
 console.log(`  resident memory, MiB    ${f(shell.mib, 1).padStart(10)}          ${f(chrome.mib, 1).padStart(10)}                  ${f(shell.mib / chrome.mib, 2)}`);
 console.log(`  processes               ${String(shell.processes).padStart(10)}          ${String(chrome.processes).padStart(10)}`);
+console.log('');
+console.log('  shell process tree, PSS per process (last run):');
+for (const { name, mib } of shellRuns.at(-1).perProcess) console.log(`    ${name.padEnd(24)} ${f(mib, 1).padStart(8)} MiB`);
 console.log('');
 console.log(`  release binary (stripped): ${f(binary / 1024, 0)} KiB`);
 console.log(`  asset table: ${table.entries} entries, ${f(table.compressed_bytes / 1024, 0)} KiB compressed of ${f(table.raw_bytes / 1024, 0)} KiB raw (${f(100 * table.compressed_bytes / table.raw_bytes, 1)} %)`);

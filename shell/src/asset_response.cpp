@@ -15,6 +15,13 @@ const std::string& policy_text() {
 
 }  // namespace
 
+std::string asset_uri_host(std::string_view uri) {
+  const std::size_t start = uri.find("://");
+  if (start == std::string_view::npos) return {};
+  const std::string_view rest = uri.substr(start + 3);
+  return std::string(rest.substr(0, rest.find_first_of("/?#")));
+}
+
 AssetResponse respond_to_asset_request(const AssetTable& table, const std::string& host,
                                        const std::string& path) {
   const std::string_view expected_host = config::origin.substr(config::scheme.size() + 3);

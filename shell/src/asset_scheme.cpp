@@ -9,18 +9,17 @@ namespace tomewright {
 
 namespace {
 
-void serve(WebKitURISchemeRequest* request, gpointer data) {
+void serve(WebKitURISchemeRequest* request, gpointer data) noexcept try {
   const auto& table = *static_cast<const AssetTable*>(data);
-  g_autoptr(GUri) uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_NONE, nullptr);
-  const char* host = uri ? g_uri_get_host(uri) : nullptr;
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
   const char* path = webkit_uri_scheme_request_get_path(request);
-  AssetResponse answer = respond_to_asset_request(table, host ? host : "", path ? path : "");
+  AssetResponse answer = respond_to_asset_request(table, asset_uri_host(uri ? uri : ""), path ? path : "");
 
   // The decompressed bytes go to the webview as they are, without a second copy.
   const auto size = static_cast<gint64>(answer.body.size());
   auto* body = new std::string(std::move(answer.body));
   g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
-      body->data(), body->size(), [](gpointer owned) { delete static_cast<std::string*>(owned); }, body);
+      body->data(), body->size(), [](gpointer owned) noexcept { delete static_cast<std::string*>(owned); }, body);
   g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
   g_autoptr(WebKitURISchemeResponse) response = webkit_uri_scheme_response_new(stream, size);
   webkit_uri_scheme_response_set_status(response, answer.status,
@@ -34,6 +33,9 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   }
   webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
   webkit_uri_scheme_request_finish_with_response(request, response);
+} catch (...) {
+  g_autoptr(GError) error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, "the asset could not be served");
+  webkit_uri_scheme_request_finish_error(request, error);
 }
 
 }  // namespace

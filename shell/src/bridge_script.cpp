@@ -6,15 +6,14 @@ namespace {
 
 constexpr std::string_view body = R"JS(  if (window.top !== window) return;
   const invoke = (cmd, args) => {
-    let message;
+    let sent;
     try {
-      message = JSON.stringify({ nonce, kind: 'invoke', cmd: String(cmd),
-                                 args: args === undefined ? null : args });
+      sent = post({ kind: 'invoke', cmd: String(cmd), args: args === undefined ? null : args });
     } catch (error) {
       return Promise.reject(String((error && error.message) || error));
     }
-    return post(message).then((text) => {
-      const reply = JSON.parse(text);
+    return sent.then((text) => {
+      const reply = parse(text);
       if (reply.ok) return reply.value;
       throw reply.error;
     });

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "bounded_json.h"
+
 namespace tomewright {
 
 namespace {
@@ -27,7 +29,7 @@ Result<Json> run_guarded(const std::function<Result<Json>(const Json&)>& body, c
   }
 }
 
-void deliver(CommandBridge::Reply& reply, const Result<Json>& outcome) {
+void deliver(CommandBridge::Reply& reply, const Result<Json>& outcome) noexcept {
   try {
     reply(outcome);
   } catch (...) {
@@ -35,13 +37,13 @@ void deliver(CommandBridge::Reply& reply, const Result<Json>& outcome) {
   }
 }
 
-gboolean deliver_on_main_loop(gpointer data) {
+gboolean deliver_on_main_loop(gpointer data) noexcept {
   std::unique_ptr<Job> job(static_cast<Job*>(data));
   deliver(job->reply, job->outcome);
   return G_SOURCE_REMOVE;
 }
 
-void run_on_worker(gpointer data, gpointer) {
+void run_on_worker(gpointer data, gpointer) noexcept {
   auto* job = static_cast<Job*>(data);
   job->outcome = run_guarded(job->body, job->args);
   g_idle_add(deliver_on_main_loop, job);
@@ -62,15 +64,17 @@ void CommandBridge::add(std::string name, Command command) {
 }
 
 void CommandBridge::invoke(std::string_view request, Reply reply) {
-  invoke_message(Json::parse(request, nullptr, false), std::move(reply));
+  auto message = parse_bounded_json(request);
+  invoke_message(message ? std::move(*message) : Json(), std::move(reply));
 }
 
-void CommandBridge::invoke_message(const Json& message, Reply reply) {
+void CommandBridge::invoke_message(Json&& message, Reply reply) {
   if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
     deliver(reply, Failure{"malformed command message"});
     return;
   }
-  Json args = message.contains("args") ? message["args"] : Json();
+  Json args;
+  if (const auto found = message.find("args"); found != message.end()) args = std::move(*found);
   invoke(message["cmd"].get<std::string>(), std::move(args), std::move(reply));
 }
 

@@ -39,8 +39,8 @@ class CommandBridge {
 
   // `request` is the page's JSON text {"cmd": name, "args": value}.
   void invoke(std::string_view request, Reply reply);
-  // The same message, already parsed.
-  void invoke_message(const Json& message, Reply reply);
+  // The same message, already parsed; its arguments are moved, never copied.
+  void invoke_message(Json&& message, Reply reply);
   void invoke(const std::string& name, Json args, Reply reply);
 
  private:

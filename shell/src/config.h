@@ -3,9 +3,7 @@
 
 #include <string_view>
 
-#ifndef TOMEWRIGHT_ACCOUNT_SERVICE_ORIGIN
-#define TOMEWRIGHT_ACCOUNT_SERVICE_ORIGIN "https://tomewright.app"
-#endif
+#include "deployment.h"
 
 namespace tomewright::config {
 
@@ -21,10 +19,17 @@ inline constexpr std::string_view scheme = "tomewright";
 inline constexpr std::string_view origin = "tomewright://app";
 inline constexpr std::string_view start_page = "tomewright://app/index.html";
 
+// The scheme, host and port of an address: everything before its path.
+constexpr std::string_view origin_of(std::string_view url) {
+  const std::size_t host = url.find("://");
+  if (host == std::string_view::npos) return url;
+  return url.substr(0, url.find('/', host + 3));
+}
+
 // Deployment values; the workspace talks to the same hosts.
-inline constexpr std::string_view google_api_host = "https://www.googleapis.com";
-inline constexpr std::string_view google_token_host = "https://oauth2.googleapis.com";
-inline constexpr std::string_view account_service_host = TOMEWRIGHT_ACCOUNT_SERVICE_ORIGIN;
+inline constexpr std::string_view google_api_host = deployment::google_api_origin;
+inline constexpr std::string_view google_token_host = origin_of(deployment::google_token_endpoint);
+inline constexpr std::string_view account_service_host = deployment::account_service_origin;
 inline constexpr std::string_view youtube_frame_host = "https://www.youtube-nocookie.com";
 inline constexpr std::string_view vimeo_frame_host = "https://player.vimeo.com";
 

@@ -9,8 +9,9 @@ namespace tomewright {
 // The name of the script message handler both scripts post to.
 inline constexpr std::string_view message_handler_name = "tomewright";
 
-// Wraps `body` in the preamble both scripts share: strict mode, `post` for
-// the message handler and `nonce`, the secret that proves a message came from
+// Wraps `body` in the preamble both scripts share: strict mode, the JSON
+// functions as they were before any page script ran, and `post(record)`, which
+// sends the record behind `nonce`, the secret that proves a message came from
 // the shell's own scripts and not from a frame that merely sees the handler.
 std::string injected_script(std::string_view body, std::string_view nonce);
 

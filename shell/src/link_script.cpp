@@ -7,7 +7,9 @@ namespace {
 constexpr std::string_view body = R"JS(  const openable = new Set(['http:', 'https:', 'mailto:', 'tel:']);
   const isLink = (node) => node instanceof HTMLAnchorElement || node instanceof HTMLAreaElement;
   document.addEventListener('click', (event) => {
-    if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
+    // Only the writer's own clicks open anything; a script's click() does not.
+    if (!event.isTrusted || event.defaultPrevented || event.button !== 0 || event.metaKey ||
+        event.altKey) return;
     const link = event.composedPath().find(isLink);
     if (!link || !link.hasAttribute('href')) return;
     const address = link.getAttribute('href');
@@ -23,7 +25,11 @@ constexpr std::string_view body = R"JS(  const openable = new Set(['http:', 'htt
     }
     if (!openable.has(url.protocol)) return;
     event.preventDefault();
-    post(JSON.stringify({ nonce, kind: 'open', url: url.href })).catch(() => {});
+    try {
+      post({ kind: 'open', url: url.href }).catch(() => {});
+    } catch (error) {
+      // Nothing to open.
+    }
   });
 )JS";
 

@@ -31,6 +31,9 @@ constexpr std::size_t line_limit = 8192;
 // are read from several connections at once and none of them can stall the
 // one that carries the redirect.
 constexpr std::size_t max_pending = 16;
+// A browser sends its request line as soon as it connects; a connection that
+// has not done so by then is dropped, so no local program can hold the slots.
+constexpr milliseconds line_time_limit{5000};
 
 Failure system_failure(int error) { return Failure{std::system_category().message(error)}; }
 
@@ -75,19 +78,21 @@ void finish_answered(int fd) {
 
 struct Connection {
   UniqueFd socket;
+  Clock::time_point accepted;
   std::string line;
 };
 
-enum class ReadState { waiting, complete, too_long };
+// `broken`: the peer reset or the read failed; only that connection goes.
+enum class ReadState { waiting, complete, too_long, broken };
 
 // Reads what is there; a line ends at its first line feed or when the peer closes.
-Result<ReadState> read_some(Connection& connection) {
+ReadState read_some(Connection& connection) {
   char buffer[read_buffer_size];
   for (;;) {
     const ssize_t got = ::recv(connection.socket.get(), buffer, sizeof buffer, 0);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return ReadState::waiting;
-    if (got < 0) return system_failure(errno);
+    if (got < 0) return ReadState::broken;
     if (got == 0) return ReadState::complete;
     const std::string_view chunk(buffer, static_cast<std::size_t>(got));
     const std::size_t feed = chunk.find('\n');
@@ -98,12 +103,11 @@ Result<ReadState> read_some(Connection& connection) {
 }
 
 // The answer to a complete line: nothing when it does not carry the state.
+// A line that is not UTF-8 is a stray, like any other without the state.
 std::optional<Result<std::string>> answer(const Connection& connection,
                                           std::string_view expected_state,
                                           std::string_view success_message) {
-  if (!utf8::is_valid(connection.line)) {
-    return Result<std::string>(Failure{"stream did not contain valid UTF-8"});
-  }
+  if (!utf8::is_valid(connection.line)) return std::nullopt;
   const std::string_view query = request_query(connection.line);
   const auto state = query_param(query, "state");
   if (!state || *state != expected_state) return std::nullopt;
@@ -164,10 +168,15 @@ Result<std::string> wait_for_redirect(UniqueFd listener, std::string_view expect
   std::vector<Connection> pending;
 
   for (;;) {
-    while (pending.size() < max_pending) {
+    // At most a slot-full of newcomers per round, so that each is read before
+    // a flood behind it could push it out.
+    for (std::size_t round = 0; round < max_pending; ++round) {
       UniqueFd accepted(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
       if (accepted.valid()) {
-        pending.push_back(Connection{std::move(accepted), {}});
+        // Every slot taken: the oldest has had the longest to speak, and the
+        // newcomer may be the browser.
+        if (pending.size() == max_pending) pending.erase(pending.begin());
+        pending.push_back(Connection{std::move(accepted), Clock::now(), {}});
         continue;
       }
       if (errno == EINTR || is_transient_accept_error(errno)) continue;
@@ -176,13 +185,12 @@ Result<std::string> wait_for_redirect(UniqueFd listener, std::string_view expect
     }
 
     for (auto it = pending.begin(); it != pending.end();) {
-      auto state = read_some(*it);
-      if (!state) return Failure{state.failure()};
-      if (state.value() == ReadState::waiting) {
+      const ReadState state = read_some(*it);
+      if (state == ReadState::waiting && Clock::now() - it->accepted < line_time_limit) {
         ++it;
         continue;
       }
-      if (state.value() == ReadState::complete) {
+      if (state == ReadState::complete) {
         if (auto result = answer(*it, expected_state, success_message)) return std::move(*result);
       }
       it = pending.erase(it);  // closes a connection without the state, unanswered
@@ -193,7 +201,7 @@ Result<std::string> wait_for_redirect(UniqueFd listener, std::string_view expect
     const auto remaining = std::chrono::duration_cast<milliseconds>(deadline - now) + milliseconds(1);
 
     std::vector<pollfd> watched;
-    if (pending.size() < max_pending) watched.push_back({listener.get(), POLLIN, 0});
+    watched.push_back({listener.get(), POLLIN, 0});
     for (const auto& connection : pending) watched.push_back({connection.socket.get(), POLLIN, 0});
     const int wait_ms = static_cast<int>(std::min(poll_interval, remaining).count());
     if (::poll(watched.data(), watched.size(), wait_ms) < 0 && errno != EINTR) {

@@ -1,23 +1,14 @@
 // Start-up of the desktop program: toolkit, opener, commands, configuration,
-// window, data directory, main loop, in that order.
+// data directory, then the application's main loop with its window.
 
 #include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
 
 #include <csignal>
 #include <cstdio>
 #include <string>
 
-#include "asset_scheme.h"
-#include "asset_table.h"
-#include "command_bridge.h"
 #include "config.h"
-#include "data_dir.h"
-#include "glib_ptr.h"
-#include "main_window.h"
-#include "script_channel.h"
-#include "shell_commands.h"
-#include "shell_storage.h"
+#include "desktop_app.h"
 #ifdef TOMEWRIGHT_TEST_HOOKS
 #include "test_hooks.h"
 #endif
@@ -40,37 +31,20 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
-  static CommandBridge bridge;
-  static ScriptChannel channel(content.get(), bridge);
-  channel.install_url_opener();
-
-  register_shell_commands(bridge);
-  channel.install_command_bridge();
-
-  static const AssetTable assets(compiled_assets());
-  GObjectPtr<WebKitWebContext> context(new_persistent_web_context());
-  register_asset_scheme(context.get(), assets);
-
+  AppOptions options;
 #ifdef TOMEWRIGHT_DEVELOPER_TOOLS
-  constexpr bool developer_tools = true;
-#else
-  constexpr bool developer_tools = false;
+  options.developer_tools = true;
 #endif
-  const MainWindow main_window = open_main_window(context.get(), content.get(), developer_tools);
 #ifdef TOMEWRIGHT_TEST_HOOKS
-  install_test_hooks(main_window.window, main_window.web_view);
-#else
-  (void)main_window;
+  // Tests and benchmarks never hand over to a Tomewright the user is running.
+  options.application_id = std::string(config::identifier) + ".Test";
+  options.window_opened = [](const MainWindow& window) { install_test_hooks(window.window, window.web_view); };
+  options.window_presented = report_window_presented;
 #endif
-
-  auto directory = data_dir::resolve_from_process();
-  if (!directory) {
-    std::fprintf(stderr, "error while running %s: %s\n", product.c_str(), directory.failure().c_str());
+  auto app = DesktopApp::create(std::move(options));
+  if (!app) {
+    std::fprintf(stderr, "error while running %s: %s\n", product.c_str(), app.failure().c_str());
     return 1;
   }
-  data_dir::record(std::move(directory.value()));
-
-  gtk_main();
-  return 0;
+  return app.value()->run(argc, argv);
 }

@@ -14,21 +14,23 @@ namespace {
 // Links meant for a new window never open one inside the program: a link the
 // user chose goes to the desktop's browser when its scheme allows it.
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                          WebKitPolicyDecisionType type, gpointer) {
+                          WebKitPolicyDecisionType type, gpointer) noexcept {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return FALSE;
   auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
   WebKitURIRequest* request = webkit_navigation_action_get_request(action);
   const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-  if (uri && webkit_navigation_action_is_user_gesture(action) && is_openable_url(uri)) {
-    open_url(uri);
+  try {
+    if (uri && webkit_navigation_action_is_user_gesture(action) && is_openable_url(uri)) open_url(uri);
+  } catch (...) {
+    // Out of memory while building the address: the link just does not open.
   }
   webkit_policy_decision_ignore(decision);
   return TRUE;
 }
 
 void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
-                               gpointer) {
+                               gpointer) noexcept {
   // The page's text is already in its store; a fresh page picks it up.
   if (reason == WEBKIT_WEB_PROCESS_CRASHED || reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT) {
     webkit_web_view_reload(view);
@@ -45,9 +47,10 @@ WebKitSettings* page_settings(bool developer_tools) {
 
 }  // namespace
 
-MainWindow open_main_window(WebKitWebContext* context, WebKitUserContentManager* content,
+MainWindow open_main_window(GtkApplication* application, WebKitWebContext* context, WebKitUserContentManager* content,
                             bool developer_tools) {
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWidget* window = gtk_application_window_new(application);
+  gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window), FALSE);
   gtk_widget_set_name(window, "main");
   gtk_window_set_role(GTK_WINDOW(window), "main");
   const std::string title(config::product_name);
@@ -56,7 +59,6 @@ MainWindow open_main_window(WebKitWebContext* context, WebKitUserContentManager*
   gtk_window_set_resizable(GTK_WINDOW(window), TRUE);
   GObjectPtr<GdkPixbuf> icon(window_icon());
   gtk_window_set_icon(GTK_WINDOW(window), icon.get());
-  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
   GObjectPtr<WebKitSettings> settings(page_settings(developer_tools));
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,

@@ -11,10 +11,10 @@ struct MainWindow {
   WebKitWebView* web_view;  // a child of `window`
 };
 
-// Creates the window labelled `main` with its webview, shows it and requests
-// the start page. Closing it ends the main loop. Developer tools belong in
-// test and debug builds only.
-MainWindow open_main_window(WebKitWebContext* context, WebKitUserContentManager* content,
+// Creates the window labelled `main` of `application` with its webview, shows
+// it and requests the start page. The application ends when the window is
+// destroyed. Developer tools belong in test and debug builds only.
+MainWindow open_main_window(GtkApplication* application, WebKitWebContext* context, WebKitUserContentManager* content,
                             bool developer_tools);
 
 }  // namespace tomewright

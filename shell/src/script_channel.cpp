@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bridge_message.h"
 #include "config.h"
 #include "injected_scripts.h"
 #include "url_opener.h"
@@ -62,21 +63,25 @@ class PendingReply {
 
 }  // namespace
 
+ScriptChannel::ScriptChannel(WebKitUserContentManager* manager, CommandBridge& bridge)
+    : manager_(manager), bridge_(bridge), nonce_(random_nonce()) {}
+
 // Both scripts post to the one handler; each script's messages are answered only
 // once that script is installed.
-ScriptChannel::ScriptChannel(WebKitUserContentManager* manager, CommandBridge& bridge)
-    : manager_(manager), bridge_(bridge), nonce_(random_nonce()) {
+Result<std::unique_ptr<ScriptChannel>> ScriptChannel::create(WebKitUserContentManager* manager,
+                                                             CommandBridge& bridge) {
+  std::unique_ptr<ScriptChannel> channel(new ScriptChannel(manager, bridge));
   const std::string name(message_handler_name);
-  if (!webkit_user_content_manager_register_script_message_handler_with_reply(manager_, name.c_str(),
+  if (!webkit_user_content_manager_register_script_message_handler_with_reply(manager, name.c_str(),
                                                                               nullptr)) {
-    // Without the handler the page would silently lose its bridge and its links.
-    std::fprintf(stderr, "error while running %s: the script message handler could not be registered\n",
-                 std::string(config::product_name).c_str());
-    std::exit(1);
+    return Failure{"the script message handler could not be registered"};
   }
   const std::string signal = "script-message-with-reply-received::" + name;
-  g_signal_connect(manager_, signal.c_str(), G_CALLBACK(on_message), this);
+  g_signal_connect(manager, signal.c_str(), G_CALLBACK(on_message), channel.get());
+  return channel;
 }
+
+ScriptChannel::~ScriptChannel() { g_signal_handlers_disconnect_by_data(manager_, this); }
 
 void ScriptChannel::install_url_opener() {
   opener_enabled_ = true;
@@ -101,7 +106,7 @@ void ScriptChannel::add_script(const std::string& source) {
 }
 
 gboolean ScriptChannel::on_message(WebKitUserContentManager*, JSCValue* value,
-                                   WebKitScriptMessageReply* reply, gpointer self) {
+                                   WebKitScriptMessageReply* reply, gpointer self) noexcept {
   try {
     static_cast<ScriptChannel*>(self)->handle(value, reply);
   } catch (...) {
@@ -112,22 +117,24 @@ gboolean ScriptChannel::on_message(WebKitUserContentManager*, JSCValue* value,
 
 void ScriptChannel::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
-  if (!jsc_value_is_string(value)) {
+  std::optional<Json> message;
+  if (jsc_value_is_string(value)) {
+    g_autoptr(GBytes) bytes = jsc_value_to_string_as_bytes(value);
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    message = open_bridge_message(std::string_view(data ? data : "", size), nonce_);
+  }
+  if (!message) {
     pending->answer(Failure{"malformed command message"});
     return;
   }
-  g_autofree char* text = jsc_value_to_string(value);
-  Json message = Json::parse(text, nullptr, false);
-  if (message.is_discarded() || !message.is_object() || message.value("nonce", "") != nonce_) {
-    pending->answer(Failure{"malformed command message"});
-    return;
-  }
-  const std::string kind = message.value("kind", "");
+  const std::string kind = message->value("kind", "");
   if (kind == "invoke" && bridge_enabled_) {
-    bridge_.invoke_message(message, [pending](const Result<Json>& outcome) { pending->answer(outcome); });
-  } else if (kind == "open" && opener_enabled_ && message.contains("url") &&
-             message["url"].is_string()) {
-    const auto opened = open_url(message["url"].get<std::string>());
+    bridge_.invoke_message(std::move(*message),
+                           [pending](const Result<Json>& outcome) { pending->answer(outcome); });
+  } else if (kind == "open" && opener_enabled_ && message->contains("url") &&
+             (*message)["url"].is_string()) {
+    const auto opened = open_url((*message)["url"].get<std::string>());
     pending->answer(opened ? Result<Json>(Json()) : Result<Json>(Failure{opened.failure()}));
   } else {
     pending->answer(Failure{"malformed command message"});

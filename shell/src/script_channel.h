@@ -7,12 +7,17 @@
 #include <string>
 
 #include "command_bridge.h"
+#include "result.h"
 
 namespace tomewright {
 
 class ScriptChannel {
  public:
-  ScriptChannel(WebKitUserContentManager* manager, CommandBridge& bridge);
+  // Registers the message handler both scripts post to; without it the page
+  // would silently lose its bridge and its links, so that is a failure.
+  static Result<std::unique_ptr<ScriptChannel>> create(WebKitUserContentManager* manager,
+                                                       CommandBridge& bridge);
+  ~ScriptChannel();
   ScriptChannel(const ScriptChannel&) = delete;
   ScriptChannel& operator=(const ScriptChannel&) = delete;
 
@@ -22,8 +27,10 @@ class ScriptChannel {
   void install_command_bridge();
 
  private:
+  ScriptChannel(WebKitUserContentManager* manager, CommandBridge& bridge);
+
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
-                             WebKitScriptMessageReply* reply, gpointer self);
+                             WebKitScriptMessageReply* reply, gpointer self) noexcept;
   void handle(JSCValue* value, WebKitScriptMessageReply* reply);
   void add_script(const std::string& source);
 

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -29,7 +30,7 @@ struct Call {
   std::string path;
 };
 
-void on_script_done(GObject* source, GAsyncResult* result, gpointer data) {
+void on_script_done(GObject* source, GAsyncResult* result, gpointer data) noexcept try {
   std::unique_ptr<Call> call(static_cast<Call*>(data));
   g_autoptr(GError) error = nullptr;
   g_autoptr(JSCValue) value =
@@ -45,9 +46,10 @@ void on_script_done(GObject* source, GAsyncResult* result, gpointer data) {
     if (parsed.is_discarded()) parsed = Json();
   }
   emit({{"id", call->id}, {"ok", true}, {"value", parsed}});
+} catch (...) {
 }
 
-void on_snapshot_done(GObject* source, GAsyncResult* result, gpointer data) {
+void on_snapshot_done(GObject* source, GAsyncResult* result, gpointer data) noexcept try {
   std::unique_ptr<Call> call(static_cast<Call*>(data));
   g_autoptr(GError) error = nullptr;
   cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
@@ -59,10 +61,16 @@ void on_snapshot_done(GObject* source, GAsyncResult* result, gpointer data) {
   const Json size = {cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
   cairo_surface_destroy(surface);
   emit({{"id", call->id}, {"ok", written}, {"value", size}});
+} catch (...) {
 }
 
 void handle(Hooks& hooks, const Json& request) {
   const Json id = request.value("id", Json());
+  // Requests keep arriving while the window closes; they must not touch it.
+  if (!hooks.window || !hooks.view) {
+    emit({{"id", id}, {"ok", false}, {"error", "the window is gone"}});
+    return;
+  }
   if (request.contains("js") && request["js"].is_string()) {
     const std::string body = request["js"].get<std::string>();
     webkit_web_view_call_async_javascript_function(hooks.view, body.c_str(), -1, nullptr, nullptr,
@@ -93,7 +101,7 @@ void handle(Hooks& hooks, const Json& request) {
   }
 }
 
-gboolean on_input(GIOChannel* channel, GIOCondition condition, gpointer data) {
+gboolean on_input(GIOChannel* channel, GIOCondition condition, gpointer data) noexcept {
   auto& hooks = *static_cast<Hooks*>(data);
   g_autofree char* line = nullptr;
   gsize length = 0;
@@ -115,17 +123,24 @@ gboolean on_input(GIOChannel* channel, GIOCondition condition, gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
-void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) noexcept {
   if (event != WEBKIT_LOAD_FINISHED) return;
   const char* uri = webkit_web_view_get_uri(view);
-  emit({{"event", "load-finished"}, {"uri", uri ? uri : ""}});
+  try {
+    emit({{"event", "load-finished"}, {"uri", uri ? uri : ""}});
+  } catch (...) {
+  }
 }
 
 }  // namespace
 
+void report_window_presented() { emit({{"event", "presented"}}); }
+
 void install_test_hooks(GtkWidget* window, WebKitWebView* view) {
   static Hooks hooks;
   hooks = {window, view};
+  g_object_add_weak_pointer(G_OBJECT(window), reinterpret_cast<gpointer*>(&hooks.window));
+  g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&hooks.view));
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
   GIOChannel* channel = g_io_channel_unix_new(0);
   g_io_add_watch(channel, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_input, &hooks);

@@ -9,11 +9,17 @@ namespace tomewright {
 // Reads one JSON request per line from standard input and answers one JSON
 // line per request on standard output:
 //   {"id":1,"js":"return document.title"}  runs an async function body in the page
+//                                          (timing a save: "const t = performance.now();
+//                                          await window.tomewrightFlush();
+//                                          return performance.now() - t")
 //   {"id":2,"snapshot":"/path/file.png"}    saves what the webview shows
 //   {"id":3,"window":true}                  reports title and size of the window
 //   {"id":4,"resize":[w,h]}                 asks the window for a size
 //   {"id":5,"close":true}                   closes the window like the user would
-// Page loads are reported as {"event":"load-finished","uri":...}.
+// Page loads are reported as {"event":"load-finished","uri":...}; a second
+// start that brought the window forward as {"event":"presented"}. Requests
+// that need the window answer with an error once it is gone.
 void install_test_hooks(GtkWidget* window, WebKitWebView* view);
+void report_window_presented();
 
 }  // namespace tomewright

@@ -5,13 +5,55 @@
 #include <algorithm>
 #include <cctype>
 
+#include "glib_error.h"
+
 namespace tomewright {
 
 namespace {
 
 constexpr std::string_view openable_schemes[] = {"http", "https", "mailto", "tel"};
 
+std::string lower(std::string_view text) {
+  std::string lowered(text);
+  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lowered;
+}
+
+// A field name as a mail program reads it: escapes decoded, any letter case.
+std::string field_name(std::string_view field) {
+  const std::string_view name = field.substr(0, field.find('='));
+  g_autofree char* decoded = g_uri_unescape_segment(name.data(), name.data() + name.size(), nullptr);
+  return lower(decoded ? std::string_view(decoded) : name);
+}
+
+bool is_attachment_field(std::string_view field) {
+  const std::string name = field_name(field);
+  return name == "attach" || name == "attachment";
+}
+
 }  // namespace
+
+std::string outgoing_url(std::string_view url) {
+  if (lower(url.substr(0, 7)) != "mailto:") return std::string(url);
+  const std::size_t mark = url.find('?');
+  if (mark == std::string_view::npos) return std::string(url);
+  std::string kept(url.substr(0, mark));
+  char separator = '?';
+  std::string_view query = url.substr(mark + 1);
+  while (true) {
+    const std::size_t end = query.find('&');
+    const std::string_view field = query.substr(0, end);
+    if (!field.empty() && !is_attachment_field(field)) {
+      kept.push_back(separator);
+      kept.append(field);
+      separator = '&';
+    }
+    if (end == std::string_view::npos) break;
+    query.remove_prefix(end + 1);
+  }
+  return kept;
+}
 
 bool is_openable_url(std::string_view url) {
   const std::size_t colon = url.find(':');
@@ -35,9 +77,10 @@ bool is_openable_url(std::string_view url) {
 
 Result<Opened> open_url(const std::string& url) {
   if (!is_openable_url(url)) return Failure{"not allowed to open " + url};
+  const std::string outgoing = outgoing_url(url);
   g_autoptr(GError) error = nullptr;
-  if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
-    return Failure{error ? error->message : "no application could open " + url};
+  if (!g_app_info_launch_default_for_uri(outgoing.c_str(), nullptr, &error)) {
+    return glib_failure(error, "no application could open " + url);
   }
   return Opened{};
 }

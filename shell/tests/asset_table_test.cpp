@@ -70,6 +70,24 @@ TEST(AssetTable, AnswersOnlyWhatItHolds) {
   }
 }
 
+TEST(AssetTable, FindsTheHostOfAnyAddressThePageMayAskFor) {
+  const struct {
+    const char* uri;
+    const char* host;
+  } cases[] = {
+      {"tomewright://app/index.html", "app"},
+      {"tomewright://app/index.html?from=100%", "app"},
+      {"tomewright://app/index.html?v=%zz", "app"},
+      {"tomewright://app/index.html?v=%00", "app"},
+      {"tomewright://app/index.html?v=%E2%82", "app"},
+      {"tomewright://app?lang=tr", "app"},
+      {"tomewright://app#x", "app"},
+      {"tomewright://evil.example/index.html", "evil.example"},
+      {"tomewright:app/index.html", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(asset_uri_host(c.uri), c.host) << c.uri;
+}
+
 TEST(AssetTable, TheProgramsTableHoldsTheStartPage) {
   const AssetTable table(compiled_assets());
   const auto page = table.read("/index.html");

@@ -33,7 +33,7 @@ TEST(CommandBridge, RejectsUnknownCommandsAndMalformedMessages) {
   CommandBridge bridge;
   register_shell_commands(bridge);
   const struct {
-    const char* request;
+    std::string request;
     const char* failure;
   } cases[] = {
       {R"({"cmd":"format_disk","args":null})", "unknown command: format_disk"},
@@ -45,6 +45,8 @@ TEST(CommandBridge, RejectsUnknownCommandsAndMalformedMessages) {
       {R"({"args":{}})", "malformed command message"},
       {R"({"cmd":7})", "malformed command message"},
       {R"(not json)", "malformed command message"},
+      {R"({"cmd":"account_token","args":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "malformed command message"},
   };
   for (const auto& c : cases) {
     const Answer answer = invoke_and_wait(bridge, c.request);
@@ -54,7 +56,10 @@ TEST(CommandBridge, RejectsUnknownCommandsAndMalformedMessages) {
   }
 }
 
-TEST(CommandBridge, TheFiveCommandsAnswerHonestly) {
+// Before start-up recorded a data directory nobody is signed in, and nothing
+// can be stored. (`account_sign_in` would open a browser; its flow is tested
+// against fakes elsewhere.)
+TEST(CommandBridge, TheCommandsAnswerBeforeAnythingIsStored) {
   CommandBridge bridge;
   register_shell_commands(bridge);
   const struct {
@@ -64,12 +69,9 @@ TEST(CommandBridge, TheFiveCommandsAnswerHonestly) {
   } cases[] = {
       {R"({"cmd":"account_token"})", true, "null"},
       {R"({"cmd":"account_token","args":"anything"})", true, "null"},
-      {R"({"cmd":"google_token","args":{"interactive":false}})", false,
-       "Google Drive sign-in is not available in this version yet"},
-      {R"({"cmd":"google_sign_out","args":null})", false,
-       "Google Drive sign-out is not available in this version yet"},
-      {R"({"cmd":"account_sign_in","args":{}})", false, "account sign-in is not available in this version yet"},
-      {R"({"cmd":"account_sign_out"})", false, "account sign-out is not available in this version yet"},
+      {R"({"cmd":"google_token","args":{"interactive":false}})", false, "needs sign-in"},
+      {R"({"cmd":"google_sign_out","args":null})", true, "null"},
+      {R"({"cmd":"account_sign_out"})", true, "null"},
   };
   for (const auto& c : cases) {
     const Answer answer = invoke_and_wait(bridge, c.request);

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "content_policy.h"
@@ -29,13 +32,18 @@ class Desktop : public testing::Test {
   static void TearDownTestSuite() { fs::remove_all(home_); }
 
   // Every run shares the temporary home, as runs of the program share a user's.
-  static std::unique_ptr<ShellDriver> start() {
-    auto shell = std::make_unique<ShellDriver>(
-        TEST_SHELL, std::map<std::string, std::string>{{"HOME", home_},
-                                                        {"XDG_DATA_HOME", home_ + "/data"},
-                                                        {"XDG_CACHE_HOME", home_ + "/cache"},
-                                                        {"XDG_CONFIG_HOME", home_ + "/config"},
-                                                        {"GTK_A11Y", "none"}});
+  static std::map<std::string, std::string> environment() {
+    return {{"HOME", home_},
+            {"XDG_DATA_HOME", home_ + "/data"},
+            {"XDG_CACHE_HOME", home_ + "/cache"},
+            {"XDG_CONFIG_HOME", home_ + "/config"},
+            {"GTK_A11Y", "none"}};
+  }
+
+  static std::unique_ptr<ShellDriver> start(std::map<std::string, std::string> extra = {}) {
+    auto env = environment();
+    env.merge(extra);
+    auto shell = std::make_unique<ShellDriver>(TEST_SHELL, env);
     EXPECT_TRUE(shell->wait_until(page_drawn)) << "the workspace never drew its first view";
     return shell;
   }
@@ -100,6 +108,7 @@ TEST_F(Desktop, ServesTheWorkspaceFromTheAssetTableUnderThePolicy) {
 }
 
 TEST_F(Desktop, TheBridgeAnswersRoundTrips) {
+  fs::remove(home_ + "/data/app.tomewright.desktop/secrets.json");
   auto shell = start();
   const Json answers = shell->eval(R"JS(
     const settle = (p) => p.then((value) => ({ value }), (error) => ({ error }));
@@ -115,11 +124,83 @@ TEST_F(Desktop, TheBridgeAnswersRoundTrips) {
     };)JS");
   EXPECT_EQ(answers["present"], true);
   EXPECT_EQ(answers["token"], Json::parse(R"({"value":null})"));
-  EXPECT_EQ(answers["google"]["error"], "Google Drive sign-in is not available in this version yet");
+  EXPECT_EQ(answers["google"]["error"], "needs sign-in");
   EXPECT_EQ(answers["badArgs"]["error"],
             "invalid arguments for google_token: `interactive` must be true or false");
   EXPECT_EQ(answers["unknown"]["error"], "unknown command: format_disk");
   EXPECT_EQ(answers["forged"]["value"], R"({"error":"malformed command message","ok":false})");
+  EXPECT_EQ(shell->close(), 0);
+}
+
+TEST_F(Desktop, TheAccountCommandsUseTheTokenStore) {
+  const std::string directory = home_ + "/data/app.tomewright.desktop";
+  fs::create_directories(directory);
+  std::ofstream(directory + "/secrets.json") << R"({"account":"acct-token","google-drive":"1//r"})";
+  auto shell = start();
+  const Json answers = shell->eval(R"JS(
+    const bridge = window.shellBridge;
+    const before = await bridge.core.invoke('account_token');
+    const out = await bridge.core.invoke('account_sign_out');
+    return { before, out, after: await bridge.core.invoke('account_token') };)JS");
+  EXPECT_EQ(answers, Json::parse(R"({"before":"acct-token","out":null,"after":null})"));
+  std::ifstream in(directory + "/secrets.json");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), R"({"google-drive":"1//r"})");
+  EXPECT_EQ(shell->close(), 0);
+  fs::remove(directory + "/secrets.json");
+}
+
+// Whatever page code does, it cannot learn the bridge's secret, overwhelm the
+// handler, or open an address without the writer's click.
+TEST_F(Desktop, TheBridgeHoldsAgainstThePageItServes) {
+  auto shell = start();
+  const Json answers = shell->eval(R"JS(
+    const settle = (p) => p.then((value) => ({ value }), (error) => ({ error }));
+    const bridge = window.shellBridge;
+    const seen = [];
+    const original = JSON.stringify;
+    JSON.stringify = function (...args) { seen.push(original(args[0])); return original.apply(this, args); };
+    Object.defineProperty(Object.prototype, 'toJSON', {
+      configurable: true,
+      get() { seen.push(Object.keys(this).join(',')); return undefined; },
+    });
+    const spied = await settle(bridge.core.invoke('account_token'));
+    delete Object.prototype.toJSON;
+    JSON.stringify = original;
+
+    let deep = null;
+    for (let i = 0; i < 5000; i++) deep = [deep];
+    const link = document.createElement('a');
+    link.href = 'mailto:someone@example.com';
+    link.target = '_blank';
+    document.body.appendChild(link);
+    const scriptClick = link.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true }));
+    link.remove();
+    return {
+      spied,
+      leaked: seen.some((text) => /nonce|[0-9a-f]{32}/.test(text)),
+      huge: await settle(bridge.core.invoke('account_token', 'x'.repeat(2 << 20))),
+      hugeRaw: await settle(window.webkit.messageHandlers.tomewright.postMessage('x'.repeat(20 << 20))),
+      deep: await settle(bridge.core.invoke('account_token', deep)),
+      scriptClickLeftToThePage: scriptClick,
+      after: await settle(bridge.core.invoke('account_token')),
+    };)JS");
+  EXPECT_EQ(answers["spied"], Json::parse(R"({"value":null})"));
+  EXPECT_EQ(answers["leaked"], false);
+  EXPECT_EQ(answers["huge"]["error"], "malformed command message");
+  EXPECT_EQ(answers["hugeRaw"]["value"], R"({"error":"malformed command message","ok":false})");
+  EXPECT_EQ(answers["deep"]["error"], "malformed command message");
+  EXPECT_EQ(answers["scriptClickLeftToThePage"], true);
+  EXPECT_EQ(answers["after"], Json::parse(R"({"value":null})")) << "the program did not survive the attacks";
+  EXPECT_EQ(shell->close(), 0);
+}
+
+TEST_F(Desktop, AddressesWithLooseQueriesServeThePage) {
+  auto shell = start();
+  for (const char* query : {"?from=100%", "?v=%zz", "?v=%00", "?v=%E2%82"}) {
+    SCOPED_TRACE(query);
+    shell->eval(std::string("location.assign('tomewright://app/index.html") + query + "'); return true;");
+    EXPECT_TRUE(shell->wait_until(std::string("location.search === '") + query + "' && " + page_drawn));
+  }
   EXPECT_EQ(shell->close(), 0);
 }
 
@@ -161,13 +242,10 @@ std::string async_condition(const char* body, const std::string& text) {
   return "(async () => {" + with_text(body, text) + "})()";
 }
 
-TEST_F(Desktop, TextWrittenInTheWorkspaceSurvivesARestart) {
-  const std::string text = "It was a bright cold day in April, and the shell kept every word.";
-  {
-    auto shell = start();
-    ASSERT_TRUE(shell->wait_until(with_text(find_editor, ""), 150)) << "no editor reachable in the workspace";
-    // Typed into the focused editor, as the writer would.
-    shell->eval(with_text(R"JS(
+// Types a new line with `text` at the end of the focused editor, as the writer would.
+void type_into_editor(ShellDriver& shell, const std::string& text) {
+  ASSERT_TRUE(shell.wait_until(with_text(find_editor, ""), 150)) << "no editor reachable in the workspace";
+  shell.eval(with_text(R"JS(
       const editor = document.querySelector(EDITABLE);
       editor.focus();
       if (editor.isContentEditable) {
@@ -180,17 +258,92 @@ TEST_F(Desktop, TextWrittenInTheWorkspaceSurvivesARestart) {
         editor.setSelectionRange(editor.value.length, editor.value.length);
       }
       document.execCommand('insertText', false, '\n' + TEXT);)JS", text));
+}
+
+// True once the page shows `text` in an editor, walking towards one if needed.
+std::string shows_text(const std::string& text) {
+  // The walk towards an editor never counts as showing the text.
+  return with_text("[...document.querySelectorAll(EDITABLE)].some((e) => (e.value || e.textContent).includes(TEXT)) || "
+                   "((" + std::string(find_editor) + ") && false)",
+                   text);
+}
+
+TEST_F(Desktop, TextWrittenInTheWorkspaceSurvivesARestart) {
+  const std::string text = "It was a bright cold day in April, and the shell kept every word.";
+  {
+    auto shell = start();
+    type_into_editor(*shell, text);
     ASSERT_TRUE(shell->wait_until(async_condition(stored_text_check, text))) << "the workspace never stored the text";
     EXPECT_EQ(shell->close(), 0);
   }
   auto shell = start();
   EXPECT_TRUE(shell->wait_until(async_condition(stored_text_check, text), 50));
-  EXPECT_TRUE(shell->wait_until(
-      with_text("[...document.querySelectorAll(EDITABLE)].some((e) => (e.value || e.textContent).includes(TEXT)) || " +
-                    std::string(find_editor) + " && false",
-                text),
-      150))
-      << "the restarted workspace does not show the text";
+  EXPECT_TRUE(shell->wait_until(shows_text(text), 150)) << "the restarted workspace does not show the text";
+  EXPECT_EQ(shell->close(), 0);
+}
+
+// The page saves at most once per 600 ms; whatever ends the program in that
+// window must wait for the save, not lose it.
+TEST_F(Desktop, WordsTypedJustBeforeTheProgramEndsAreThereAtTheNextStart) {
+  struct Ending {
+    const char* name;
+    int signal;  // 0: the window's close button
+  };
+  for (const Ending ending : {Ending{"close", 0}, Ending{"SIGTERM", SIGTERM}, Ending{"SIGHUP", SIGHUP}}) {
+    SCOPED_TRACE(ending.name);
+    const std::string text = std::string("Typed a moment before ") + ending.name + ", and still kept.";
+    {
+      auto shell = start();
+      type_into_editor(*shell, text);
+      // A page busy with a large library when the end comes, so its writes
+      // cannot slip out while the window is torn down.
+      shell->eval("setTimeout(() => { const end = Date.now() + 1500; while (Date.now() < end); }, 0);");
+      const int status = ending.signal ? shell->terminate(ending.signal) : shell->close();
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << status;
+    }
+    auto shell = start();
+    EXPECT_TRUE(shell->wait_until(shows_text(text), 150)) << "the restarted workspace lost the words";
+    EXPECT_EQ(shell->close(), 0);
+  }
+}
+
+TEST_F(Desktop, ASaveThatFailsKeepsTheWindowOnceThenLetsTheWriterGo) {
+  auto shell = start();
+  shell->eval("window.__flushes = 0; window.tomewrightFlush = async () => { window.__flushes++; return false; };");
+  shell->request({{"close", true}});
+  ASSERT_TRUE(shell->wait_until("window.__flushes === 1"));
+  // Answered after the failed flush's answer, which travels the same way.
+  EXPECT_EQ(shell->eval("return window.__flushes;"), 1);
+  EXPECT_EQ(shell->request({{"window", true}})["ok"], true) << "the window went although nothing was saved";
+  EXPECT_EQ(shell->close(), 0);
+}
+
+// Repeated requests while the page is asked must destroy the window once, and
+// a page that never answers must not keep the program alive.
+TEST_F(Desktop, APageThatNeverAnswersHoldsTheExitOnlyBriefly) {
+  auto shell = start();
+  // The resolver stays reachable, or the engine would drop the call as unanswerable.
+  shell->eval("window.tomewrightFlush = () => new Promise((resolve) => { window.__keep = resolve; });");
+  shell->request({{"close", true}});
+  shell->request({{"close", true}});
+  kill(shell->pid(), SIGINT);
+  const int status = shell->terminate(SIGTERM);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << status;
+}
+
+TEST_F(Desktop, ASecondStartBringsTheRunningWindowForward) {
+  if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) GTEST_SKIP() << "needs a session bus (run under dbus-run-session)";
+  auto first = start();
+  const auto second = testing_support::run_to_exit(TEST_SHELL, environment());
+  ASSERT_TRUE(second.has_value()) << "the second start kept running beside the first";
+  EXPECT_TRUE(WIFEXITED(*second) && WEXITSTATUS(*second) == 0) << "exit status " << *second;
+  EXPECT_TRUE(first->wait_for_event("presented")) << "the first window was not brought forward";
+  EXPECT_EQ(first->close(), 0);
+}
+
+TEST_F(Desktop, WithoutASessionBusTheProgramStillRuns) {
+  auto shell = start({{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tomewright-bus"}});
+  EXPECT_EQ(shell->eval("return typeof window.shellBridge;"), "object");
   EXPECT_EQ(shell->close(), 0);
 }
 

@@ -30,6 +30,23 @@ TEST(UrlOpener, OnlyWebMailAndTelephoneAddressesLeaveTheProgram) {
   for (const auto& c : cases) EXPECT_EQ(is_openable_url(c.url), c.openable) << c.url;
 }
 
+TEST(UrlOpener, MailAddressesLoseTheirAttachments) {
+  const struct {
+    const char* url;
+    const char* outgoing;
+  } cases[] = {
+      {"mailto:a@example.com?subject=Hi&attach=/etc/passwd&body=x", "mailto:a@example.com?subject=Hi&body=x"},
+      {"mailto:a@example.com?attachment=%2Fhome%2Fme%2F.ssh%2Fid_rsa", "mailto:a@example.com"},
+      {"MAILTO:a@example.com?ATTACH=/x&Attachment=/y&cc=b@example.com", "MAILTO:a@example.com?cc=b@example.com"},
+      {"mailto:a@example.com?att%61ch=/x&subject=attach", "mailto:a@example.com?subject=attach"},
+      {"mailto:a@example.com?attach&subject=s", "mailto:a@example.com?subject=s"},
+      {"mailto:a@example.com?subject=s&&attach=1&", "mailto:a@example.com?subject=s"},
+      {"mailto:a@example.com", "mailto:a@example.com"},
+      {"https://example.com/?attach=/x", "https://example.com/?attach=/x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(outgoing_url(c.url), c.outgoing) << c.url;
+}
+
 TEST(UrlOpener, RefusesOtherSchemesWithoutLaunchingAnything) {
   const auto result = open_url("file:///etc/passwd");
   ASSERT_FALSE(result);

@@ -8,6 +8,7 @@
 
 #include <future>
 #include <string>
+#include <vector>
 
 namespace tomewright {
 namespace {
@@ -167,12 +168,30 @@ TEST(WaitForRedirect, GivesUpAtTheDeadline) {
   }
 }
 
-TEST(WaitForRedirect, EndsOnALineThatIsNotUtf8) {
+// No stray connection, however it misbehaves, may end the wait or keep the
+// browser's redirect out.
+TEST(WaitForRedirect, StrayConnectionsNeitherEndTheWaitNorKeepTheRedirectOut) {
   Receiver receiver;
+  // Every slot held by a connection that never speaks, or speaks a byte at a time.
+  std::vector<UniqueFd> idle;
+  for (int i = 0; i < 20; ++i) {
+    idle.push_back(connect_to(receiver.port));
+    if (i % 2) send_text(idle.back(), "G");
+  }
+  // One that resets, and one whose line is not UTF-8.
+  UniqueFd reset = connect_to(receiver.port);
+  send_text(reset, "GET /?sta");
+  const linger abort{1, 0};
+  ::setsockopt(reset.get(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  reset.reset();
   EXPECT_EQ(receiver.request("GET /?state=\xFF HTTP/1.1\r\n"), "");
+  EXPECT_EQ(receiver.outcome.wait_for(0s), std::future_status::timeout);
+
+  EXPECT_EQ(receiver.request(with_state("GET /?code=through&state=@STATE@ HTTP/1.1\r\n")),
+            redirect_response(success));
   const auto result = receiver.outcome.get();
-  ASSERT_FALSE(result);
-  EXPECT_EQ(result.failure(), "stream did not contain valid UTF-8");
+  ASSERT_TRUE(result) << result.failure();
+  EXPECT_EQ(result.value(), "through");
 }
 
 TEST(WaitForRedirect, AnOverlongLineIsDropped) {

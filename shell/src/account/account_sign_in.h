@@ -1,0 +1,33 @@
+// The account service's token for the desktop, obtained by a hand-off to the
+// web edition's approval page in the browser.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "result.h"
+#include "secret_store.h"
+#include "url_opener.h"
+
+namespace tomewright::account {
+
+inline constexpr std::string_view store_key = "account";
+inline constexpr std::string_view signed_in_message = "Tomewright desktop is signed in. You can close this tab.";
+
+struct AccountConfig {
+  std::string base;  // the service's origin, without a trailing slash
+  bool allow_plain_http = false;  // tests' fakes only
+
+  static AccountConfig deployed();
+};
+
+// base + "/?desktop=<port>&state=<state>&challenge=<challenge>", unencoded:
+// all three use only characters that need none.
+std::string approval_address(const AccountConfig& config, std::uint16_t port, std::string_view state,
+                             std::string_view challenge);
+
+// Runs the hand-off and keeps the new token; a failed attempt changes nothing.
+Result<std::string> account_sign_in(const AccountConfig& config, const SecretStore& store, const OpenUrl& open);
+
+}  // namespace tomewright::account

@@ -1,0 +1,134 @@
+#include "secret_store.h"
+
+#include <fcntl.h>
+#include <glib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "bounded_json.h"
+#include "data_dir.h"
+#include "unique_fd.h"
+
+namespace tomewright {
+
+namespace {
+
+using Members = std::map<std::string, std::string, std::less<>>;
+
+constexpr const char* file_name = "secrets.json";
+constexpr const char* temporary_name = "secrets.tmp";
+// Two tokens take a few kilobytes; a bigger file is not one this program wrote.
+constexpr std::size_t max_file_bytes = 1 << 20;
+
+// Every read-change-write of the file happens under this lock, so a Google
+// grant and an account sign-in finishing together both keep their token.
+std::mutex store_lock;
+
+Failure system_failure() { return Failure{std::strerror(errno)}; }
+
+std::string path_in(const std::string& directory, const char* name) {
+  g_autofree char* path = g_build_filename(directory.c_str(), name, nullptr);
+  return path;
+}
+
+std::optional<std::string> read_file(const std::string& path) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return std::nullopt;
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) return text;
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > max_file_bytes) return std::nullopt;
+  }
+}
+
+// A damaged file, or one holding anything but an object of texts, is empty.
+Members read_members(const std::optional<std::string>& directory) {
+  if (!directory) return {};
+  const auto text = read_file(path_in(*directory, file_name));
+  if (!text) return {};
+  const auto parsed = parse_bounded_json(*text, 1);
+  if (!parsed || !parsed->is_object()) return {};
+  Members members;
+  for (const auto& [key, value] : parsed->items()) {
+    if (!value.is_string()) return {};
+    members.insert_or_assign(key, value.get<std::string>());
+  }
+  return members;
+}
+
+Result<Stored> write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return system_failure();
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return Stored{};
+}
+
+Result<Stored> write_members(const std::optional<std::string>& directory, const Members& members) {
+  if (!directory) return Failure{"not ready"};
+  if (g_mkdir_with_parents(directory->c_str(), 0777) != 0) return system_failure();
+  // Compact, keys in byte order (the map's order), texts escaped as JSON requires.
+  nlohmann::json object = nlohmann::json::object();
+  for (const auto& [key, value] : members) object[key] = value;
+  const std::string text = object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+
+  const std::string temporary = path_in(*directory, temporary_name);
+  // Created for the owner alone from the first byte; an older file left
+  // with wider permissions is narrowed before the tokens go in.
+  UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!fd.valid()) return system_failure();
+  Result<Stored> written = ::fchmod(fd.get(), 0600) == 0 ? write_all(fd.get(), text) : system_failure();
+  // On disk before it replaces the old file, so a crash leaves one or the other.
+  if (written && ::fsync(fd.get()) != 0) written = system_failure();
+  fd.reset();
+  if (written && ::rename(temporary.c_str(), path_in(*directory, file_name).c_str()) != 0) {
+    written = system_failure();
+  }
+  // A half-written temporary file holds tokens; it does not stay behind.
+  if (!written) ::unlink(temporary.c_str());
+  return written;
+}
+
+}  // namespace
+
+SecretStore::SecretStore(std::optional<std::string> directory) : directory_(std::move(directory)) {}
+
+SecretStore SecretStore::for_process() { return SecretStore(data_dir::recorded()); }
+
+std::optional<std::string> SecretStore::get(std::string_view key) const {
+  const std::lock_guard lock(store_lock);
+  const Members members = read_members(directory_);
+  const auto found = members.find(key);
+  if (found == members.end()) return std::nullopt;
+  return found->second;
+}
+
+Result<Stored> SecretStore::set(std::string_view key, std::string_view value) const {
+  const std::lock_guard lock(store_lock);
+  Members members = read_members(directory_);
+  members.insert_or_assign(std::string(key), std::string(value));
+  return write_members(directory_, members);
+}
+
+Result<Stored> SecretStore::remove(std::string_view key) const {
+  const std::lock_guard lock(store_lock);
+  Members members = read_members(directory_);
+  const auto found = members.find(key);
+  if (found == members.end()) return Stored{};
+  members.erase(found);
+  return write_members(directory_, members);
+}
+
+}  // namespace tomewright
