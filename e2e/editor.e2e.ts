@@ -165,6 +165,8 @@ describe('writing modes', () => {
 
     await caretToLine(page, 0);
     await page.keyboard.type(' Kept');
+    await page.getByRole('button', { name: 'Sidebar' }).click();
+    await page.getByRole('button', { name: 'Add', exact: true }).click();
     await page.getByRole('button', { name: 'Add chapter' }).click();
     await page.getByRole('button', { name: 'Base text. Kept' }).click();
     await page.locator('.cm-content').click();

@@ -26,6 +26,8 @@ describe('the web edition keeps what is written', () => {
   it('brings back the text, the open book and the chapter after a reload', async () => {
     const page = await app.newPage({ locale: 'en-US' });
     await newBookWithText(page, ' The first line survives.');
+    await page.getByRole('button', { name: 'Sidebar' }).click();
+    await page.getByRole('button', { name: 'Add', exact: true }).click();
     await page.getByRole('button', { name: 'Add chapter' }).click();
     await editor(page).click();
     await page.keyboard.press('Control+End');
