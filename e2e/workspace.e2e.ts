@@ -1,0 +1,191 @@
+// The writing screen in real Chromium: the outline, navigation, bookmarks,
+// versions, the goal, full screen, and how it looks in each theme.
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { mkdirSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import type { Page } from 'playwright-core';
+import { guestRecord, startApp, type App } from './harness';
+
+const ARTIFACTS = fileURLToPath(new URL('../build/artifacts/', import.meta.url));
+
+let app: App;
+beforeAll(async () => {
+  app = await startApp();
+  mkdirSync(ARTIFACTS, { recursive: true });
+});
+afterAll(() => app.close());
+
+const item = (id: string, body: string, extra: Record<string, unknown> = {}) => ({ id, kind: 'chapter', title: '', body, updated: 1, versions: [], ...extra });
+const part = (id: string, title: string) => ({ id, kind: 'part', title, body: '', updated: 1, versions: [] });
+
+/** A novel: part I (chapters 1 and 2, chapter 2 with two scenes), part II (chapter 3), a note. */
+function novel(extra: Record<string, unknown> = {}) {
+  return {
+    id: 'book',
+    title: 'The Lighthouse',
+    author: '',
+    genre: 'roman',
+    created: 1,
+    activeId: 'c1',
+    items: [
+      part('p1', 'Part one'),
+      item('c1', '# Arrival\n\nShe came by the evening boat.'),
+      item('c2', '# Storm\n\nThe wind rose.'),
+      item('s1', '# Night\n\nthe keeper lit the lamp', { level: 2 }),
+      item('s2', '# Morning\n\nCalm again.', { level: 2 }),
+      item('n1', '# Ideas\n\nA ghost?', { title: '__note__' }),
+      part('p2', 'Part two'),
+      item('c3', '# Home\n\nBack on land.'),
+    ],
+    ...extra,
+  };
+}
+
+async function openNovel(options: { lang?: string; book?: Record<string, unknown>; settings?: Record<string, unknown>; width?: number } = {}): Promise<Page> {
+  const page = await app.newPage({ locale: 'en-US', viewport: { width: options.width ?? 1280, height: 820 } });
+  await page.locator('#root button').first().waitFor();
+  await page.evaluate(() => localStorage.setItem('tw-sidebar', '1'));
+  await guestRecord(page, {
+    books: [options.book ?? novel()],
+    activeBookId: 'book',
+    settings: { lang: options.lang ?? 'en', ...options.settings },
+    daily: { date: new Date().toISOString().slice(0, 10), words: 750 },
+  });
+  await page.reload();
+  await page.locator('.cm-content').waitFor();
+  return page;
+}
+
+const outlineRows = (page: Page) =>
+  page.locator('.outline-row').evaluateAll((rows) =>
+    rows.map((row) => {
+      const depth = row.classList.contains('in2') ? 2 : row.classList.contains('in') ? 1 : 0;
+      const number = row.querySelector('.row-number')?.textContent ?? '';
+      return `${depth}|${number}|${row.querySelector('.row-name')?.textContent}`;
+    }),
+  );
+const editorText = (page: Page) => page.locator('.cm-content').textContent();
+const row = (page: Page, name: string) => page.locator('.outline-row', { has: page.locator('.row-name', { hasText: name }) });
+
+describe('the outline', () => {
+  it('shows depths and numbers, folds parts and chapters, and finds a scene in a folded chapter', async () => {
+    const page = await openNovel();
+    expect(await outlineRows(page)).toEqual([
+      '0||Part one',
+      '1|1|Arrival',
+      '1|2|Storm',
+      '2||Night',
+      '2||Morning',
+      '0||Part two',
+      '1|3|Home',
+    ]);
+    await row(page, 'Storm').getByRole('button', { name: 'Storm', exact: true }).first().click();
+    expect(await outlineRows(page)).toEqual(['0||Part one', '1|1|Arrival', '1|2|Storm', '0||Part two', '1|3|Home']);
+    await row(page, 'Part one').locator('.chevron').click();
+    expect(await outlineRows(page)).toEqual(['0||Part one', '0||Part two', '1|3|Home']);
+
+    await page.getByRole('searchbox', { name: 'Search…' }).fill('KEEPER');
+    expect(await outlineRows(page)).toEqual(['0||Night']);
+    await page.getByRole('searchbox', { name: 'Search…' }).fill('nothing like this');
+    await expect(page.getByText('No results').waitFor()).resolves.toBeUndefined();
+    await page.getByRole('button', { name: 'Clear search' }).click();
+    expect(await outlineRows(page)).toEqual(['0||Part one', '0||Part two', '1|3|Home']);
+  });
+
+  it('dragging chapter 3 onto chapter 1 renumbers, and a drop below the notes moves to the end', async () => {
+    const page = await openNovel();
+    await row(page, 'Home').dragTo(row(page, 'Arrival'));
+    await expect.poll(() => outlineRows(page)).toEqual(['0||Part one', '1|1|Home', '1|2|Arrival', '1|3|Storm', '2||Night', '2||Morning', '0||Part two']);
+    const outline = page.locator('.outline');
+    const box = (await outline.boundingBox())!;
+    await row(page, 'Part one').dragTo(outline, { targetPosition: { x: 100, y: box.height - 12 } });
+    await expect.poll(() => outlineRows(page)).toEqual(['0|1|Home', '0|2|Arrival', '0|3|Storm', '1||Night', '1||Morning', '0||Part two', '0||Part one']);
+  });
+
+  it('deleting the open chapter opens the next and shows it in the trash', async () => {
+    const page = await openNovel();
+    const arrival = row(page, 'Arrival');
+    await arrival.hover();
+    await arrival.getByRole('button', { name: 'Delete' }).click();
+    await expect.poll(() => editorText(page)).toContain('Storm');
+    await expect(page.getByRole('button', { name: 'Trash (1)' }).waitFor()).resolves.toBeUndefined();
+  });
+});
+
+describe('moving through the book', () => {
+  it('"Next chapter" goes from a chapter to its first scene; a single note has no navigation', async () => {
+    const page = await openNovel({ book: novel({ activeId: 'c2' }) });
+    await page.getByRole('button', { name: 'Next chapter' }).click();
+    await expect.poll(() => editorText(page)).toContain('the keeper lit the lamp');
+    await page.locator('.note-row', { hasText: 'Ideas' }).click();
+    await expect.poll(() => editorText(page)).toContain('A ghost?');
+    expect(await page.getByRole('button', { name: 'Next chapter' }).count()).toBe(0);
+  });
+
+  it('a bookmark opens its chapter with the caret on it once per page life', async () => {
+    const body = `# Arrival\n\n${Array.from({ length: 80 }, (_, i) => `Paragraph ${i} of the first evening.`).join('\n\n')}`;
+    const at = body.indexOf('Paragraph 60');
+    const book = novel({ activeId: 'c3', mark: { item: 'c1', pos: at } });
+    (book.items as { id: string; body: string }[])[1].body = body;
+    const page = await openNovel({ book });
+    await page.locator('.title-button').click();
+    await page.locator('article.book-card button').first().click();
+    const caretLine = () => page.evaluate(() => getSelection()?.focusNode?.parentElement?.closest('.cm-line')?.textContent ?? '');
+    await expect.poll(caretLine).toBe('Paragraph 60 of the first evening.');
+    const centred = await page.evaluate(() => {
+      const scroller = document.querySelector('.cm-scroller')!.getBoundingClientRect();
+      const caret = getSelection()!.getRangeAt(0).getBoundingClientRect();
+      return Math.abs((caret.top + caret.bottom) / 2 - (scroller.top + scroller.bottom) / 2) < scroller.height / 4;
+    });
+    expect(centred).toBe(true);
+    // Another chapter and back: the bookmark is not applied again.
+    await row(page, 'Storm').locator('.row-main').click();
+    await row(page, 'Arrival').locator('.row-main').click();
+    await expect.poll(caretLine).not.toBe('Paragraph 60 of the first evening.');
+  });
+});
+
+describe('the side panel', () => {
+  it('restoring a version shows it at once and keeps the replaced text labelled "restore"', async () => {
+    const page = await openNovel({ book: novel({ items: [item('c1', '# Now\n\nnew words', { versions: [{ t: 1_700_000_000_000, body: '# Then\n\nold words' }] })] , activeId: 'c1' }) });
+    await page.getByRole('button', { name: 'Panel' }).click();
+    await page.getByRole('button', { name: 'Versions' }).click();
+    await page.locator('.version-card').getByRole('button', { name: 'Restore' }).click();
+    await expect.poll(() => editorText(page)).toContain('old words');
+    await expect.poll(() => page.locator('.version-card').count()).toBe(2);
+    await expect.poll(() => page.evaluate(() => document.querySelector('.status-line .save-status')?.textContent)).toBe('Saved');
+    const stored = await guestRecord<{ books: { items: { versions: { body: string; label?: string }[] }[] }[] }>(page);
+    expect(stored!.books[0].items[0].versions[0]).toMatchObject({ body: '# Now\n\nnew words', label: 'restore' });
+  });
+
+  it('fills the goal bar at 750 of 500 words', async () => {
+    const page = await openNovel();
+    await page.getByRole('button', { name: 'Panel' }).click();
+    await page.getByRole('button', { name: 'Goal' }).click();
+    expect(await page.locator('.goal-figures').textContent()).toBe('750 / 500');
+    expect(await page.getByRole('progressbar').getAttribute('aria-valuenow')).toBe('100');
+  });
+
+  it('full screen hides the sidebar and the panel and brings them back', async () => {
+    const page = await openNovel();
+    await page.getByRole('button', { name: 'Panel' }).click();
+    await page.getByRole('button', { name: 'Fullscreen' }).click();
+    await expect.poll(() => page.locator('.sidebar, .side-panel, .title-bar').count()).toBe(0);
+    await page.getByRole('button', { name: 'Fullscreen' }).click();
+    await expect.poll(() => page.locator('.sidebar, .side-panel, .title-bar').count()).toBe(3);
+  });
+});
+
+describe('how it looks', () => {
+  it.each([
+    ['light', 'en', {}],
+    ['dark', 'en', { theme: 'dark' }],
+    ['custom', 'en', { theme: 'custom', customBg: '#1f2a44', customInk: '#f3e9d2' }],
+    ['arabic', 'ar', {}],
+  ])('the writing screen in %s', async (name, lang, settings) => {
+    const page = await openNovel({ lang, settings });
+    await page.locator('.title-bar .bar-button').last().click();
+    await page.screenshot({ path: `${ARTIFACTS}writing-${name}.png` });
+    if (lang === 'ar') expect(await page.evaluate(() => document.documentElement.dir)).toBe('rtl');
+  });
+});
