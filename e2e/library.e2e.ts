@@ -10,6 +10,8 @@ beforeAll(async () => {
 afterAll(() => app.close());
 
 const fixture = (name: string) => fileURLToPath(new URL(`../workspace/io/import/fixtures/${name}`, import.meta.url));
+/** The button that opens a copy of a sample; its name is everything its card shows. */
+const sample = (page: Page, title: string) => page.locator('.sample-card', { has: page.locator('.sample-title', { hasText: title }) }).locator('.sample-open');
 const cards = (page: Page) => page.locator('.book-card');
 const card = (page: Page, title: string) => cards(page).filter({ has: page.locator('.book-title', { hasText: title }) });
 
@@ -43,7 +45,7 @@ describe('new books', () => {
 
   it('opens a copy of a sample, and the template a sample stands for opens that sample', async () => {
     const page = await app.newPage({ query: '?lang=en' });
-    await page.getByRole('button', { name: 'Open a copy: Bavul' }).click();
+    await sample(page, 'Bavul').click();
     await backToLibrary(page);
     await chooseTemplate(page, 'Textbook');
     await expect.poll(() => cards(page).locator('.book-title').allTextContents()).toEqual(['Hikâye Yazmaya Giriş', 'Bavul']);
@@ -83,7 +85,7 @@ describe('the template dialog', () => {
 describe('book details', () => {
   it('saves an empty title as "Untitled book" with Enter, and stores a 4000 × 3000 cover as 1800 × 1350 at once', async () => {
     const page = await app.newPage({ query: '?lang=en' });
-    await page.getByRole('button', { name: 'Open a copy: Yeşil Mercedes' }).click();
+    await sample(page, 'Yeşil Mercedes').click();
     await backToLibrary(page);
 
     await page.getByRole('button', { name: 'Book details' }).click();
@@ -134,7 +136,7 @@ describe('the book trash', () => {
     const page = await app.newPage({ query: '?lang=en' });
     for (const title of ['Bavul', 'Yeşil Mercedes']) {
       if ((await page.locator('.fold-head[aria-expanded=false]').count()) > 0) await page.locator('.fold-head').click();
-      await page.getByRole('button', { name: `Open a copy: ${title}` }).click();
+      await sample(page, title).click();
       await backToLibrary(page);
     }
     const titles = () => cards(page).locator('.book-title').allTextContents();

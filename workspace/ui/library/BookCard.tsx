@@ -21,7 +21,9 @@ export function BookCard({ lang, book, onDetails }: { lang: string; book: Book; 
       <button
         type="button"
         className={`book-cover${coverUrl ? ' has-image' : ''}`}
-        aria-label={`${texts.continue}: ${title}`}
+        // The "continue" button below serves the keyboard and assistive technology; the cover is for the pointer.
+        tabIndex={-1}
+        aria-hidden="true"
         style={coverUrl ? { backgroundImage: `url("${coverUrl}")` } : undefined}
         onClick={() => openBook(book.id)}
       >

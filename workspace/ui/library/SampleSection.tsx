@@ -10,7 +10,7 @@ function SampleCard({ lang, sample, index }: { lang: string; sample: SampleWork;
   const texts = screenTexts(lang, libraryTexts);
   return (
     <article className={`sample-card sample-${index}`} lang="tr">
-      <button type="button" className="sample-open" aria-label={`${texts.copy}: ${sample.title}`} onClick={() => openSampleCopy(workspaceStore, sample)}>
+      <button type="button" className="sample-open" onClick={() => openSampleCopy(workspaceStore, sample)}>
         <span className="sample-cover">
           <span className="sample-label" lang={lang}>
             {texts.sample}

@@ -1,0 +1,62 @@
+// axe-core in real Chromium: no serious or critical finding on the library or
+// the writing screen, in light and dark, and in Arabic.
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { createRequire } from 'node:module';
+import type { Page } from 'playwright-core';
+import { guestRecord, startApp, type App } from './harness';
+
+const AXE = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+
+let app: App;
+beforeAll(async () => {
+  app = await startApp();
+});
+afterAll(() => app.close());
+
+interface Finding {
+  id: string;
+  impact: string;
+  nodes: string[];
+}
+
+async function findings(page: Page): Promise<Finding[]> {
+  await page.addScriptTag({ path: AXE });
+  return page.evaluate(async () => {
+    const axe = (window as unknown as { axe: { run(context: Document): Promise<{ violations: { id: string; impact: string; nodes: { target: string[] }[] }[] }> } }).axe;
+    const result = await axe.run(document);
+    return result.violations
+      .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+      .map((v) => ({ id: v.id, impact: v.impact, nodes: v.nodes.map((n) => n.target.join(' ')) }));
+  });
+}
+
+async function open(lang: string, theme: string, book: boolean | null): Promise<Page> {
+  const page = await app.newPage({ locale: 'en-US', viewport: { width: 1280, height: 820 } });
+  await page.locator('#root button').first().waitFor();
+  await page.evaluate(() => localStorage.setItem('tw-sidebar', '1'));
+  const chapter = { id: 'c1', kind: 'chapter', title: '', body: '# Chapter one\n\nThe first line.', updated: 1, versions: [] };
+  await guestRecord(page, {
+    books: book === null ? [] : [{ id: 'b1', title: 'A book', author: 'A writer', created: 1, activeId: 'c1', items: [chapter] }],
+    activeBookId: book ? 'b1' : null,
+    settings: { lang, theme },
+  });
+  await page.reload();
+  await page.locator(book ? '.cm-content' : book === null ? '.sample-open' : 'article.book-card').first().waitFor();
+  return page;
+}
+
+describe('accessibility', () => {
+  it.each([
+    ['the empty library with its samples', 'en', 'light', null],
+    ['the empty library with its samples', 'en', 'dark', null],
+    ['the library', 'en', 'light', false],
+    ['the library', 'en', 'dark', false],
+    ['the library', 'ar', 'light', false],
+    ['the writing screen', 'en', 'light', true],
+    ['the writing screen', 'en', 'dark', true],
+    ['the writing screen', 'ar', 'dark', true],
+  ])('%s in %s, %s theme, has no serious finding', async (_screen, lang, theme, book) => {
+    const page = await open(lang, theme, book);
+    expect(await findings(page)).toEqual([]);
+  });
+});
