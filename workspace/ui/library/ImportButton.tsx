@@ -24,9 +24,9 @@ export function ImportButton({ lang, onFailure }: { lang: string; onFailure(fail
   };
   return (
     <>
-      <button type="button" className="import-button" onClick={() => chooser.current?.click()}>
+      <button type="button" className="import-button" title={screenTexts(lang, importerTexts).button} onClick={() => chooser.current?.click()}>
         <FileUp size={16} aria-hidden />
-        {screenTexts(lang, importerTexts).button}
+        <span className="import-text">{screenTexts(lang, importerTexts).button}</span>
       </button>
       <input ref={chooser} type="file" accept={IMPORT_ACCEPT} hidden data-testid="import-input" onChange={(e) => void onChosen(e.currentTarget)} />
     </>
