@@ -1,10 +1,10 @@
 // The foot of the editor: chapter navigation, the status line and the toast.
+import { countText } from '../i18n/plurals';
 import { ChevronLeft, ChevronRight } from 'lucide-react';
 import { useStore } from 'zustand';
 import type { Book, BookItem } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
 import { translate } from '../i18n/translate';
-import { formatCount } from '../library/formats';
 import { itemWords } from '../outline/itemWords';
 import { viewState } from '../root/viewState';
 import { useWorkspace } from '../useWorkspace';
@@ -33,7 +33,7 @@ export function StatusLine({ lang, item }: { lang: string; item: BookItem }) {
   return (
     <div className="status-line">
       <span className="word-count">
-        {formatCount(lang, itemWords(item))} {translate(lang, 'words')} ·{' '}
+        {countText(lang, 'words', itemWords(item))} ·{' '}
       </span>
       <span className={saveError ? 'save-status save-failed' : 'save-status'} role="status" aria-live="polite">
         {state}

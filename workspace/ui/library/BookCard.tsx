@@ -1,4 +1,5 @@
 // One book on the shelf: its cover, title, author, last sentence and counts.
+import { countText } from '../i18n/plurals';
 import { Pencil } from 'lucide-react';
 import { bookWords } from '../../model/helpers';
 import type { Book } from '../../model/types';
@@ -6,7 +7,6 @@ import { workspaceStore } from '../../model/workspace';
 import { libraryTexts } from '../i18n/screens/library';
 import { screenTexts, translate } from '../i18n/translate';
 import { bookExcerpt, chapterCount } from './excerpt';
-import { formatCount } from './formats';
 import { GenreSign } from './pictures';
 import { useMediaUrl } from './useMediaUrl';
 
@@ -44,7 +44,7 @@ export function BookCard({ lang, book, onDetails }: { lang: string; book: Book; 
         </button>
         <div className="book-meta">
           <span className="book-counts">
-            {formatCount(lang, bookWords(book))} {translate(lang, 'words')} · {formatCount(lang, chapterCount(book))} {translate(lang, 'chapters')}
+            {countText(lang, 'words', bookWords(book))} · {countText(lang, 'chapters', chapterCount(book))}
           </span>
           <button type="button" className="icon-button" title={translate(lang, 'editBook')} aria-label={translate(lang, 'editBook')} onClick={onDetails}>
             <Pencil size={15} aria-hidden />

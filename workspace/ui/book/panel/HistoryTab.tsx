@@ -1,9 +1,9 @@
 // Versions of the open item, newest first, each with its restore button.
+import { countText } from '../../i18n/plurals';
 import type { BookItem } from '../../../model/types';
 import { wordCount } from '../../../model/helpers';
 import { workspaceStore } from '../../../model/workspace';
 import { translate } from '../../i18n/translate';
-import { formatCount } from '../../library/formats';
 import { viewState } from '../../root/viewState';
 import { versionPreview } from '../goal';
 
@@ -30,7 +30,7 @@ export function HistoryTab({ lang, item }: { lang: string; item: BookItem }) {
               <div className="version-head">
                 <time dateTime={new Date(version.t).toISOString()}>{formatVersionTime(lang, version.t)}</time>
                 <span>
-                  {formatCount(lang, wordCount(version.body))} {t('words')}
+                  {countText(lang, 'words', wordCount(version.body))}
                 </span>
               </div>
               <p className="version-preview" dir="auto">
