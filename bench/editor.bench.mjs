@@ -16,7 +16,7 @@ const WORDS = 200_000;
 const KEYS = 60;
 const here = fileURLToPath(new URL('.', import.meta.url));
 const root = fileURLToPath(new URL('..', import.meta.url));
-const KEY = 'tomewright:platform:v1:guest';
+const HEAD = 'tomewright:platform:v2:guest';
 
 const PICTURE =
   'data:image/svg+xml;base64,' +
@@ -151,41 +151,43 @@ async function benchApp(browser, text) {
     await page.getByRole('button', { name: 'New', exact: true }).click();
     await page.locator('[data-template="bos"]').click();
     await page.locator('.cm-content').waitFor();
+    await page.getByRole('button', { name: 'Sidebar' }).click();
+    await page.getByRole('button', { name: 'Add', exact: true }).click();
     await page.getByRole('button', { name: 'Add chapter' }).click();
-    await page.getByRole('button', { name: 'Focus' }).click();
+    await page.getByRole('button', { name: 'Formatting' }).click();
+    await page.getByRole('toolbar').getByRole('button', { name: 'Focus' }).click();
     await page.waitForFunction(() => document.querySelector('.save-status')?.textContent === 'Saved');
-    // The long text goes straight into the stored Workspace, as if it had been written before.
+    // The long text goes straight into the stored first chapter, as if it had been written before.
     await page.evaluate(
-      ([key, body]) =>
+      ([head, body]) =>
         new Promise((done, fail) => {
           const open = indexedDB.open('keyval-store');
           open.onsuccess = () => {
             const tx = open.result.transaction('keyval', 'readwrite');
             const store = tx.objectStore('keyval');
-            const get = store.get(key);
+            const get = store.get(head);
             get.onsuccess = () => {
               const ws = get.result;
               const book = ws.books.find((b) => b.id === ws.activeBookId);
-              book.items.find((i) => i.kind === 'chapter').body = body;
-              store.put(ws, key);
+              const first = book.items.find((i) => i.kind === 'chapter');
+              store.put(body, `${head}:body:${first.id}`);
             };
             tx.oncomplete = done;
             tx.onerror = () => fail(tx.error);
           };
         }),
-      [KEY, text],
+      [HEAD, text],
     );
     await page.reload();
     await page.locator('.cm-content').waitFor();
-    const outline = page.locator('.plain-outline li button');
-    await outline.first().waitFor();
+    await page.locator('.outline-row .row-main').first().waitFor();
 
     // Opening the long chapter from the outline, the editor module already loaded.
     const openMs = await page.evaluate(
       () =>
         new Promise((done) => {
           const start = performance.now();
-          document.querySelector('.plain-outline li button').click();
+          document.querySelector('.outline-row .row-main').click();
           const check = () => {
             const first = document.querySelector('.cm-content .cm-line');
             if (first && first.textContent.includes('The long chapter'))

@@ -1,0 +1,101 @@
+// The writing screen in Debian's Chromium: drawing the sidebar for a book of
+// 2,000 outline items, a keystroke's way to the word count in the status line,
+// and how many outline rows a hundred keystrokes redraw (goal: none).
+import { fileURLToPath } from 'node:url';
+import { startServer } from '../scripts/serve.mjs';
+import { launchChromium } from '../scripts/chromium.mjs';
+
+const root = fileURLToPath(new URL('..', import.meta.url));
+const ITEMS = 2000;
+
+function bigBook() {
+  const items = [];
+  for (let i = 0; items.length < ITEMS; i++) {
+    if (i % 40 === 0) items.push({ id: `p${i}`, kind: 'part', title: `Part ${i / 40 + 1}`, body: '', updated: 1, versions: [] });
+    items.push({ id: `c${i}`, kind: 'chapter', title: '', body: `# Chapter ${i + 1}\n\n${'word '.repeat(300)}`, updated: 1, versions: [] });
+    if (i % 2 === 0) items.push({ id: `s${i}`, kind: 'chapter', level: 2, title: '', body: `# Scene ${i}\n\n${'word '.repeat(100)}`, updated: 1, versions: [] });
+  }
+  return { id: 'big', title: 'A long book', author: '', created: 1, activeId: 'c0', items: items.slice(0, ITEMS) };
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+const { server, url } = await startServer(`${root}dist/web`);
+const browser = await launchChromium();
+try {
+  const page = await browser.newPage({ locale: 'en-US', viewport: { width: 1280, height: 900 } });
+  await page.goto(url);
+  await page.locator('#root button').first().waitFor();
+  await page.evaluate(
+    (book) =>
+      new Promise((done) => {
+        indexedDB.open('keyval-store').onsuccess = (event) => {
+          const db = event.target.result;
+          const tx = db.transaction('keyval', 'readwrite');
+          const store = tx.objectStore('keyval');
+          store.delete(IDBKeyRange.bound('tomewright:platform:v2:guest', 'tomewright:platform:v2:guest\uffff'));
+          store.put({ books: [book], activeBookId: book.id, settings: { lang: 'en' } }, 'tomewright:platform:v1:guest');
+          tx.oncomplete = () => done();
+        };
+      }),
+    bigBook(),
+  );
+  await page.reload();
+  await page.locator('.cm-content').waitFor();
+  await page.waitForFunction(() => document.querySelector('.save-status')?.textContent === 'Saved', null, { timeout: 60_000 });
+
+  // Opening the sidebar: from the shortcut to the frame that shows every row.
+  const draws = [];
+  for (let i = 0; i < 5; i++) {
+    draws.push(
+      await page.evaluate(
+        () =>
+          new Promise((done) => {
+            const press = () => document.dispatchEvent(new KeyboardEvent('keydown', { key: '\\', code: 'Backslash', ctrlKey: true, bubbles: true }));
+            if (document.querySelector('.sidebar')) press();
+            requestAnimationFrame(() => {
+              const start = performance.now();
+              press();
+              const wait = () => (document.querySelector('.outline-row') ? requestAnimationFrame(() => setTimeout(() => done(performance.now() - start), 0)) : requestAnimationFrame(wait));
+              wait();
+            });
+          }),
+      ),
+    );
+  }
+  const rows = await page.locator('.outline-row').count();
+  console.log(`sidebar for a book of ${ITEMS} outline items (${rows} rows drawn): median ${median(draws).toFixed(1)} ms from the shortcut to the drawn frame`);
+
+  // A keystroke's way to the word count, and what it redraws in the outline.
+  await page.locator('.cm-content').click();
+  await page.keyboard.press('Control+End');
+  const before = await page.evaluate(() => window.tomewrightRowRenders());
+  const toCount = [];
+  for (let i = 0; i < 100; i++) {
+    const word = i % 5 === 4;
+    const waited = page.evaluate(
+      (changes) =>
+        new Promise((done) => {
+          const status = document.querySelector('.word-count');
+          const start = performance.now();
+          if (!changes) return done(null);
+          const seen = new MutationObserver(() => {
+            seen.disconnect();
+            done(performance.now() - start);
+          });
+          seen.observe(status, { characterData: true, childList: true, subtree: true });
+        }),
+      word,
+    );
+    await page.keyboard.type(word ? ' ' : 'a');
+    if (word) await page.keyboard.type('w');
+    const ms = await waited;
+    if (ms !== null) toCount.push(ms);
+  }
+  const after = await page.evaluate(() => window.tomewrightRowRenders());
+  console.log(`keystroke to the new word count in the status line: median ${median(toCount).toFixed(1)} ms over ${toCount.length} new words`);
+  console.log(`outline rows redrawn by 100 keystrokes: ${after - before} (rows whose own count changed; goal 0 for keystrokes that change no title or count)`);
+} finally {
+  await browser.close();
+  server.close();
+}
