@@ -6,7 +6,7 @@ import { markdownOutput } from './markdownOutput';
 import { printDocument } from './printDocument';
 import { PRINT_FRAME_LIFETIME_MS, printInFrame } from './printFrame';
 import { selectScope } from './scope';
-import { bookOf } from './testBook';
+import { bookOf, type Row } from './testBook';
 
 describe('file names', () => {
   it.each([
@@ -42,11 +42,13 @@ describe('the Markdown output', () => {
 
 describe('the print document', () => {
   it('sets language and direction, shows the title block and puts every section in its own page', async () => {
-    const html = await printDocument(bookOf([['part', 'P'], ['chapter', '# C\n\n$x$']], { title: 'A<B', author: 'Me & you', lang: 'ar' }));
+    const rows: Row[] = [['part', 'P'], ['chapter', '<!-- nothing yet -->'], ['chapter', '# C\n\n$x$']];
+    const html = await printDocument(bookOf(rows, { title: 'A<B', author: 'Me & you', lang: 'ar' }));
     expect(html.startsWith('<!doctype html><html lang="ar" dir="rtl"><head><meta charset="utf-8"><title>A&lt;B</title><style>')).toBe(true);
     expect(html).toContain('section{break-before:page}</style>');
     expect(html).toContain('<body><h1>A&lt;B</h1><p><em>Me &amp; you</em></p>\n<section><h1>P</h1></section>\n<section><h1>C</h1>');
     expect(html).toContain('<math');
+    // The chapter without text would be a blank page.
     expect(html.match(/<section>/g)).toHaveLength(2);
   });
 

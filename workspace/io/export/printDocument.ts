@@ -3,7 +3,7 @@
 import type { Book } from '../../model/types';
 import { direction, exportLanguage } from './bookLanguage';
 import { renderSection } from './renderSection';
-import { sectionList } from './sections';
+import { hasText, sectionList } from './sections';
 import { escapeXml } from './xmlText';
 
 export const PRINT_STYLE =
@@ -14,7 +14,8 @@ export async function printDocument(book: Book): Promise<string> {
   const language = exportLanguage(book);
   const titleBlock = `<h1>${escapeXml(book.title)}</h1>` + (book.author ? `<p><em>${escapeXml(book.author)}</em></p>` : '');
   let sections = '';
-  for (const section of sectionList(book)) sections += `\n<section>${await renderSection(section.md)}</section>`;
+  // A section without text would be a blank page between two others.
+  for (const section of sectionList(book).filter(hasText)) sections += `\n<section>${await renderSection(section.md)}</section>`;
   return (
     `<!doctype html><html lang="${language.tag}" dir="${direction(language)}"><head><meta charset="utf-8">` +
     `<title>${escapeXml(book.title)}</title><style>${PRINT_STYLE}</style></head><body>${titleBlock}${sections}</body></html>`

@@ -11,6 +11,9 @@ export interface ExportSection {
 
 export const SCENE_BREAK = '* * *';
 
+/** Sections without text get no page or document of their own. */
+export const hasText = (section: ExportSection) => section.md.trim() !== '';
+
 const filledLines = (body: string) => body.split('\n').filter((line) => /\S/u.test(line));
 
 /** The first filled line as stored (a guide comment counts), without its heading marks. */

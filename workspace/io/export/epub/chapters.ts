@@ -19,5 +19,3 @@ export function chapterDocument(section: ExportSection, n: number, bookTitle: st
     properties,
   };
 }
-
-export const hasText = (section: ExportSection) => section.md.trim() !== '';
