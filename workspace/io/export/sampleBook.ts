@@ -19,7 +19,7 @@ export function sampleBook(lang = 'en'): Book {
       ['part', arabic ? 'الجزء *الأول*' : 'Part *One* & <Two>'],
       [
         'chapter',
-        `# ${arabic ? 'البداية' : 'The Beginning'}\n\n<!-- Who wants what? -->\n\nIt was *late*, and **cold**. Energy is $E=mc^2$.\nA soft break.  \nA hard break.\n\n$$\n\\frac{a}{b}\n$$\n\n> A quote\n> of two lines.\n\n- one\n- two\n- [ ] open\n- [x] done\n\n---\n\n| Name | Role |\n|---|---|\n| Ada | Hero |\n\n![A picture](https://example.org/picture.jpg)\n\n![Clip](https://example.org/clip.mp4)\n\n![Talk](https://youtu.be/dQw4w9WgXcQ)\n\nSee www.example.org and ~~this~~.\u00a0Done\u0007.\n\n<script>alert(1)</script>\n`,
+        `# ${arabic ? 'البداية' : 'The Beginning'}\n\n<!-- Who wants what? -->\n\nIt was *late*, and **cold**. Energy is $E=mc^2$.\nA soft break.  \nA hard break.\n\n$$\n\\frac{a}{b}\n$$\n\n> A quote\n> of two lines.\n\n- one\n- two\n- [ ] open\n- [x] done\n\n---\n\n| Name | Role |\n|---|---|\n| Ada | Hero |\n\n![A picture](https://example.org/picture.jpg)\n\n![Clip](https://example.org/clip.mp4)\n\n![Talk](https://youtu.be/dQw4w9WgXcQ)\n\nSee www.example.org and ~~this~~.\u00a0Done\u0007.\n\n<svg width="20" height="20"><circle cx="10" cy="10" r="8"/></svg>\n\n<script>alert(1)</script>\n`,
       ],
       ['scene', 'The first scene.'],
       ['scene', '### A scene heading\n\nThe second scene.'],

@@ -10,7 +10,8 @@ export interface RemoteResource {
 }
 
 export interface ChapterNeeds {
-  mathml: boolean;
+  /** Manifest properties of the document: formulas and drawings written as raw SVG. */
+  properties: ('mathml' | 'svg')[];
   remote: RemoteResource[];
 }
 
@@ -70,5 +71,9 @@ function adjustPlayer(player: HTMLMediaElement): RemoteResource[] {
 export function containMedia(body: HTMLElement): ChapterNeeds {
   for (const img of Array.from(body.querySelectorAll('img'))) replacePicture(img);
   const remote = Array.from(body.querySelectorAll<HTMLMediaElement>('video, audio')).flatMap(adjustPlayer);
-  return { mathml: body.getElementsByTagNameNS('http://www.w3.org/1998/Math/MathML', 'math').length > 0, remote };
+  const holds = (ns: string, name: string) => body.getElementsByTagNameNS(ns, name).length > 0;
+  const properties: ChapterNeeds['properties'] = [];
+  if (holds('http://www.w3.org/1998/Math/MathML', 'math')) properties.push('mathml');
+  if (holds('http://www.w3.org/2000/svg', 'svg')) properties.push('svg');
+  return { properties, remote };
 }

@@ -142,6 +142,16 @@ describe('the EPUB documents', () => {
     );
   });
 
+  it.each([
+    ['math', '$x$', 'mathml'],
+    ['raw SVG', '<svg width="10" height="10"><circle r="4" cx="5" cy="5"/></svg>', 'svg'],
+    ['both', '$x$ <svg></svg>', 'mathml svg'],
+  ])('declares %s in the manifest', async (_name, body, properties) => {
+    const all = await files(bookOf([['chapter', body]]));
+    expect(all['OEBPS/content.opf']).toContain(`<item id="s1" href="s001.xhtml" media-type="application/xhtml+xml" properties="${properties}"/>`);
+    parseXml(all['OEBPS/s001.xhtml']);
+  });
+
   it('writes a title page when the book has no text', async () => {
     const all = await files(bookOf([['chapter', '  ']], { title: 'Empty' }));
     expect(chapters(all)).toEqual(['OEBPS/s001.xhtml']);

@@ -37,10 +37,10 @@ export async function writeEpub(book: Book, { media, toJpeg, now = () => new Dat
   const chapters: ChapterDocument[] = [];
   const remote = new Map<string, RemoteResource>();
   for (const [index, section] of sections.entries()) {
-    let needs: ChapterNeeds = { mathml: false, remote: [] };
+    let needs: ChapterNeeds = { properties: [], remote: [] };
     const body = htmlToXhtml(await renderSection(section.md), (parsed) => (needs = containMedia(parsed)));
     for (const resource of needs.remote) remote.set(resource.href, resource);
-    const properties = [...(needs.mathml ? ['mathml'] : []), ...(needs.remote.length ? ['remote-resources'] : [])];
+    const properties = [...needs.properties, ...(needs.remote.length ? ['remote-resources'] : [])];
     const chapter = chapterDocument(section, index + 1, book.title, properties);
     entries.push({ name: `OEBPS/${chapter.file}`, data: utf8(xhtmlDocument(language, chapter.title, body)) });
     chapters.push(chapter);
