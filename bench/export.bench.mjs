@@ -4,7 +4,7 @@
 // same run. Time per 100,000 words shows whether the cost grows linearly; the
 // peak memory is the renderer's (or pandoc's) highest resident set.
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { buildExportPage } from '../e2e/exportPage.mjs';
@@ -58,32 +58,17 @@ function pandoc(args) {
   return { ms: median(times), peakMiB: peak };
 }
 
-/** Every process under the browser that renders pages, with its highest resident set. */
-function rendererPeakMiB(browserPid) {
-  const children = new Map();
-  for (const entry of readdirSync('/proc').filter((e) => /^\d+$/.test(e))) {
-    try {
-      const ppid = Number(readFileSync(`/proc/${entry}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
-      children.set(ppid, [...(children.get(ppid) ?? []), Number(entry)]);
-    } catch {
-      // The process ended while the list was read.
-    }
-  }
+/** The highest resident set of the browser's page renderers, which the browser itself names. */
+async function rendererPeakMiB(browser) {
+  const session = await browser.newBrowserCDPSession();
+  const { processInfo } = await session.send('SystemInfo.getProcessInfo');
+  await session.detach();
   let peak = 0;
-  const visit = (pid) => {
-    for (const child of children.get(pid) ?? []) {
-      try {
-        if (readFileSync(`/proc/${child}/cmdline`, 'utf8').includes('--type=renderer')) {
-          const hwm = /VmHWM:\s+(\d+)/.exec(readFileSync(`/proc/${child}/status`, 'utf8'));
-          if (hwm) peak = Math.max(peak, Number(hwm[1]) / 1024);
-        }
-      } catch {
-        // Gone already.
-      }
-      visit(child);
-    }
-  };
-  visit(browserPid);
+  for (const { type, id } of processInfo) {
+    if (type !== 'renderer') continue;
+    const hwm = /VmHWM:\s+(\d+)/.exec(readFileSync(`/proc/${id}/status`, 'utf8'));
+    if (hwm) peak = Math.max(peak, Number(hwm[1]) / 1024);
+  }
   return peak;
 }
 
@@ -118,7 +103,7 @@ async function ours(url, format, words) {
       },
       { format, words, runs: RUNS },
     );
-    return { ...result, peakMiB: rendererPeakMiB(browser.process()?.pid ?? 0) };
+    return { ...result, peakMiB: await rendererPeakMiB(browser) };
   } finally {
     await browser.close();
   }
