@@ -86,6 +86,15 @@ describe('EPUB in the EPUB checker', () => {
     const listing = run('unzip', ['-l', file]);
     expect(listing.includes('OEBPS/cover.jpg')).toBe(cover === 'webp');
   });
+
+  it('fails on a cover picture the browser cannot decode', async () => {
+    const error = await page.evaluate(async () => {
+      const { tw } = window;
+      const broken = new Blob(['not a picture'], { type: 'image/webp' });
+      return tw.writeEpub(tw.sampleBook('en'), { media: { get: async () => broken } }).then(() => 'written', (e: Error) => e.name);
+    });
+    expect(error).not.toBe('written');
+  });
 });
 
 describe('Word files in LibreOffice and pandoc', () => {
