@@ -1,6 +1,7 @@
 #include "test_hooks.h"
 
 #include <cairo.h>
+#include <gtk/gtkunixprint.h>
 
 #include <cstdio>
 #include <memory>
@@ -29,6 +30,67 @@ struct Call {
   Json id;
   std::string path;
 };
+
+// Printing the page asked for. The print signal leaves the operation to WebKit,
+// which opens the GTK print dialog for the frame that called print; answering the
+// signal with an operation of our own would print the main frame instead. Once
+// armed with a file, the hook fills the dialog with "Print to File" and that file,
+// and presses Print as soon as the dialog has found that printer.
+struct Printing {
+  std::string path;
+  std::string status = "idle";
+  std::string error;
+  int requests = 0;
+};
+
+Printing printing;
+
+void on_print_failed(WebKitPrintOperation*, GError* error, gpointer) {
+  printing.status = "failed";
+  printing.error = error ? error->message : "unknown";
+}
+
+void on_print_finished(WebKitPrintOperation*, gpointer) {
+  if (printing.status != "failed") printing.status = "finished";
+  emit({{"event", "print-" + printing.status}, {"path", printing.path}});
+}
+
+gboolean press_print(gpointer) {
+  GList* windows = gtk_window_list_toplevels();
+  GtkWidget* dialog = nullptr;
+  for (GList* item = windows; item; item = item->next) {
+    if (GTK_IS_PRINT_UNIX_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data))) dialog = GTK_WIDGET(item->data);
+  }
+  g_list_free(windows);
+  if (!dialog) return G_SOURCE_CONTINUE;
+  GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(GTK_PRINT_UNIX_DIALOG(dialog));
+  if (!printer || g_strcmp0(gtk_printer_get_name(printer), "Print to File") != 0) return G_SOURCE_CONTINUE;
+  printing.status = "printing";
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  return G_SOURCE_REMOVE;
+}
+
+gboolean on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer) {
+  ++printing.requests;
+  if (printing.path.empty()) return FALSE;
+  g_autoptr(GtkPrintSettings) settings = gtk_print_settings_new();
+  gtk_print_settings_set_printer(settings, "Print to File");
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  g_autofree char* uri = g_filename_to_uri(printing.path.c_str(), nullptr, nullptr);
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+  webkit_print_operation_set_print_settings(operation, settings);
+  GtkPaperSize* a4 = gtk_paper_size_new(GTK_PAPER_NAME_A4);
+  g_autoptr(GtkPageSetup) setup = gtk_page_setup_new();
+  gtk_page_setup_set_paper_size_and_default_margins(setup, a4);
+  gtk_paper_size_free(a4);
+  webkit_print_operation_set_page_setup(operation, setup);
+  g_signal_connect(operation, "failed", G_CALLBACK(on_print_failed), nullptr);
+  g_signal_connect(operation, "finished", G_CALLBACK(on_print_finished), nullptr);
+  printing.status = "dialog";
+  // The dialog runs a main loop of its own, in which this timer keeps firing.
+  g_timeout_add(100, press_print, nullptr);
+  return FALSE;
+}
 
 void on_script_done(GObject* source, GAsyncResult* result, gpointer data) noexcept try {
   std::unique_ptr<Call> call(static_cast<Call*>(data));
@@ -93,6 +155,13 @@ void handle(Hooks& hooks, const Json& request) {
     gtk_window_resize(GTK_WINDOW(hooks.window), request["resize"][0].get<int>(),
                       request["resize"][1].get<int>());
     emit({{"id", id}, {"ok", true}, {"value", nullptr}});
+  } else if (request.contains("printTo") && request["printTo"].is_string()) {
+    printing = {request["printTo"].get<std::string>(), "armed", "", 0};
+    emit({{"id", id}, {"ok", true}, {"value", nullptr}});
+  } else if (request.contains("printStatus")) {
+    emit({{"id", id},
+          {"ok", true},
+          {"value", {{"status", printing.status}, {"error", printing.error}, {"requests", printing.requests}}}});
   } else if (request.contains("close")) {
     emit({{"id", id}, {"ok", true}, {"value", nullptr}});
     gtk_window_close(GTK_WINDOW(hooks.window));
@@ -142,6 +211,7 @@ void install_test_hooks(GtkWidget* window, WebKitWebView* view) {
   g_object_add_weak_pointer(G_OBJECT(window), reinterpret_cast<gpointer*>(&hooks.window));
   g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&hooks.view));
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
+  g_signal_connect(view, "print", G_CALLBACK(on_print), nullptr);
   GIOChannel* channel = g_io_channel_unix_new(0);
   g_io_add_watch(channel, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_input, &hooks);
   g_io_channel_unref(channel);

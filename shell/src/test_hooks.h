@@ -16,7 +16,11 @@ namespace tomewright {
 //   {"id":3,"window":true}                  reports title and size of the window
 //   {"id":4,"resize":[w,h]}                 asks the window for a size
 //   {"id":5,"close":true}                   closes the window like the user would
-// Page loads are reported as {"event":"load-finished","uri":...}; a second
+//   {"id":6,"printTo":"/path/file.pdf"}     answers the print dialogs that the page opens
+//                                           with "Print to File" to that file
+//   {"id":7,"printStatus":true}             reports {"status","error","requests"} of printing
+// Page loads are reported as {"event":"load-finished","uri":...}, finished
+// printing as {"event":"print-finished"|"print-failed","path":...}; a second
 // start that brought the window forward as {"event":"presented"}. Requests
 // that need the window answer with an error once it is gone.
 void install_test_hooks(GtkWidget* window, WebKitWebView* view);

@@ -5,8 +5,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "content_policy.h"
 #include "shell_driver.h"
@@ -344,6 +349,58 @@ TEST_F(Desktop, ASecondStartBringsTheRunningWindowForward) {
 TEST_F(Desktop, WithoutASessionBusTheProgramStillRuns) {
   auto shell = start({{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tomewright-bus"}});
   EXPECT_EQ(shell->eval("return typeof window.shellBridge;"), "object");
+  EXPECT_EQ(shell->close(), 0);
+}
+
+// Output of a command line, for the PDF tools.
+std::string command_output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+// The workspace prints a book from a hidden frame that runs no scripts, with a
+// style sheet that starts every section on a new page; in the desktop program the
+// frame's print call reaches the webview's print signal, whose operation then
+// prints to a file as the print dialog's "Print to File" does.
+TEST_F(Desktop, PrintingFromAHiddenFrameReachesThePrintSignalAndWritesAPagePerSection) {
+  auto shell = start();
+  const std::string pdf = std::string(ARTIFACT_DIR) + "/print.pdf";
+  fs::remove(pdf);
+  ASSERT_EQ(shell->request({{"printTo", pdf}})["ok"], true);
+  shell->eval(R"JS(
+    const style = "body{font-family:Georgia,'Iowan Old Style',serif;line-height:1.7;max-width:40rem;margin:2rem auto;padding:0 1rem}" +
+      'h1,h2,h3{line-height:1.25}blockquote{border-left:3px solid #ccc;margin-left:0;padding-left:1rem;color:#555}section{break-before:page}';
+    const sections = ['First', 'Second', 'Third'].map((name) => `\n<section><h1>${name}</h1><p>Text of ${name}.</p></section>`).join('');
+    const frame = document.createElement('iframe');
+    frame.setAttribute('sandbox', 'allow-modals allow-same-origin');
+    frame.setAttribute('style', 'position:fixed;width:0;height:0;border:0');
+    frame.addEventListener('load', () => {
+      frame.contentWindow.print();
+      setTimeout(() => frame.remove(), 60000);
+    }, { once: true });
+    frame.srcdoc = `<!doctype html><html lang="en" dir="ltr"><head><meta charset="utf-8"><title>Book</title><style>${style}</style></head>` +
+      `<body><h1>Book</h1><p><em>Writer</em></p>${sections}</body></html>`;
+    document.body.appendChild(frame);)JS");
+  Json status;
+  for (int i = 0; i < 300; ++i) {
+    status = shell->request({{"printStatus", true}})["value"];
+    if (status["status"] == "finished" || status["status"] == "failed") break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(status["requests"], 1) << "the frame's print call did not reach the print signal";
+  ASSERT_EQ(status["status"], "finished") << status.dump();
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_NE(command_output("pdfinfo '" + pdf + "'").find("Pages:           4\n"), std::string::npos);
+  for (const auto& [page, heading] : std::vector<std::pair<int, std::string>>{{1, "Book"}, {2, "First"}, {3, "Second"}, {4, "Third"}}) {
+    const std::string n = std::to_string(page);
+    const std::string text = command_output("pdftotext -f " + n + " -l " + n + " '" + pdf + "' -");
+    EXPECT_EQ(text.substr(0, text.find('\n')), heading) << "page " << page;
+  }
   EXPECT_EQ(shell->close(), 0);
 }
 

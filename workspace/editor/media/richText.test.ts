@@ -14,9 +14,13 @@ describe('rich-text preparation', () => {
     );
   });
 
-  it('keeps the source of a formula that cannot be typeset, dollars included', async () => {
+  it('keeps the source of a formula that cannot be typeset, dollars included, as text', async () => {
     const { fill, text } = await prepareRichText('x $bad$ y', fakeRender);
     expect(fill(text)).toBe('x $bad$ y');
+    // Filled in after sanitizing: markup in the source must not come alive.
+    const failing = async () => null;
+    const hostile = await prepareRichText('$<img src=x onerror=alert(1)>$ & $$a<b$$', failing);
+    expect(hostile.fill(hostile.text)).toBe('$&lt;img src=x onerror=alert(1)&gt;$ & $$a&lt;b$$');
   });
 
   it('fills an unknown placeholder with nothing and leaves texts without "$" alone', async () => {

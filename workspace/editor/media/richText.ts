@@ -15,6 +15,12 @@ type Render = typeof renderMath;
 const PLACEHOLDER = /@@TWMATH(\d+)@@/g;
 const PLAIN_IMAGE = /!\[([^\]]*)\]\(\s*<?([^)\s>]+)>?\s*\)/g;
 
+/**
+ * The fill goes in after the sanitizer has run, so a formula's own source must
+ * reach the HTML as text, never as markup.
+ */
+const asHtmlText = (source: string) => source.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+
 async function replaceAsync(
   text: string,
   pattern: RegExp,
@@ -33,7 +39,7 @@ export async function prepareRichText(markdown: string, render: Render = renderM
   const typeset: string[] = [];
   const hold = async (source: string, tex: string, display: boolean) => {
     const index = typeset.length;
-    typeset.push((await render(tex, display, true)) ?? source);
+    typeset.push((await render(tex, display, true)) ?? asHtmlText(source));
     return `@@TWMATH${index}@@`;
   };
 

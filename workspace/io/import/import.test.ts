@@ -116,11 +116,20 @@ describe('reading a Word file', () => {
     ]);
   });
 
+  it.each([
+    // LibreOffice writes the tab stops of a paragraph into its properties as "tab" elements.
+    ['tab stops are no tab characters', 'tab-stops.docx', ['# Chapter One', 'She said nothing.', 'Name\tRole']],
+    // A tracked change keeps the style the paragraph had before; it is history, not the style.
+    ['a tracked style change keeps the current style', 'format-change.docx', ['# Chapter One', 'She said nothing.']],
+  ])('takes text only from runs and the style only from the paragraph: %s', (_name, file, paragraphs) => {
+    expect(readDocx(fixture(file)).split('\n\n')).toEqual(paragraphs);
+  });
+
   it('finds the style in the WordprocessingML namespace under any prefix, else under "w:val"', () => {
     const ns = 'http://schemas.openxmlformats.org/wordprocessingml/2006/main';
     const other = `<a:document xmlns:a="${ns}"><a:p><a:pPr><a:pStyle a:val="HEADING6"/></a:pPr><a:r><a:t>One</a:t></a:r></a:p></a:document>`;
     expect(readDocx(docx(other))).toBe('# One');
-    const foreign = `<x:document xmlns:x="urn:x" xmlns:w="urn:y"><x:p><x:pStyle w:val="heading2"/><x:t>Two</x:t></x:p></x:document>`;
+    const foreign = `<x:document xmlns:x="urn:x" xmlns:w="urn:y"><x:p><x:pPr><x:pStyle w:val="heading2"/></x:pPr><x:r><x:t>Two</x:t></x:r></x:p></x:document>`;
     expect(readDocx(docx(foreign))).toBe('# Two');
     expect(readDocx(docx(documentOf(para('Three', 'Heading7'))))).toBe('Three');
   });

@@ -25,17 +25,20 @@ function isMalformed(doc: Document): boolean {
 /**
  * Alternate content repeats a drawing's text in its fallback branch, and a text
  * box's paragraphs sit inside the paragraph that anchors it; each paragraph
- * takes only its own runs so nothing is read twice.
+ * takes only its own runs so nothing is read twice. Text, tabs and breaks count
+ * only inside a run: a paragraph's properties hold "tab" elements too, its tab
+ * stops, which are layout and no characters.
  */
 function paragraphText(p: Element): string {
   let text = '';
   const walk = (node: Element) => {
+    const inRun = localName(node) === 'r';
     for (let child = node.firstElementChild; child; child = child.nextElementSibling) {
       const name = localName(child);
       if (name === 'p' || name === 'fallback') continue;
-      if (name === 't') text += child.textContent ?? '';
-      else if (name === 'tab') text += '\t';
-      else if (name === 'br') text += '\n';
+      if (inRun && name === 't') text += child.textContent ?? '';
+      else if (inRun && name === 'tab') text += '\t';
+      else if (inRun && name === 'br') text += '\n';
       else walk(child);
     }
   };
@@ -43,18 +46,16 @@ function paragraphText(p: Element): string {
   return text;
 }
 
+const childNamed = (parent: Element | undefined, name: string) =>
+  parent && Array.from(parent.children).find((child) => localName(child) === name);
+
+/**
+ * The style of the paragraph's own properties. A tracked change keeps the
+ * properties the paragraph had before, style included, further down; they are
+ * history and never the paragraph's style.
+ */
 function paragraphStyle(p: Element): string | undefined {
-  const walk = (node: Element): Element | undefined => {
-    for (let child = node.firstElementChild; child; child = child.nextElementSibling) {
-      const name = localName(child);
-      if (name === 'p' || name === 'fallback') continue;
-      if (name === 'pstyle') return child;
-      const found = walk(child);
-      if (found) return found;
-    }
-    return undefined;
-  };
-  const style = walk(p);
+  const style = childNamed(childNamed(p, 'ppr'), 'pstyle');
   if (!style) return undefined;
   return style.getAttributeNS(WORD_NS, 'val') ?? style.getAttribute('w:val') ?? undefined;
 }

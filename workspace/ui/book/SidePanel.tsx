@@ -6,7 +6,7 @@ import { bookWorkspaceTexts } from '../i18n/screens/bookWorkspace';
 import { screenTexts, translate } from '../i18n/translate';
 import { viewState, type Panel } from '../root/viewState';
 import { HistoryTab } from './panel/HistoryTab';
-import { PublishTab } from './panel/PublishTab';
+import { PublishTab } from '../publish/PublishTab';
 import { SettingsTab } from './panel/SettingsTab';
 import { StatsTab } from './panel/StatsTab';
 
@@ -29,7 +29,7 @@ export function SidePanel({ lang, book, item }: { lang: string; book: Book; item
         ))}
       </div>
       <div className="panel-body">
-        {panel === 'publish' && <PublishTab lang={lang} />}
+        {panel === 'publish' && <PublishTab lang={lang} book={book} />}
         {panel === 'history' && <HistoryTab lang={lang} item={item} />}
         {panel === 'stats' && <StatsTab lang={lang} book={book} item={item} />}
         {panel === 'settings' && <SettingsTab lang={lang} />}

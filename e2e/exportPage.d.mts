@@ -1,0 +1,1 @@
+export function buildExportPage(folder: string): Promise<void>;

@@ -1,0 +1,9 @@
+// The export code as a page script for the browser tests and the benchmark:
+// bundled on its own, so no workspace screen or stored library is involved.
+export { exportBook } from '../workspace/io/export/exportBook';
+export { writeDocx } from '../workspace/io/export/docx/writeDocx';
+export { writeEpub } from '../workspace/io/export/epub/writeEpub';
+export { printDocument } from '../workspace/io/export/printDocument';
+export { selectScope } from '../workspace/io/export/scope';
+export { sectionList } from '../workspace/io/export/sections';
+export { COVER_PNG, sampleBook } from '../workspace/io/export/sampleBook';

@@ -1,0 +1,171 @@
+// The exports as the real readers see them: the export code runs in Chromium,
+// the EPUB checker reads the e-books, LibreOffice and pandoc read the Word files,
+// and Chromium prints the print document to PDF.
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import type { Server } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import type { Browser, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { launchChromium } from '../scripts/chromium.mjs';
+// @ts-expect-error a plain ES module without types
+import { startServer } from '../scripts/serve.mjs';
+import { buildExportPage } from './exportPage.mjs';
+import type * as ExportPage from './exportPage';
+
+declare global {
+  interface Window {
+    tw: typeof ExportPage;
+  }
+}
+
+let folder: string;
+let server: Server;
+let browser: Browser;
+let page: Page;
+
+beforeAll(async () => {
+  folder = mkdtempSync(join(tmpdir(), 'tw-exports-'));
+  await buildExportPage(folder);
+  const started = (await startServer(folder)) as { server: Server; url: string };
+  server = started.server;
+  browser = await launchChromium();
+  page = await browser.newPage();
+  await page.goto(started.url);
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await new Promise((done) => server?.close(done));
+  rmSync(folder, { recursive: true, force: true });
+});
+
+function run(command: string, args: string[]): string {
+  const result = spawnSync(command, args, { encoding: 'utf8', env: { ...process.env, HOME: folder }, maxBuffer: 1 << 26 });
+  if (result.status !== 0) throw new Error(`${command} failed: ${result.stderr}${result.stdout}`);
+  return result.stdout + result.stderr;
+}
+
+type Made = 'epub' | 'docx';
+
+/** Makes a file of the sample book in the page and saves it; `cover` picks the cover picture's type. */
+async function make(kind: Made, name: string, lang: string, cover: 'png' | 'webp' | 'none' = 'png'): Promise<string> {
+  const base64 = await page.evaluate(
+    async ({ kind, lang, cover }) => {
+      const { tw } = window;
+      const book = tw.selectScope(tw.sampleBook(lang), 'with', 'Notes');
+      let picture: Blob | undefined = new Blob([tw.COVER_PNG], { type: 'image/png' });
+      if (cover === 'webp') {
+        const canvas = new OffscreenCanvas(40, 60);
+        canvas.getContext('2d')!.fillRect(0, 0, 20, 30);
+        picture = await canvas.convertToBlob({ type: 'image/webp' });
+      }
+      if (cover === 'none') picture = undefined;
+      const bytes = kind === 'epub' ? await tw.writeEpub(book, { media: { get: async () => picture } }) : tw.writeDocx(book);
+      let binary = '';
+      for (const byte of bytes) binary += String.fromCharCode(byte);
+      return btoa(binary);
+    },
+    { kind, lang, cover },
+  );
+  const file = join(folder, `${name}.${kind}`);
+  writeFileSync(file, Buffer.from(base64, 'base64'));
+  return file;
+}
+
+describe('EPUB in the EPUB checker', () => {
+  it.each([
+    ['en', 'png'],
+    ['ar', 'webp'],
+    ['tr', 'none'],
+  ] as const)('the %s book with a %s cover has no errors and no warnings', async (lang, cover) => {
+    const file = await make('epub', `book-${lang}-${cover}`, lang, cover);
+    const report = run('java', ['-jar', '/usr/bin/epubcheck', file]);
+    expect(report).toContain('Messages: 0 fatals / 0 errors / 0 warnings / 0 infos');
+    const listing = run('unzip', ['-l', file]);
+    expect(listing.includes('OEBPS/cover.jpg')).toBe(cover === 'webp');
+  });
+
+  it('fails on a cover picture the browser cannot decode', async () => {
+    const error = await page.evaluate(async () => {
+      const { tw } = window;
+      const broken = new Blob(['not a picture'], { type: 'image/webp' });
+      return tw.writeEpub(tw.sampleBook('en'), { media: { get: async () => broken } }).then(() => 'written', (e: Error) => e.name);
+    });
+    expect(error).not.toBe('written');
+  });
+});
+
+describe('Word files in LibreOffice and pandoc', () => {
+  /** The sample book's page-breaking headings: two parts, two chapters, the notes part, a note, the plan. */
+  const pageHeadings = ['Part One & <Two>', 'The Beginning', 'Two', 'Chapter Two', 'Notes', 'A note', 'Plan'];
+
+  it.each(['en', 'ar'])('LibreOffice lays the %s book out with a title page and a page for each level-1 heading', async (lang) => {
+    const file = await make('docx', `word-${lang}`, lang);
+    run('soffice', ['--headless', '--convert-to', 'pdf', '--outdir', folder, file]);
+    const pdf = file.replace(/\.docx$/, '.pdf');
+    expect(run('pdfinfo', [pdf])).toMatch(/^Pages:\s+8$/m);
+    if (lang === 'en') {
+      const pages = run('pdftotext', ['-layout', pdf, '-']).split('\f');
+      expect(pages[0]).toContain('Test & <Book>');
+      pageHeadings.forEach((heading, i) => expect(pages[i + 1].trim().startsWith(heading), heading).toBe(true));
+    }
+  });
+
+  it('pandoc reads the headings and paragraphs back in order', async () => {
+    const markdown = run('pandoc', ['-f', 'docx', '-t', 'markdown', '--wrap=none', await make('docx', 'word-pandoc', 'en')]);
+    const headings = markdown.split('\n').filter((line) => /^#+ /.test(line));
+    expect(headings).toEqual([
+      '# Part *One* & \\<Two\\>',
+      '# The Beginning',
+      '### A scene heading',
+      '# Two',
+      '# Chapter Two',
+      '# Notes',
+      '# A note',
+      '# Plan',
+    ]);
+    const order = ['It was *late*, and **cold**.', '> A quote of two lines.', 'The first scene.', 'The second scene.', 'Following line in the heading block.', 'End.', 'Remember the cat.', 'Summary.'];
+    const positions = order.map((text) => markdown.indexOf(text));
+    expect(positions.every((at) => at >= 0)).toBe(true);
+    expect(positions).toEqual([...positions].sort((a, b) => a - b));
+  });
+});
+
+describe('PDF through printing', () => {
+  it('prints the print document from a hidden frame without scripts, every section on a page of its own', async () => {
+    const html = await page.evaluate(async () => {
+      const { tw } = window;
+      const book = tw.sampleBook('en');
+      await tw.exportBook(book, 'pdf', 'with', 'Notes', { media: { get: async () => undefined } });
+      const frame = document.querySelector('iframe')!;
+      // Until the print document has loaded, the frame shows an empty document of its own.
+      while (frame.contentDocument?.readyState !== 'complete' || !frame.contentDocument.querySelector('section')) {
+        await new Promise((later) => setTimeout(later, 20));
+      }
+      return {
+        sandbox: frame.getAttribute('sandbox'),
+        size: [frame.offsetWidth, frame.offsetHeight],
+        scriptsRan: frame.contentDocument!.querySelectorAll('script').length,
+        document: '<!doctype html>' + frame.contentDocument!.documentElement.outerHTML,
+        // The chapter holding only a guide comment gets no page.
+        sections: tw.sectionList(tw.selectScope(book, 'with', 'Notes')).filter((s) => s.md.trim() !== '').length,
+      };
+    });
+    expect(html.sandbox).toBe('allow-modals allow-same-origin');
+    expect(html.size).toEqual([0, 0]);
+    expect(html.scriptsRan).toBe(0);
+
+    const printer = await browser.newPage();
+    await printer.setContent(html.document, { waitUntil: 'load' });
+    const pdf = join(folder, 'print.pdf');
+    writeFileSync(pdf, await printer.pdf({ format: 'A4' }));
+    await printer.close();
+    const pages = run('pdftotext', ['-layout', pdf, '-']).split('\f').filter((p) => p.trim() !== '');
+    expect(run('pdfinfo', [pdf])).toMatch(new RegExp(`^Pages:\\s+${html.sections + 1}$`, 'm'));
+    expect(pages[0].trim().split('\n')[0]).toBe('Test & <Book>');
+    // "<Two>" in the part title is read as an HTML tag, which the sanitizer removes.
+    expect(pages.slice(1).map((p) => p.trim().split('\n')[0].trim())).toEqual(['Part One &', 'The Beginning', 'Two', 'Chapter Two', 'Notes', 'A note', 'Plan']);
+  });
+});

@@ -1,0 +1,48 @@
+// The one road every export takes: narrow the book to the scope, make the file,
+// hand it over. The book itself is never changed.
+import type { MediaStore } from '../../model/media';
+import type { Book } from '../../model/types';
+import { writeDocx } from './docx/writeDocx';
+import type { ToJpeg } from './epub/cover';
+import { writeEpub } from './epub/writeEpub';
+import { fileStem } from './fileName';
+import { handOver } from './handOver';
+import { markdownOutput } from './markdownOutput';
+import { printDocument } from './printDocument';
+import { printInFrame } from './printFrame';
+import { selectScope, type ExportScope } from './scope';
+
+export type ExportFormat = 'docx' | 'epub' | 'pdf' | 'md';
+
+export const FILE_TYPES = {
+  docx: 'application/vnd.openxmlformats-officedocument.wordprocessingml.document',
+  epub: 'application/epub+zip',
+  md: 'text/markdown',
+} as const;
+
+export interface ExportEnvironment {
+  media: Pick<MediaStore, 'get'>;
+  doc?: Document;
+  toJpeg?: ToJpeg;
+}
+
+/** Any format other than Word, PDF and Markdown is written as EPUB. */
+export async function exportBook(
+  book: Book,
+  format: ExportFormat | string,
+  scope: ExportScope = 'book',
+  notesTitle: string | undefined,
+  { media, doc = document, toJpeg }: ExportEnvironment,
+): Promise<void> {
+  const narrowed = selectScope(book, scope, notesTitle);
+  const stem = fileStem(narrowed.title);
+  if (format === 'pdf') {
+    printInFrame(await printDocument(narrowed), doc);
+  } else if (format === 'md') {
+    handOver(markdownOutput(narrowed), `${stem}.md`, FILE_TYPES.md, doc);
+  } else if (format === 'docx') {
+    handOver(writeDocx(narrowed), `${stem}.docx`, FILE_TYPES.docx, doc);
+  } else {
+    handOver(await writeEpub(narrowed, { media, toJpeg }), `${stem}.epub`, FILE_TYPES.epub, doc);
+  }
+}

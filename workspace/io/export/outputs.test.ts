@@ -1,0 +1,140 @@
+// @vitest-environment jsdom
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { exportBook, FILE_TYPES } from './exportBook';
+import { fileStem } from './fileName';
+import { markdownOutput } from './markdownOutput';
+import { printDocument } from './printDocument';
+import { PRINT_FRAME_LIFETIME_MS, printInFrame } from './printFrame';
+import { selectScope } from './scope';
+import { bookOf, type Row } from './testBook';
+
+describe('file names', () => {
+  it.each([
+    ['Kırmızı Şövalye', 'kırmızı-şövalye'],
+    ['İstanbul Günleri', 'istanbul-günleri'],
+    ['كتاب الليل', 'kitap'],
+    ['夜の本', 'kitap'],
+    ['«Hello, World!»', 'hello-world'],
+    ['Straße über Österreich', 'stra-e-über-österreich'],
+    ['Élan vital', 'lan-vital'],
+    ['Война и мир 2', '2'],
+    ['', 'kitap'],
+    ['--', 'kitap'],
+  ])('%s gives %s', (title, stem) => {
+    expect(fileStem(title)).toBe(stem);
+  });
+});
+
+describe('the Markdown output', () => {
+  it('has the title, the author in single asterisks on the third line, and the sections between blank lines', () => {
+    const book = bookOf([['chapter', '\n# One\n\n<!-- guide -->\nText. \n\n'], ['chapter', '<!-- x -->'], ['chapter', '# Three']], {
+      title: 'Book',
+      author: 'Ada',
+    });
+    expect(markdownOutput(book)).toBe('# Book\n\n*Ada*\n\n# One\n\nText.\n\n\n\n# Three\n');
+  });
+
+  it('with scope notes starts with the title and holds only the notes', () => {
+    const book = bookOf([['chapter', '# C'], ['note', 'A note.'], ['plan', '# Plan']], { title: 'T' });
+    expect(markdownOutput(selectScope(book, 'notes'))).toBe('# T\n\nA note.\n\n# Plan\n');
+  });
+});
+
+describe('the print document', () => {
+  it('sets language and direction, shows the title block and puts every section in its own page', async () => {
+    const rows: Row[] = [['part', 'P'], ['chapter', '<!-- nothing yet -->'], ['chapter', '# C\n\n$x$']];
+    const html = await printDocument(bookOf(rows, { title: 'A<B', author: 'Me & you', lang: 'ar' }));
+    expect(html.startsWith('<!doctype html><html lang="ar" dir="rtl"><head><meta charset="utf-8"><title>A&lt;B</title><style>')).toBe(true);
+    expect(html).toContain('section{break-before:page}</style>');
+    expect(html).toContain('<body><h1>A&lt;B</h1><p><em>Me &amp; you</em></p>\n<section><h1>P</h1></section>\n<section><h1>C</h1>');
+    expect(html).toContain('<math');
+    // The chapter without text would be a blank page.
+    expect(html.match(/<section>/g)).toHaveLength(2);
+  });
+
+  it('is left to right for a Turkish book without an author', async () => {
+    const html = await printDocument(bookOf([], { title: 'T', lang: 'tr' }));
+    expect(html).toContain('<html lang="tr" dir="ltr">');
+    expect(html).toContain('<body><h1>T</h1></body>');
+  });
+});
+
+describe('printing through a frame', () => {
+  afterEach(() => vi.useRealTimers());
+
+  it('adds an invisible frame without scripts, prints it once loaded and removes it a minute later', () => {
+    vi.useFakeTimers();
+    const frame = printInFrame('<p>x</p>');
+    expect(frame.getAttribute('sandbox')).toBe('allow-modals allow-same-origin');
+    expect(frame.getAttribute('style')).toBe('position:fixed;width:0;height:0;border:0');
+    expect(frame.srcdoc).toBe('<p>x</p>');
+    const print = vi.spyOn(frame.contentWindow!, 'print').mockImplementation(() => undefined);
+    frame.dispatchEvent(new Event('load'));
+    expect(print).toHaveBeenCalledOnce();
+    vi.advanceTimersByTime(PRINT_FRAME_LIFETIME_MS - 1);
+    expect(frame.isConnected).toBe(true);
+    vi.advanceTimersByTime(1);
+    expect(frame.isConnected).toBe(false);
+  });
+});
+
+describe('exporting a book', () => {
+  const media = { get: async () => undefined };
+
+  async function download(format: string, scope: 'book' | 'with' | 'notes' = 'book') {
+    const blobs: Blob[] = [];
+    const revoked: string[] = [];
+    // The test browser has no object addresses; these stand in and record what they were given.
+    Object.assign(URL, {
+      createObjectURL: (blob: Blob) => `blob:${blobs.push(blob)}`,
+      revokeObjectURL: (url: string) => revoked.push(url),
+    });
+    vi.useFakeTimers({ toFake: ['setTimeout'] });
+    const names: string[] = [];
+    const onClick = (event: Event) => {
+      const link = event.target as HTMLAnchorElement;
+      names.push(link.download);
+      event.preventDefault();
+    };
+    document.addEventListener('click', onClick);
+    const book = bookOf([['chapter', '# C'], ['note', 'N']], { title: 'Yeni Kitap' });
+    const before = structuredClone(book);
+    try {
+      await exportBook(book, format, scope, 'Notlar', { media });
+      // The address lives a second after the download starts.
+      vi.advanceTimersByTime(999);
+      expect(revoked).toEqual([]);
+      vi.advanceTimersByTime(1);
+      expect(revoked).toEqual(blobs.map((_, i) => `blob:${i + 1}`));
+    } finally {
+      document.removeEventListener('click', onClick);
+      vi.useRealTimers();
+    }
+    expect(book).toEqual(before);
+    return { names, blob: blobs[0] };
+  }
+
+  it.each([
+    ['docx', 'yeni-kitap.docx', FILE_TYPES.docx],
+    ['epub', 'yeni-kitap.epub', FILE_TYPES.epub],
+    ['md', 'yeni-kitap.md', FILE_TYPES.md],
+    ['mobi', 'yeni-kitap.epub', FILE_TYPES.epub],
+  ])('hands %s over as %s', async (format, name, type) => {
+    const { names, blob } = await download(format);
+    expect(names).toEqual([name]);
+    expect(blob.type).toBe(type);
+  });
+
+  it('narrows to the scope with the given notes title', async () => {
+    const { blob } = await download('md', 'with');
+    expect(await blob.text()).toBe('# Yeni Kitap\n\n# C\n\n# Notlar\n\nN\n');
+  });
+
+  it('sends PDF to a print frame instead of a download', async () => {
+    const { names } = await download('pdf');
+    expect(names).toEqual([]);
+    const frame = document.querySelector('iframe')!;
+    expect(frame.srcdoc).toContain('<title>Yeni Kitap</title>');
+    frame.remove();
+  });
+});
