@@ -1,6 +1,7 @@
 // The export dialog of the publish tab: scope (only for a book with notes), the
 // four formats, and where to publish. One export runs at a time; a failure shows
 // one alert and leaves the book as it was.
+import { mediaStore } from '../../model/workspace';
 import '../../../web/styles/publish.css';
 import { Download, ExternalLink } from 'lucide-react';
 import { useRef, useState } from 'react';
@@ -31,11 +32,8 @@ export interface ExportDialogProps {
 const FORMATS: readonly ExportFormat[] = ['docx', 'epub', 'pdf', 'md'];
 
 async function loadAndRun(media: ExportDialogProps['media'], ...args: Parameters<RunExport>): Promise<void> {
-  const [{ exportBook }, store] = await Promise.all([
-    import('../../io/export/exportBook'),
-    media ? { mediaStore: media } : import('../../model/workspace'),
-  ]);
-  await exportBook(...args, { media: store.mediaStore });
+  const { exportBook } = await import('../../io/export/exportBook');
+  await exportBook(...args, { media: media ?? mediaStore });
 }
 
 export function ExportDialog({ book, lang, media, site, run }: ExportDialogProps) {
