@@ -39,7 +39,8 @@ class SqliteTransaction : public Transaction {
   // numbering of the shared SQL text whatever order the names appear in.
   static void bind(SQLite::Statement& statement, const std::vector<Value>& params) {
     for (std::size_t i = 0; i < params.size(); ++i) {
-      std::string name = "$" + std::to_string(i + 1);
+      std::string name = "$";
+      name += std::to_string(i + 1);  // not one expression: GCC 12 warns falsely on it
       int index = statement.getIndex(name.c_str());
       if (index == 0) continue;  // a parameter this statement does not use
       std::visit(

@@ -73,7 +73,10 @@ std::string PostgresInstance::admin_uri() const {
 }
 
 std::string PostgresInstance::create_database() {
-  std::string name = "t" + std::to_string(getpid()) + "_" + std::to_string(++next_database_);
+  std::string name = "t";
+  name += std::to_string(getpid());  // built in steps: GCC 12 warns falsely on one expression
+  name += "_";
+  name += std::to_string(++next_database_);
   pqxx::connection admin(admin_uri());
   pqxx::nontransaction tx(admin);
   tx.exec("CREATE DATABASE " + name);
