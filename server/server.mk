@@ -32,5 +32,5 @@ server-fuzz:
 	@$(SERVER_FUZZ_BUILD)/request_json_fuzz -max_total_time=$${FUZZ_SECONDS:-60} -print_final_stats=1 \
 	  $(SERVER_FUZZ_BUILD)/corpus server/fuzz/seeds
 
-server-package: server-build
+server-package: web server-build
 	@cd $(SERVER_BUILD) && cpack -G DEB

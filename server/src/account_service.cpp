@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "api_call.h"
+#include "cross_origin.h"
 #include "google_keys.h"
 #include "migrations.h"
 #include "routes.h"
@@ -54,6 +55,7 @@ AccountService::AccountService(ServiceConfig config) : state_(std::make_unique<S
     return httplib::Server::HandlerResponse::Handled;
   });
 
+  add_cross_origin(server, state_->config);
   add_session_routes(server, services);
   add_library_routes(server, services);
   add_passkey_routes(server, services);

@@ -11,7 +11,8 @@ namespace {
 constexpr const char* usage =
     "usage: tomewright-account [--db sqlite:PATH | --db postgres://...] [--listen HOST:PORT]\n"
     "       [--origin URL] [--web DIR] [--google-client-id ID] [--google-keys-url URL]\n"
-    "       [--google-issuer ISS]... [--trust-proxy] [--threads N] [--db-connections N]";
+    "       [--google-issuer ISS]... [--app-origin ORIGIN]... [--trust-proxy] [--threads N]\n"
+    "       [--db-connections N]";
 
 std::string host_of(const std::string& origin) {
   auto start = origin.find("://");
@@ -53,6 +54,8 @@ bool ServiceConfig::secure_cookies() const {
 
 ServiceConfig parse_arguments(int argc, char** argv) {
   ServiceConfig config;
+  // A repeatable option given at all replaces its default list.
+  bool issuer_given = false, app_origin_given = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     auto value = [&]() -> std::string {
@@ -71,8 +74,13 @@ ServiceConfig parse_arguments(int argc, char** argv) {
     else if (arg == "--google-client-id") config.google_client_id = value();
     else if (arg == "--google-keys-url") config.google_keys_url = value();
     else if (arg == "--google-issuer") {
-      if (config.google_issuers.size() == 2 && config.google_issuers[1] == "accounts.google.com") config.google_issuers.clear();
+      if (!issuer_given) config.google_issuers.clear();
+      issuer_given = true;
       config.google_issuers.push_back(value());
+    } else if (arg == "--app-origin") {
+      if (!app_origin_given) config.app_origins.clear();
+      app_origin_given = true;
+      config.app_origins.push_back(value());
     } else if (arg == "--trust-proxy") config.trust_proxy = true;
     else if (arg == "--threads") config.threads = parse_int(value(), "thread count");
     else if (arg == "--db-connections") config.database_connections = parse_int(value(), "connection count");

@@ -17,6 +17,9 @@ struct ServiceConfig {
   // Behind a reverse proxy every request comes from the proxy's address; only
   // then is the client's address read from X-Forwarded-For.
   bool trust_proxy = false;
+  // Pages of other origins that may call "/api" with a bearer token: the
+  // desktop shell's own origin.
+  std::vector<std::string> app_origins = {"tomewright://app"};
   int threads = 16;
   int database_connections = 8;
 

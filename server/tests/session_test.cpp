@@ -103,3 +103,30 @@ TEST_P(SessionTest, DesktopCodesAreRefusedWhenAnythingIsWrong) {
 
 }  // namespace
 }  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+// The desktop's page calls from the shell's origin with a bearer token.
+TEST_P(SessionTest, OnlyTheAppOriginGetsCrossOriginAccessAndNeverWithCookies) {
+  httplib::Client client("127.0.0.1", service_->port());
+  struct Case {
+    const char* origin;
+    bool allowed;
+  };
+  for (const Case c : {Case{"tomewright://app", true}, Case{"https://evil.test", false}}) {
+    httplib::Headers preflight = {{"Origin", c.origin},
+                                  {"Access-Control-Request-Method", "POST"},
+                                  {"Access-Control-Request-Headers", "authorization, content-type"}};
+    auto answer = client.Options("/api/books/x/sync", preflight);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->get_header_value("Access-Control-Allow-Origin"), c.allowed ? c.origin : "") << c.origin;
+    EXPECT_EQ(answer->has_header("Access-Control-Allow-Headers"), c.allowed) << c.origin;
+    auto me = client.Get("/api/me", {{"Origin", c.origin}});
+    EXPECT_EQ(me->get_header_value("Access-Control-Allow-Origin"), c.allowed ? c.origin : "") << c.origin;
+    EXPECT_FALSE(me->has_header("Access-Control-Allow-Credentials")) << c.origin;
+  }
+}
+
+}  // namespace
+}  // namespace tw::test

@@ -217,7 +217,7 @@ TEST_P(SyncTest, CursorsNeverSkipAChangeUnderConcurrentWrites) {
       d.cookie = first.cookie;
       Replica r{d, book};
       for (int round = 0; round < rounds; ++round) {
-        std::string id = "w" + std::to_string(w) + "-" + std::to_string(round % 3);
+        std::string id = std::to_string(w) + "-" + std::to_string(round % 3);
         r.exchange({chapter(id, "round " + std::to_string(round), r.seqs[id])});
         for (auto& [k, v] : r.seqs) accepted[w][k] = std::max(accepted[w][k], v);
       }
