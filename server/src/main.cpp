@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     // stop() only flags the server and shuts its socket, which is safe here.
     std::signal(SIGINT, [](int) { running->stop(); });
     std::signal(SIGTERM, [](int) { running->stop(); });
-    std::printf("Tomewright account service on http://%s:%d (origin %s, database %s)\n", config.listen_host.c_str(),
+    // The database's scheme only: a PostgreSQL URI may hold a password.
+    std::printf("Tomewright account service listening on %s:%d, open %s (database: %s)\n", config.listen_host.c_str(),
                 port, config.origin.c_str(), config.database.substr(0, config.database.find(':')).c_str());
     std::fflush(stdout);
     service.serve();
