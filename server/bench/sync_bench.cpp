@@ -53,7 +53,14 @@ struct SimDevice {
   bool exchange(const json& items) {
     json body = {{"cursor", cursor}, {"items", items}};
     auto start = Clock::now();
-    Reply r = http.post("/api/books/" + book + "/sync", body);
+    Reply r;
+    try {
+      r = http.post("/api/books/" + book + "/sync", body);
+    } catch (const std::exception& e) {
+      // A transport failure counts as failed; the next exchange tries again.
+      std::fprintf(stderr, "exchange failed: %s\n", e.what());
+      return ++failed, false;
+    }
     latencies_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     if (r.status != 200) return ++failed, false;
     for (auto& [id, s] : r.body["accepted"].items()) {

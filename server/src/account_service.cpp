@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <stdexcept>
 
 #include "api_call.h"
@@ -18,6 +20,7 @@ struct AccountService::State {
   GoogleKeys google_keys;
   Services services;
   httplib::Server server;
+  int listening_socket = -1;
 
   explicit State(ServiceConfig c)
       : config(std::move(c)),
@@ -36,6 +39,13 @@ AccountService::AccountService(ServiceConfig config) : state_(std::make_unique<S
   server.set_write_timeout(10, 0);
   server.set_keep_alive_timeout(5);
   server.set_payload_max_length(max_sync_body);
+  // The library's own options add SO_REUSEPORT, which would let a second
+  // service start on a port already in use; only SO_REUSEADDR is wanted.
+  server.set_socket_options([state = state_.get()](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    state->listening_socket = sock;
+  });
   // Refuse an announced oversized body before reading it; only an exchange
   // may carry a whole book.
   server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
@@ -75,9 +85,12 @@ AccountService::~AccountService() = default;
 
 int AccountService::bind() {
   auto& c = state_->config;
-  if (c.listen_port == 0) return c.listen_port = state_->server.bind_to_any_port(c.listen_host);
-  if (!state_->server.bind_to_port(c.listen_host, c.listen_port))
-    throw std::runtime_error("cannot listen on " + c.listen_host + ":" + std::to_string(c.listen_port));
+  bool bound = c.listen_port == 0 ? (c.listen_port = state_->server.bind_to_any_port(c.listen_host)) > 0
+                                  : state_->server.bind_to_port(c.listen_host, c.listen_port);
+  if (!bound) throw std::runtime_error("cannot listen on " + c.listen_host + ":" + std::to_string(c.listen_port));
+  // The library listens with a backlog of 5, which drops connections under a
+  // burst of devices; listening again only raises the queue's length.
+  ::listen(state_->listening_socket, SOMAXCONN);
   return c.listen_port;
 }
 

@@ -41,6 +41,9 @@ struct Program {
   }
   int stop() {
     kill(pid, SIGTERM);
+    return wait();
+  }
+  int wait() {
     int status = 0;
     waitpid(pid, &status, 0);
     pid = -1;
@@ -71,6 +74,13 @@ TEST_P(ProgramTest, StartsServesAndStopsOnSigterm) {
   EXPECT_EQ(first.find("host="), std::string::npos) << "the database address is not printed";
   Device d(std::stoi(port[1]));
   EXPECT_EQ(d.get("/api/me").body, json({{"user", nullptr}}));
+
+  // A second service on the same port fails instead of sharing it.
+  Program second({"--db", "sqlite:" + (dir / "second.db").string(), "--listen", "127.0.0.1:" + port[1].str()});
+  std::string refusal = second.line();
+  bool refused = refusal.find("cannot listen") != std::string::npos;
+  EXPECT_TRUE(refused) << refusal;
+  EXPECT_EQ(refused ? second.wait() : second.stop(), 1);
   EXPECT_EQ(program.stop(), 0);
   std::filesystem::remove_all(dir);
 }
@@ -78,10 +88,7 @@ TEST_P(ProgramTest, StartsServesAndStopsOnSigterm) {
 TEST(Program, RefusesBadOptionsWithAMessage) {
   Program program({"--origin", "http://books.test", "--db", "sqlite:/nonexistent/x.db"});
   EXPECT_NE(program.line().find("https://"), std::string::npos);
-  int status = 0;
-  waitpid(program.pid, &status, 0);
-  program.pid = -1;
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(program.wait(), 1);
 }
 
 }  // namespace
