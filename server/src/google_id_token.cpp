@@ -11,11 +11,11 @@
 #include "api_error.h"
 #include "base64url.h"
 #include "clock.h"
+#include "request_json.h"
 
 namespace tw {
 namespace {
 
-using json = nlohmann::json;
 constexpr std::int64_t clock_skew_s = 60;
 
 template <typename T, void (*Free)(T*)>
@@ -58,9 +58,9 @@ bool rs256_valid(const RsaPublicKey& key, const std::string& signed_part, const 
 json decode_part(const std::string& part) {
   auto bytes = base64url_decode(part);
   if (!bytes) refuse();
-  json value = json::parse(*bytes, nullptr, false);
-  if (!value.is_object()) refuse();
-  return value;
+  auto value = parse_outside_json(*bytes);
+  if (!value || !value->is_object()) refuse();
+  return std::move(*value);
 }
 
 bool audience_matches(const json& aud, const std::string& client_id) {

@@ -2,10 +2,10 @@
 
 #include <httplib.h>
 
-#include <nlohmann/json.hpp>
 
 #include "base64url.h"
 #include "clock.h"
+#include "request_json.h"
 
 namespace tw {
 namespace {
@@ -35,10 +35,11 @@ void GoogleKeys::fetch() {
   client.set_read_timeout(5, 0);
   auto response = client.Get(path.c_str());
   if (!response || response->status != 200) return;  // keep the keys we had
-  auto set = nlohmann::json::parse(response->body, nullptr, false);
-  if (!set.is_object() || !set.contains("keys") || !set["keys"].is_array()) return;
+  auto parsed = parse_outside_json(response->body);
+  if (!parsed || !parsed->is_object() || !parsed->contains("keys") || !(*parsed)["keys"].is_array()) return;
+  const json& set = *parsed;
   std::map<std::string, RsaPublicKey> keys;
-  for (const auto& k : set["keys"]) {
+  for (const auto& k : set.at("keys")) {
     if (!k.is_object() || k.value("kty", "") != "RSA" || !k.contains("kid") || !k["kid"].is_string()) continue;
     auto n = base64url_decode(k.value("n", ""));
     auto e = base64url_decode(k.value("e", ""));

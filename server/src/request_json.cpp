@@ -7,22 +7,26 @@ namespace {
 struct TooDeep {};
 }  // namespace
 
-json parse_request_json(std::string_view body) {
-  json parsed;
+std::optional<json> parse_outside_json(std::string_view text) {
   try {
-    parsed = json::parse(body, [](int depth, json::parse_event_t event, json&) {
+    return json::parse(text, [](int depth, json::parse_event_t event, json&) {
       if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
           depth >= max_json_depth)
         throw TooDeep{};
       return true;
     });
   } catch (const TooDeep&) {
-    throw ApiError(400, "body nested too deeply");
+    return std::nullopt;
   } catch (const json::exception&) {
-    throw ApiError(400, "body is not JSON");
+    return std::nullopt;
   }
-  if (!parsed.is_object()) throw ApiError(400, "body is not a JSON object");
-  return parsed;
+}
+
+json parse_request_json(std::string_view body) {
+  auto parsed = parse_outside_json(body);
+  if (!parsed) throw ApiError(400, "body is not JSON, or nests too deeply");
+  if (!parsed->is_object()) throw ApiError(400, "body is not a JSON object");
+  return std::move(*parsed);
 }
 
 const json& member(const json& object, const char* name) {

@@ -13,6 +13,11 @@ using json = nlohmann::json;
 // bodies while parsing keeps hostile input from costing stack or time.
 inline constexpr int max_json_depth = 16;
 
+// Parses JSON from outside (bodies, and JSON carried inside them: client
+// data, token parts) within the depth limit; nullopt when it is not JSON or
+// nests too deeply.
+std::optional<json> parse_outside_json(std::string_view text);
+
 // Parses a request body that must be one JSON object; throws ApiError 400.
 json parse_request_json(std::string_view body);
 

@@ -109,8 +109,9 @@ json supported_algorithms() {
 ClientData read_client_data(const json& credential) {
   ClientData client;
   client.json_bytes = b64_field(inner_response(credential), "clientDataJSON");
-  json data = json::parse(client.json_bytes, nullptr, false);
-  if (!data.is_object()) refuse("client data is not JSON");
+  auto parsed = parse_outside_json(client.json_bytes);
+  if (!parsed || !parsed->is_object()) refuse("client data is not JSON");
+  const json& data = *parsed;
   auto text = [&](const char* name) {
     auto it = data.find(name);
     if (it == data.end() || !it->is_string()) refuse("client data incomplete");

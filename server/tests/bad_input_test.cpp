@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "base64url.h"
 #include "crypto.h"
 #include "service_fixture.h"
 
@@ -93,6 +94,8 @@ TEST_P(BadInputTest, MalformedBodiesAre400) {
       {"passkey response text", "/api/auth/login/verify", R"({"response":"x"})"},
       {"passkey response garbage", "/api/auth/login/verify", R"({"response":{"response":{"clientDataJSON":"!!"}}})"},
       {"Google credential a number", "/api/auth/google", R"({"credential":1})"},
+      {"client data nested deeply", "/api/auth/login/verify",
+       R"({"response":{"rawId":"AA","response":{"clientDataJSON":")" + base64url_encode(nested(20000)) + R"("}}})"},
   };
   for (const Case& c : cases) EXPECT_EQ(writer.post_raw(c.path, c.body).status, 400) << c.what;
   EXPECT_EQ(writer.get("/api/me").status, 200) << "the service is still up";

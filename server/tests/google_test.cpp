@@ -62,6 +62,7 @@ TEST_P(GoogleTest, TokensThatFailAnyCheckAreRefused) {
       {"unknown key", issuer().sign(FakeIssuer::claims_for("g-3"), "other-key")},
       {"no signature", unsigned_token},
       {"not a token", "abc"},
+      {"claims nested deeply", issuer().sign(json::parse(std::string(40, '[') + std::string(40, ']')))},
   };
   for (const Case& c : cases) {
     Device d = device();
