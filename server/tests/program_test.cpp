@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "device.h"
@@ -83,6 +84,26 @@ TEST_P(ProgramTest, StartsServesAndStopsOnSigterm) {
   EXPECT_EQ(refused ? second.wait() : second.stop(), 1);
   EXPECT_EQ(program.stop(), 0);
   std::filesystem::remove_all(dir);
+}
+
+// One program serves the web edition and its API on one origin.
+TEST(Program, ServesTheWebEditionBesideTheApi) {
+  auto web = std::filesystem::temp_directory_path() / ("tw-web-" + std::to_string(getpid()));
+  std::filesystem::create_directories(web);
+  std::ofstream(web / "index.html") << "<!doctype html><title>Tomewright</title>";
+  {
+    TestService service("sqlite", "", web.string());
+    httplib::Client client("127.0.0.1", service.port());
+    auto page = client.Get("/?desktop=40123&state=abcdefghijklmnopqrstuv&challenge=x");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("Tomewright"), std::string::npos);
+    auto unknown = client.Get("/api/nothing");
+    EXPECT_EQ(unknown->status, 404);
+    EXPECT_EQ(json::parse(unknown->body)["error"], "not found");
+    EXPECT_EQ(client.Get("/../../etc/passwd")->status, 404);
+  }
+  std::filesystem::remove_all(web);
 }
 
 TEST(Program, RefusesBadOptionsWithAMessage) {

@@ -15,7 +15,7 @@ std::string fresh_database(const std::string& engine, const std::string& sqlite_
   throw std::invalid_argument("unknown engine " + engine);
 }
 
-TestService::TestService(const std::string& engine, const std::string& google_keys_url) {
+TestService::TestService(const std::string& engine, const std::string& google_keys_url, const std::string& web_dir) {
   char pattern[] = "/tmp/tw-account-test-XXXXXX";
   if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
   temp_dir_ = pattern;
@@ -26,6 +26,7 @@ TestService::TestService(const std::string& engine, const std::string& google_ke
   config.google_client_id = test_google_client;
   config.google_keys_url = google_keys_url.empty() ? "http://127.0.0.1:1/none" : google_keys_url;
   config.google_issuers = {test_google_issuer};
+  config.web_dir = web_dir;
   config.trust_proxy = true;  // lets a test speak for several client addresses
   config.threads = 8;
   config.database_connections = 4;

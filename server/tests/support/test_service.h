@@ -15,7 +15,8 @@ inline constexpr const char* test_google_issuer = "https://issuer.test";
 // fresh database of the named engine ("sqlite" or "postgres").
 class TestService {
  public:
-  explicit TestService(const std::string& engine, const std::string& google_keys_url = "");
+  explicit TestService(const std::string& engine, const std::string& google_keys_url = "",
+                       const std::string& web_dir = "");
   ~TestService();
   int port() const { return port_; }
   const std::string& database() const { return database_; }
