@@ -88,6 +88,7 @@ int AccountService::bind() {
   bool bound = c.listen_port == 0 ? (c.listen_port = state_->server.bind_to_any_port(c.listen_host)) > 0
                                   : state_->server.bind_to_port(c.listen_host, c.listen_port);
   if (!bound) throw std::runtime_error("cannot listen on " + c.listen_host + ":" + std::to_string(c.listen_port));
+  if (c.origin_follows_port) c.origin = c.origin.substr(0, c.origin.rfind(':') + 1) + std::to_string(c.listen_port);
   // The library listens with a backlog of 5, which drops connections under a
   // burst of devices; listening again only raises the queue's length.
   ::listen(state_->listening_socket, SOMAXCONN);
@@ -97,5 +98,7 @@ int AccountService::bind() {
 void AccountService::serve() { state_->server.listen_after_bind(); }
 
 void AccountService::stop() { state_->server.stop(); }
+
+const ServiceConfig& AccountService::config() const { return state_->config; }
 
 }  // namespace tw

@@ -21,6 +21,8 @@ class AccountService {
   // Serves until stop() is called from another thread.
   void serve();
   void stop();
+  // The configuration in force, with the port and origin chosen at bind().
+  const ServiceConfig& config() const;
 
  private:
   struct State;

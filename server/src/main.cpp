@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     tw::complete_config(config);
     tw::AccountService service(config);
     int port = service.bind();
+    config = service.config();
     running = &service;
     // stop() only flags the server and shuts its socket, which is safe here.
     std::signal(SIGINT, [](int) { running->stop(); });

@@ -92,6 +92,7 @@ ServiceConfig parse_arguments(int argc, char** argv) {
 void complete_config(ServiceConfig& config) {
   if (config.database.empty()) config.database = default_database();
   // Browsers allow passkeys on "localhost" but never on an IP address.
+  config.origin_follows_port = config.origin.empty();
   if (config.origin.empty())
     config.origin = "http://" + (is_loopback_host(config.listen_host) ? std::string("localhost") : config.listen_host) +
                     ":" + std::to_string(config.listen_port);

@@ -10,6 +10,7 @@ struct ServiceConfig {
   int listen_port = 8787;
   std::string origin;            // the web edition's origin, e.g. "https://books.example.org"
   std::string rp_id;             // WebAuthn relying party id: the origin's host
+  bool origin_follows_port = false;  // derived from --listen, so a system-chosen port goes into it
   std::string web_dir;           // the web edition's build folder; empty serves only /api
   std::string google_client_id;  // empty turns Google sign-in off
   std::string google_keys_url = "https://www.googleapis.com/oauth2/v3/certs";
