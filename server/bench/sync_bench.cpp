@@ -14,6 +14,7 @@
 
 #include "crypto.h"
 #include "device.h"
+#include "postgres_instance.h"
 #include "test_service.h"
 
 namespace tw::test {
@@ -154,9 +155,11 @@ void print(const std::string& engine, const Figures& f, const Figures& one) {
 
 int main() {
   using namespace tw::test;
+  PostgresInstance::keep_fsync();
   int devices = env_int("BENCH_DEVICES", 50);
   double seconds = env_int("BENCH_SECONDS", 5);
-  std::printf("Account service sync: each device keeps its own %d-chapter book, one changed chapter per exchange, %.0f s per run\n",
+  std::printf("Account service sync: each device keeps its own %d-chapter book, one changed chapter per exchange, %.0f s per run\n"
+              "(service, devices and PostgreSQL share this machine; both engines write with fsync, commits not waiting for it)\n",
               chapters, seconds);
   for (const std::string engine : {"sqlite", "postgres"}) {
     try {

@@ -45,6 +45,8 @@ PostgresInstance& PostgresInstance::get() {
   return *instance;
 }
 
+void PostgresInstance::keep_fsync() { fsync_ = true; }
+
 PostgresInstance::PostgresInstance() : bin_(find_bin_dir()) {
   char pattern[] = "/tmp/tw-postgres-XXXXXX";
   if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder for PostgreSQL");
@@ -58,7 +60,8 @@ PostgresInstance::PostgresInstance() : bin_(find_bin_dir()) {
   run(as_server_user(bin_ + "/initdb -D " + dir_ + "/data -A trust -U tw -E UTF8 --no-sync"), log);
   run(as_server_user(bin_ + "/pg_ctl -D " + dir_ + "/data -l " + dir_ + "/server.log -w -o \"-p " +
                      std::to_string(port) + " -k " + dir_ +
-                     " -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c max_connections=200\" start"),
+                     " -c listen_addresses='' -c synchronous_commit=off -c max_connections=200" +
+                     (fsync_ ? "" : " -c fsync=off") + "\" start"),
       log);
 }
 

@@ -10,6 +10,10 @@ class PostgresInstance {
  public:
   // Starts the server on first use; throws std::runtime_error saying why it could not.
   static PostgresInstance& get();
+  // Before the first get(): write to disk as a deployment would (fsync on;
+  // commits not waiting for the flush, like the SQLite engine's WAL with
+  // synchronous=NORMAL). Tests run without fsync.
+  static void keep_fsync();
   ~PostgresInstance();
 
   // A new, empty database; returns its connection URI.
@@ -22,6 +26,7 @@ class PostgresInstance {
   std::string dir_;
   std::string bin_;
   int next_database_ = 0;
+  static inline bool fsync_ = false;
 };
 
 }  // namespace tw::test
