@@ -15,7 +15,8 @@ bool too_many_failures(Transaction& tx, const std::string& bucket, int limit) {
 
 void record_failure(Transaction& tx, const std::string& bucket) {
   std::int64_t now = now_ms();
-  tx.execute("DELETE FROM failed_attempts WHERE bucket = $1 AND attempted <= $2", {bucket, now - window_ms});
+  // Failures older than the window count for nobody any more.
+  tx.execute("DELETE FROM failed_attempts WHERE attempted <= $1", {now - window_ms});
   tx.execute("INSERT INTO failed_attempts (bucket, attempted) VALUES ($1, $2)", {bucket, now});
 }
 

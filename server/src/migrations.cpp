@@ -30,6 +30,7 @@ const std::vector<Migration> migrations = {
          " created BIGINT NOT NULL,"
          " expires BIGINT NOT NULL)",
          "CREATE INDEX sessions_by_account ON sessions(account_id)",
+         "CREATE INDEX sessions_by_expiry ON sessions(expires)",
 
          "CREATE TABLE passkeys ("
          " credential_id TEXT PRIMARY KEY,"
@@ -47,6 +48,7 @@ const std::vector<Migration> migrations = {
          " user_handle TEXT,"
          " name TEXT,"
          " expires BIGINT NOT NULL)",
+         "CREATE INDEX challenges_by_expiry ON challenges(expires)",
 
          "CREATE TABLE recovery_codes ("
          " account_id TEXT PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,"
@@ -57,6 +59,7 @@ const std::vector<Migration> migrations = {
          " bucket TEXT NOT NULL,"
          " attempted BIGINT NOT NULL)",
          "CREATE INDEX failed_attempts_by_bucket ON failed_attempts(bucket, attempted)",
+         "CREATE INDEX failed_attempts_by_time ON failed_attempts(attempted)",
 
          "CREATE TABLE google_links ("
          " subject TEXT PRIMARY KEY,"
@@ -67,6 +70,7 @@ const std::vector<Migration> migrations = {
          " account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
          " challenge TEXT NOT NULL,"
          " expires BIGINT NOT NULL)",
+         "CREATE INDEX desktop_codes_by_expiry ON desktop_codes(expires)",
 
          "CREATE TABLE books ("
          " account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"

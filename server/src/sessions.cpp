@@ -14,6 +14,7 @@ constexpr std::int64_t bearer_lifetime_ms = 365 * day_ms;
 std::string start_session(Transaction& tx, const std::string& account_id, SessionKind kind) {
   std::string secret = random_token(32);
   std::int64_t now = now_ms();
+  tx.execute("DELETE FROM sessions WHERE expires <= $1", {now});
   tx.execute("INSERT INTO sessions (token_hash, account_id, kind, created, expires) VALUES ($1, $2, $3, $4, $5)",
              {secret_hash(secret), account_id, std::string(kind == SessionKind::cookie ? "cookie" : "bearer"), now,
               now + (kind == SessionKind::cookie ? cookie_lifetime_ms : bearer_lifetime_ms)});
