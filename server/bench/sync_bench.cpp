@@ -83,7 +83,9 @@ struct Figures {
 };
 
 Figures run(const std::string& engine, int device_count, double seconds) {
-  TestService service(engine);
+  TestServiceOptions options;
+  options.engine = engine;
+  TestService service(options);
   std::vector<std::unique_ptr<SimDevice>> devices;
   for (int d = 0; d < device_count; ++d) {
     auto sim = std::make_unique<SimDevice>(service.port());

@@ -62,11 +62,12 @@ class SqliteDatabase : public Database {
  public:
   explicit SqliteDatabase(const std::string& path)
       : db_(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX) {
+    // Other processes on the same file wait instead of failing at once; set
+    // first, since switching to WAL needs the file to itself for a moment.
+    db_.setBusyTimeout(10000);
     db_.exec("PRAGMA journal_mode = WAL");
     db_.exec("PRAGMA foreign_keys = ON");
     db_.exec("PRAGMA synchronous = NORMAL");
-    // Other processes on the same file wait instead of failing at once.
-    db_.setBusyTimeout(10000);
   }
 
   void transact(const std::function<void(Transaction&)>& work) override {

@@ -92,7 +92,7 @@ TEST(Program, ServesTheWebEditionBesideTheApi) {
   std::filesystem::create_directories(web);
   std::ofstream(web / "index.html") << "<!doctype html><title>Tomewright</title>";
   {
-    TestService service("sqlite", "", web.string());
+    TestService service({.web_dir = web.string()});
     httplib::Client client("127.0.0.1", service.port());
     auto page = client.Get("/?desktop=40123&state=abcdefghijklmnopqrstuv&challenge=x");
     ASSERT_TRUE(page);

@@ -17,7 +17,7 @@ class ServiceTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     try {
-      service_ = std::make_unique<TestService>(GetParam(), issuer().keys_url());
+      service_ = std::make_unique<TestService>(TestServiceOptions{.engine = GetParam(), .google_keys_url = issuer().keys_url()});
     } catch (const std::exception& e) {
       FAIL() << "could not start the service on " << GetParam() << ": " << e.what();
     }

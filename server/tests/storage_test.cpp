@@ -1,7 +1,9 @@
 // Both storage engines behind the one interface: migrations and transactions.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "database.h"
 #include "migrations.h"
@@ -41,6 +43,26 @@ TEST_P(StorageTest, MigrationsRunOnceAndSurviveReopening) {
   db->transact([](Transaction& tx) {
     EXPECT_EQ(tx.query_one("SELECT COUNT(*) FROM schema_migrations", {})->integer(0), 1);
     EXPECT_EQ(tx.query_one("SELECT name FROM accounts WHERE id = $1", {std::string("a")})->text(0), "Ada");
+  });
+}
+
+// Several service processes may start at once on one database.
+TEST_P(StorageTest, ConcurrentStartsMigrateOnce) {
+  std::vector<std::thread> starts;
+  std::atomic<int> reached = 0;
+  for (int i = 0; i < 4; ++i)
+    starts.emplace_back([&] {
+      try {
+        auto db = open_database(uri_);
+        reached += migrate(*db);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+      }
+    });
+  for (auto& t : starts) t.join();
+  EXPECT_EQ(reached, 4);
+  open_database(uri_)->transact([](Transaction& tx) {
+    EXPECT_EQ(tx.query_one("SELECT COUNT(*) FROM schema_migrations", {})->integer(0), 1);
   });
 }
 

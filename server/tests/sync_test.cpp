@@ -201,9 +201,11 @@ TEST_P(SyncTest, AnotherAccountsIdsReadNothingAndChangeNothing) {
   EXPECT_EQ(owner.get("/api/books").body["books"][0]["title"], "Private");
 }
 
-// Devices write at once while another reads with its cursor: every change
-// must reach the reader, and sequence numbers are never handed out twice.
-TEST_P(SyncTest, CursorsNeverSkipAChangeUnderConcurrentWrites) {
+// Devices write at once through two service processes on one database while
+// another reads with its cursor: every change must reach the reader, and
+// sequence numbers are never handed out twice.
+TEST_P(SyncTest, CursorsNeverSkipAChangeUnderConcurrentWritesThroughTwoServices) {
+  TestService second({.database = service_->database()});
   SoftAuthenticator passkey;
   Device first = signed_in_device(passkey);
   std::string book = random_uuid();
@@ -213,7 +215,7 @@ TEST_P(SyncTest, CursorsNeverSkipAChangeUnderConcurrentWrites) {
   std::vector<std::thread> threads;
   for (int w = 0; w < writers; ++w)
     threads.emplace_back([&, w] {
-      Device d = device();
+      Device d(w % 2 ? second.port() : service_->port());
       d.cookie = first.cookie;
       Replica r{d, book};
       for (int round = 0; round < rounds; ++round) {

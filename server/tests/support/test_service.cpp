@@ -15,18 +15,18 @@ std::string fresh_database(const std::string& engine, const std::string& sqlite_
   throw std::invalid_argument("unknown engine " + engine);
 }
 
-TestService::TestService(const std::string& engine, const std::string& google_keys_url, const std::string& web_dir) {
+TestService::TestService(const TestServiceOptions& options) {
   char pattern[] = "/tmp/tw-account-test-XXXXXX";
   if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
   temp_dir_ = pattern;
   ServiceConfig config;
-  config.database = database_ = fresh_database(engine, temp_dir_);
+  config.database = database_ = options.database.empty() ? fresh_database(options.engine, temp_dir_) : options.database;
   config.listen_port = 0;
   config.origin = test_origin;
   config.google_client_id = test_google_client;
-  config.google_keys_url = google_keys_url.empty() ? "http://127.0.0.1:1/none" : google_keys_url;
+  config.google_keys_url = options.google_keys_url.empty() ? "http://127.0.0.1:1/none" : options.google_keys_url;
   config.google_issuers = {test_google_issuer};
-  config.web_dir = web_dir;
+  config.web_dir = options.web_dir;
   config.trust_proxy = true;  // lets a test speak for several client addresses
   config.threads = 8;
   config.database_connections = 4;

@@ -11,12 +11,17 @@ inline constexpr const char* test_origin = "https://books.test";
 inline constexpr const char* test_google_client = "tomewright-test-client";
 inline constexpr const char* test_google_issuer = "https://issuer.test";
 
-// The real service on 127.0.0.1 and a port of the system's choosing, over a
-// fresh database of the named engine ("sqlite" or "postgres").
+struct TestServiceOptions {
+  std::string engine = "sqlite";  // "sqlite" or "postgres", for a fresh database
+  std::string database;           // or this existing one, shared with another service
+  std::string google_keys_url;
+  std::string web_dir;
+};
+
+// The real service on 127.0.0.1 and a port of the system's choosing.
 class TestService {
  public:
-  explicit TestService(const std::string& engine, const std::string& google_keys_url = "",
-                       const std::string& web_dir = "");
+  explicit TestService(const TestServiceOptions& options);
   ~TestService();
   int port() const { return port_; }
   const std::string& database() const { return database_; }
