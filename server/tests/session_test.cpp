@@ -1,6 +1,7 @@
 // Sessions over real HTTP: /api/me, sign-out, cookies and desktop tokens.
 #include "base64url.h"
 #include "crypto.h"
+#include "database.h"
 #include "service_fixture.h"
 
 namespace tw::test {
@@ -101,11 +102,6 @@ TEST_P(SessionTest, DesktopCodesAreRefusedWhenAnythingIsWrong) {
   EXPECT_EQ(device().post("/api/auth/desktop/token", {{"code", 5}, {"verifier", pkce.verifier}}).status, 400);
 }
 
-}  // namespace
-}  // namespace tw::test
-
-namespace tw::test {
-namespace {
 
 // The desktop's page calls from the shell's origin with a bearer token.
 TEST_P(SessionTest, OnlyTheAppOriginGetsCrossOriginAccessAndNeverWithCookies) {
@@ -126,6 +122,32 @@ TEST_P(SessionTest, OnlyTheAppOriginGetsCrossOriginAccessAndNeverWithCookies) {
     EXPECT_EQ(me->get_header_value("Access-Control-Allow-Origin"), c.allowed ? c.origin : "") << c.origin;
     EXPECT_FALSE(me->has_header("Access-Control-Allow-Credentials")) << c.origin;
   }
+}
+
+
+// What outlives its time is refused: sessions, desktop codes, passkey challenges.
+TEST_P(SessionTest, ExpiredSessionsCodesAndChallengesAreRefused) {
+  auto expire = [&](const char* table) {
+    open_database(service_->database())->transact([&](Transaction& tx) {
+      tx.execute(std::string("UPDATE ") + table + " SET expires = 1", {});
+    });
+  };
+  SoftAuthenticator passkey;
+  Device browser = signed_in_device(passkey);
+
+  Pkce pkce;
+  std::string code = browser.post("/api/auth/desktop/code", {{"challenge", pkce.challenge}}).body["code"];
+  expire("desktop_codes");
+  EXPECT_EQ(device().post("/api/auth/desktop/token", {{"code", code}, {"verifier", pkce.verifier}}).status, 400);
+
+  Device late = device();
+  Reply options = late.post("/api/auth/login/options", json::object());
+  expire("challenges");
+  EXPECT_EQ(late.post("/api/auth/login/verify", {{"response", passkey.sign_in_with(options.body, test_origin)}}).status, 400);
+
+  expire("sessions");
+  EXPECT_EQ(browser.get("/api/books").status, 401);
+  EXPECT_TRUE(browser.get("/api/me").body["user"].is_null());
 }
 
 }  // namespace
