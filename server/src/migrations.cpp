@@ -52,7 +52,7 @@ const std::vector<Migration> migrations = {
 
          "CREATE TABLE recovery_codes ("
          " account_id TEXT PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,"
-         " locator TEXT NOT NULL UNIQUE,"
+         " locator_hash TEXT NOT NULL UNIQUE,"
          " code_hash TEXT NOT NULL)",
 
          "CREATE TABLE failed_attempts ("

@@ -12,8 +12,10 @@ namespace {
 constexpr char alphabet[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 constexpr std::size_t code_length = 20;
 // The first group finds the account, so a wrong guess can be counted against
-// it; the other 75 bits are the secret.
+// it; the other 75 bits are the secret. Both are stored only as hashes.
 constexpr std::size_t locator_length = 5;
+
+std::string locator_hash(const std::string& code) { return secret_hash(code.substr(0, locator_length)); }
 
 std::optional<std::string> normalize(const std::string& typed) {
   std::string code;
@@ -38,10 +40,10 @@ std::string issue_recovery_code(Transaction& tx, const std::string& account_id) 
   for (unsigned char b : random) code += alphabet[b & 31];
   tx.execute("DELETE FROM recovery_codes WHERE account_id = $1", {account_id});
   // A locator already taken (1 in 33 million) only means drawing again.
-  if (tx.query_one("SELECT 1 FROM recovery_codes WHERE locator = $1", {code.substr(0, locator_length)}))
+  if (tx.query_one("SELECT 1 FROM recovery_codes WHERE locator_hash = $1", {locator_hash(code)}))
     return issue_recovery_code(tx, account_id);
-  tx.execute("INSERT INTO recovery_codes (account_id, locator, code_hash) VALUES ($1, $2, $3)",
-             {account_id, code.substr(0, locator_length), secret_hash(code)});
+  tx.execute("INSERT INTO recovery_codes (account_id, locator_hash, code_hash) VALUES ($1, $2, $3)",
+             {account_id, locator_hash(code), secret_hash(code)});
   return code.substr(0, 5) + "-" + code.substr(5, 5) + "-" + code.substr(10, 5) + "-" + code.substr(15, 5);
 }
 
@@ -49,8 +51,8 @@ RecoveryLookup look_up_recovery_code(Transaction& tx, const std::string& typed) 
   RecoveryLookup lookup;
   auto code = normalize(typed);
   if (!code) return lookup;
-  auto row = tx.query_one("SELECT account_id, code_hash FROM recovery_codes WHERE locator = $1",
-                          {code->substr(0, locator_length)});
+  auto row = tx.query_one("SELECT account_id, code_hash FROM recovery_codes WHERE locator_hash = $1",
+                          {locator_hash(*code)});
   if (!row) return lookup;
   lookup.account_id = row->text(0);
   lookup.matches = constant_time_equal(secret_hash(*code), row->text(1));

@@ -125,6 +125,30 @@ TEST_P(SessionTest, OnlyTheAppOriginGetsCrossOriginAccessAndNeverWithCookies) {
 }
 
 
+// A copy of the database gives a thief no secret that works.
+TEST_P(SessionTest, SecretsAreStoredOnlyAsHashes) {
+  SoftAuthenticator passkey;
+  Device browser = device();
+  std::string recovery = browser.create_account(passkey);
+  Pkce pkce;
+  std::string spent = browser.post("/api/auth/desktop/code", {{"challenge", pkce.challenge}}).body["code"];
+  std::string token = device().post("/api/auth/desktop/token", {{"code", spent}, {"verifier", pkce.verifier}}).body["token"];
+  std::string waiting = browser.post("/api/auth/desktop/code", {{"challenge", pkce.challenge}}).body["code"];
+
+  std::string stored;
+  open_database(service_->database())->transact([&](Transaction& tx) {
+    for (const char* table : {"sessions", "desktop_codes", "recovery_codes"})
+      for (const Row& row : tx.query(std::string("SELECT * FROM ") + table, {}))
+        for (std::size_t i = 0; i < row.columns.size(); ++i)
+          if (!row.is_null(i) && std::holds_alternative<std::string>(row.columns[i])) stored += row.text(i) + "\n";
+  });
+  ASSERT_FALSE(stored.empty());
+  std::string bare_code = recovery;
+  std::erase(bare_code, '-');
+  for (const std::string& secret : {browser.cookie, token, waiting, bare_code, recovery.substr(0, 5), recovery.substr(6, 5)})
+    EXPECT_EQ(stored.find(secret), std::string::npos) << secret;
+}
+
 // What outlives its time is refused: sessions, desktop codes, passkey challenges.
 TEST_P(SessionTest, ExpiredSessionsCodesAndChallengesAreRefused) {
   auto expire = [&](const char* table) {
