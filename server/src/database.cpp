@@ -25,9 +25,9 @@ std::optional<std::string> Row::optional_text(std::size_t i) const {
   return text(i);
 }
 
-std::unique_ptr<Database> open_database(const std::string& spec) {
-  if (spec.rfind("sqlite:", 0) == 0) return open_sqlite_database(spec.substr(7));
-  if (spec.rfind("postgres://", 0) == 0 || spec.rfind("postgresql://", 0) == 0) return open_postgres_database(spec);
+std::unique_ptr<Database> open_database(const std::string& address) {
+  if (address.rfind("sqlite:", 0) == 0) return open_sqlite_database(address.substr(7));
+  if (address.rfind("postgres://", 0) == 0 || address.rfind("postgresql://", 0) == 0) return open_postgres_database(address);
   throw std::invalid_argument("--db must be sqlite:PATH or postgres://...");
 }
 

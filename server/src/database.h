@@ -52,6 +52,6 @@ class Database {
 };
 
 // "sqlite:PATH" or a "postgres://..." / "postgresql://..." connection URI.
-std::unique_ptr<Database> open_database(const std::string& spec);
+std::unique_ptr<Database> open_database(const std::string& address);
 
 }  // namespace tw
