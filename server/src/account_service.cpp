@@ -24,7 +24,7 @@ struct AccountService::State {
 
   explicit State(ServiceConfig c)
       : config(std::move(c)),
-        db(open_database(config.database)),
+        db(open_database(config.database, static_cast<std::size_t>(config.database_connections))),
         google_keys(config.google_keys_url),
         services{*db, config, google_keys} {}
 };

@@ -25,9 +25,9 @@ std::optional<std::string> Row::optional_text(std::size_t i) const {
   return text(i);
 }
 
-std::unique_ptr<Database> open_database(const std::string& address) {
+std::unique_ptr<Database> open_database(const std::string& address, std::size_t connections) {
   if (address.rfind("sqlite:", 0) == 0) return open_sqlite_database(address.substr(7));
-  if (address.rfind("postgres://", 0) == 0 || address.rfind("postgresql://", 0) == 0) return open_postgres_database(address);
+  if (address.rfind("postgres://", 0) == 0 || address.rfind("postgresql://", 0) == 0) return open_postgres_database(address, connections);
   throw std::invalid_argument("--db must be sqlite:PATH or postgres://...");
 }
 

@@ -52,6 +52,7 @@ class Database {
 };
 
 // "sqlite:PATH" or a "postgres://..." / "postgresql://..." connection URI.
-std::unique_ptr<Database> open_database(const std::string& address);
+// `connections` sizes PostgreSQL's pool; SQLite keeps one connection.
+std::unique_ptr<Database> open_database(const std::string& address, std::size_t connections = 8);
 
 }  // namespace tw
