@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "database.h"
@@ -97,6 +98,21 @@ TEST_P(StorageTest, ValuesKeepTheirTypesAndNulls) {
     EXPECT_EQ(row->integer(1), 9007199254740993);
     EXPECT_EQ(row->integer(2), -1);
     EXPECT_TRUE(row->is_null(3));
+  });
+}
+
+// --db-connections sizes the pool that each service process keeps open
+// (the test service asks for 4).
+TEST(PostgresPool, AServiceOpensAsManyConnectionsAsConfigured) {
+  std::unique_ptr<TestService> service;
+  try {
+    service = std::make_unique<TestService>(TestServiceOptions{.engine = "postgres"});
+  } catch (const std::exception& e) {
+    FAIL() << e.what();
+  }
+  open_database(service->database(), 1)->transact([&](Transaction& tx) {
+    auto row = tx.query_one("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()", {});
+    EXPECT_EQ(row->integer(0), 4 + 1) << "the pool and this probe";
   });
 }
 
