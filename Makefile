@@ -18,6 +18,7 @@ dist/web/index.html: $(WEB_SOURCES)
 	@touch $@
 
 include shell/shell.mk
+include server/server.mk
 
 run: web shell-build
 	@$(MAKE) --no-print-directory shell-run
@@ -35,11 +36,12 @@ test-e2e: web
 	@npx vitest run --config e2e/vitest.config.ts
 
 test: setup
-	@$(MAKE) --no-print-directory typecheck test-unit test-e2e shell-test desktop-test
+	@$(MAKE) --no-print-directory typecheck test-unit test-e2e shell-test desktop-test server-test
 
 bench: web shell-build
 	@node bench/run.mjs
 	@$(MAKE) --no-print-directory shell-bench
+	@$(MAKE) --no-print-directory server-bench
 
 clean:
 	rm -rf dist build

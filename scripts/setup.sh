@@ -13,7 +13,7 @@ while read -r pkg; do
     if [ "$pkg" = nodejs ] && command -v node >/dev/null && command -v npm >/dev/null; then continue; fi
     missing+=("$pkg")
   fi
-done < <(cat scripts/debian-packages.txt shell/debian-packages.txt 2>/dev/null)
+done < <(cat scripts/debian-packages.txt shell/debian-packages.txt server/debian-packages.txt 2>/dev/null)
 
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" = 0 ]; then

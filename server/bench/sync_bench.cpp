@@ -1,0 +1,211 @@
+// Load of simulated devices, each keeping its own 40-chapter book in step with
+// one changed chapter per exchange, against SQLite and PostgreSQL. Prints
+// figures beside one device's, so the cost of concurrency shows; asserts none.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "crypto.h"
+#include "device.h"
+#include "postgres_instance.h"
+#include "test_service.h"
+
+namespace tw::test {
+namespace {
+
+constexpr int chapters = 40;
+using Clock = std::chrono::steady_clock;
+
+int env_int(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::atoi(v) : fallback;
+}
+
+std::string chapter_id(int i) { return "ch-" + std::to_string(i); }
+
+std::string chapter_body(int i, int version) {
+  std::string body = "# Chapter " + std::to_string(i) + "\n\n";
+  for (int p = 0; p < 12; ++p) body += "A paragraph of the manuscript, long enough to weigh what a real one does. ";
+  return body + "\n\nVersion " + std::to_string(version) + "\n";
+}
+
+struct Figures {
+  int devices = 0;
+  long exchanges = 0;
+  double seconds = 0;
+  double p50 = 0, p99 = 0;
+  int lost = 0, duplicated = 0, failed = 0;
+  double rate() const { return exchanges / seconds; }
+};
+
+// One simulated device: the chapters it writes, and what it believes the
+// service holds of them.
+struct SimDevice {
+  Device http;
+  std::string book;
+  std::vector<int> own_chapters;
+  std::int64_t cursor = 0;
+  std::map<std::string, std::int64_t> seq;
+  std::map<std::string, std::string> sent;  // the last text of each own chapter the service took
+  std::vector<double> latencies_ms;
+  std::vector<std::int64_t> seqs_given;
+  int failed = 0;
+
+  explicit SimDevice(int port) : http(port) {}
+
+  bool exchange(const json& items) {
+    json body = {{"cursor", cursor}, {"items", items}};
+    auto start = Clock::now();
+    Reply r;
+    try {
+      r = http.post("/api/books/" + book + "/sync", body);
+    } catch (const std::exception& e) {
+      // A transport failure counts as failed; the next exchange tries again.
+      std::fprintf(stderr, "exchange failed: %s\n", e.what());
+      return ++failed, false;
+    }
+    latencies_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    if (r.status != 200) return ++failed, false;
+    for (const json& item : r.body["items"]) seq[item["id"]] = item["seq"];
+    for (auto& [id, s] : r.body["accepted"].items()) {
+      seqs_given.push_back(s);
+      seq[id] = s;
+    }
+    cursor = r.body["cursor"];
+    return true;
+  }
+};
+
+json chapter_entry(int i, const std::string& body, std::int64_t base_seq) {
+  return {{"id", chapter_id(i)}, {"kind", "chapter"}, {"title", ""}, {"body", body}, {"baseSeq", base_seq}};
+}
+
+// The writers of one account: they share a book, each writing its own chapters.
+struct Group {
+  SoftAuthenticator passkey;
+  std::vector<std::unique_ptr<SimDevice>> members;
+
+  SimDevice& owner_of(int chapter) { return *members[chapter % members.size()]; }
+};
+
+Group make_group(int port, int size) {
+  Group group;
+  for (int m = 0; m < size; ++m) {
+    auto sim = std::make_unique<SimDevice>(port);
+    if (m == 0) sim->http.create_account(group.passkey);
+    else if (sim->http.sign_in(group.passkey) != 200) throw std::runtime_error("sign-in refused");
+    sim->book = m == 0 ? random_uuid() : group.members[0]->book;
+    group.members.push_back(std::move(sim));
+  }
+  json items = json::array();
+  for (int i = 0; i < chapters; ++i) items.push_back(chapter_entry(i, chapter_body(i, 0), 0));
+  group.members[0]->exchange(items);
+  for (auto& sim : group.members) {
+    if (sim != group.members[0]) sim->exchange(json::array());
+    sim->latencies_ms.clear();
+  }
+  for (int i = 0; i < chapters; ++i) {
+    group.owner_of(i).own_chapters.push_back(i);
+    group.owner_of(i).sent[chapter_id(i)] = chapter_body(i, 0);
+  }
+  return group;
+}
+
+Figures run(const std::string& engine, int device_count, int group_size, double seconds) {
+  TestServiceOptions options;
+  options.engine = engine;
+  TestService service(options);
+  std::vector<Group> groups;
+  for (int d = 0; d < device_count; d += group_size) groups.push_back(make_group(service.port(), group_size));
+
+  std::atomic<bool> stop = false;
+  std::vector<std::thread> threads;
+  auto start = Clock::now();
+  for (auto& group : groups)
+    for (auto& sim : group.members)
+      threads.emplace_back([&stop, s = sim.get()] {
+        for (int version = 1; !stop; ++version) {
+          int i = s->own_chapters[version % s->own_chapters.size()];
+          std::string body = chapter_body(i, version);
+          if (s->exchange(json::array({chapter_entry(i, body, s->seq[chapter_id(i)])}))) s->sent[chapter_id(i)] = body;
+        }
+      });
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  stop = true;
+  for (auto& t : threads) t.join();
+
+  Figures f;
+  f.devices = device_count;
+  f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::vector<double> all;
+  for (auto& group : groups) {
+    std::set<std::int64_t> given;
+    for (auto& sim : group.members) {
+      all.insert(all.end(), sim->latencies_ms.begin(), sim->latencies_ms.end());
+      f.failed += sim->failed;
+      for (std::int64_t s : sim->seqs_given) f.duplicated += !given.insert(s).second;
+    }
+    // A fresh copy from cursor 0 must hold exactly the last text each writer
+    // had accepted for its chapters, under the number it was given.
+    Reply whole = group.members[0]->http.post("/api/books/" + group.members[0]->book + "/sync",
+                                               {{"cursor", 0}, {"items", json::array()}});
+    std::map<std::string, std::pair<std::string, std::int64_t>> held;
+    for (const json& item : whole.body["items"]) held[item["id"]] = {item["body"], item["seq"]};
+    for (int i = 0; i < chapters; ++i) {
+      SimDevice& owner = group.owner_of(i);
+      auto it = held.find(chapter_id(i));
+      if (it == held.end() || it->second.first != owner.sent[chapter_id(i)] || it->second.second != owner.seq[chapter_id(i)])
+        ++f.lost;
+    }
+  }
+  f.exchanges = static_cast<long>(all.size());
+  std::sort(all.begin(), all.end());
+  if (!all.empty()) {
+    f.p50 = all[all.size() / 2];
+    f.p99 = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+  }
+  return f;
+}
+
+void print(const std::string& engine, const char* shape, const Figures& f, const Figures& one) {
+  std::printf("%-9s %4d device%s %-16s %7ld exchanges %8.1f/s (x%.2f)  p50 %7.2f ms (x%.1f)  p99 %7.2f ms (x%.1f)"
+              "  lost %d  duplicated %d  failed %d\n",
+              engine.c_str(), f.devices, f.devices == 1 ? " " : "s", shape, f.exchanges, f.rate(), f.rate() / one.rate(), f.p50, f.p50 / one.p50,
+              f.p99, f.p99 / one.p99, f.lost, f.duplicated, f.failed);
+}
+
+}  // namespace
+}  // namespace tw::test
+
+int main() {
+  using namespace tw::test;
+  PostgresInstance::keep_fsync();
+  int devices = env_int("BENCH_DEVICES", 50);
+  constexpr int writers_per_book = 5;
+  double seconds = env_int("BENCH_SECONDS", 5);
+  std::printf("Account service sync: %d-chapter books, one changed chapter per exchange, %.0f s per run; ratios (x) are\n"
+              "against one device. Either every device has an account and book of its own, or %d devices of one\n"
+              "account share a book, each writing its own chapters and pulling the others'. Service, devices and\n"
+              "PostgreSQL share this machine; both engines write with fsync, commits not waiting for it.\n",
+              chapters, seconds, writers_per_book);
+  devices = std::max(writers_per_book, devices - devices % writers_per_book);
+  for (const std::string engine : {"sqlite", "postgres"}) {
+    try {
+      Figures one = run(engine, 1, 1, seconds);
+      print(engine, "", one, one);
+      print(engine, "(own books)", run(engine, devices, 1, seconds), one);
+      print(engine, "(5 per book)", run(engine, devices, writers_per_book, seconds), one);
+    } catch (const std::exception& e) {
+      std::printf("%s: could not run: %s\n", engine.c_str(), e.what());
+      return 1;
+    }
+  }
+  return 0;
+}

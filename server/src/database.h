@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tw {
+
+// Every value the service stores is an integer, a text or null; binary data is
+// kept as base64url text, so one SQL text serves both engines.
+using Value = std::variant<std::nullptr_t, std::int64_t, std::string>;
+
+struct Row {
+  std::vector<Value> columns;
+  std::int64_t integer(std::size_t i) const;
+  const std::string& text(std::size_t i) const;
+  std::optional<std::string> optional_text(std::size_t i) const;
+  bool is_null(std::size_t i) const { return std::holds_alternative<std::nullptr_t>(columns.at(i)); }
+};
+
+// One transaction of either engine. Statements use $1, $2, ... placeholders
+// and the subset of SQL that SQLite and PostgreSQL share.
+class Transaction {
+ public:
+  virtual ~Transaction() = default;
+  virtual std::vector<Row> query(std::string_view sql, const std::vector<Value>& params) = 0;
+  // Number of rows changed.
+  virtual std::int64_t execute(std::string_view sql, const std::vector<Value>& params) = 0;
+
+  std::optional<Row> query_one(std::string_view sql, const std::vector<Value>& params) {
+    auto rows = query(sql, params);
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
+  }
+};
+
+class Database {
+ public:
+  virtual ~Database() = default;
+  // Runs `work` in one transaction, committed when it returns and rolled back
+  // when it throws (the exception goes on to the caller).
+  virtual void transact(const std::function<void(Transaction&)>& work) = 0;
+  // Runs `work` in one transaction that holds the engine's lock for schema
+  // changes, so several service processes starting at once migrate once.
+  virtual void transact_exclusive(const std::function<void(Transaction&)>& work) = 0;
+  virtual std::string engine() const = 0;
+};
+
+// "sqlite:PATH" or a "postgres://..." / "postgresql://..." connection URI.
+// `connections` sizes PostgreSQL's pool; SQLite keeps one connection.
+std::unique_ptr<Database> open_database(const std::string& address, std::size_t connections = 8);
+
+}  // namespace tw

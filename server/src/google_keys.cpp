@@ -1,0 +1,52 @@
+#include "google_keys.h"
+
+#include <httplib.h>
+
+
+#include "base64url.h"
+#include "clock.h"
+#include "request_json.h"
+
+namespace tw {
+namespace {
+constexpr std::int64_t keep_ms = 3600 * 1000;
+// A token with an unknown key id may not make every request fetch the keys.
+constexpr std::int64_t min_refetch_ms = 60 * 1000;
+}  // namespace
+
+std::optional<RsaPublicKey> GoogleKeys::find(const std::string& key_id) {
+  std::lock_guard lock(mutex_);
+  std::int64_t age = now_ms() - fetched_;
+  if (age > keep_ms || (!keys_.count(key_id) && age > min_refetch_ms)) fetch();
+  auto it = keys_.find(key_id);
+  if (it == keys_.end()) return std::nullopt;
+  return it->second;
+}
+
+void GoogleKeys::fetch() {
+  fetched_ = now_ms();
+  auto scheme_end = url_.find("://");
+  if (scheme_end == std::string::npos) return;
+  auto path_start = url_.find('/', scheme_end + 3);
+  std::string origin = url_.substr(0, path_start);
+  std::string path = path_start == std::string::npos ? "/" : url_.substr(path_start);
+  httplib::Client client(origin);
+  client.set_connection_timeout(5, 0);
+  client.set_read_timeout(5, 0);
+  auto response = client.Get(path.c_str());
+  if (!response || response->status != 200) return;  // keep the keys we had
+  auto parsed = parse_outside_json(response->body);
+  if (!parsed || !parsed->is_object() || !parsed->contains("keys") || !(*parsed)["keys"].is_array()) return;
+  const json& set = *parsed;
+  std::map<std::string, RsaPublicKey> keys;
+  for (const auto& k : set.at("keys")) {
+    if (!k.is_object() || k.value("kty", "") != "RSA" || !k.contains("kid") || !k["kid"].is_string()) continue;
+    auto n = base64url_decode(k.value("n", ""));
+    auto e = base64url_decode(k.value("e", ""));
+    if (!n || !e || n->empty() || e->empty()) continue;
+    keys[k["kid"].get<std::string>()] = RsaPublicKey{*n, *e};
+  }
+  keys_ = std::move(keys);
+}
+
+}  // namespace tw

@@ -1,0 +1,193 @@
+#include "library_sync.h"
+
+#include <set>
+#include <unordered_map>
+
+#include "api_error.h"
+
+namespace tw {
+namespace {
+
+struct StoredItem {
+  std::string kind;
+  std::string title;
+  std::string body;
+  std::int64_t seq = 0;
+  bool deleted = false;
+};
+
+// Takes the account's row lock and reads its counter. Every exchange of an
+// account runs behind this lock, so sequence numbers are handed out in commit
+// order and a cursor can never pass a change that is not yet visible.
+std::int64_t lock_account(Transaction& tx, const std::string& account_id) {
+  auto row = tx.query_one("UPDATE accounts SET last_seq = last_seq WHERE id = $1 RETURNING last_seq", {account_id});
+  if (!row) throw ApiError(401, "not signed in");
+  return row->integer(0);
+}
+
+json meta_json(const BookMeta& meta) {
+  json out{{"title", meta.title}, {"author", meta.author}};
+  if (meta.genre) out["genre"] = *meta.genre;
+  if (meta.lang) out["lang"] = *meta.lang;
+  return out;
+}
+
+json item_json(const std::string& id, const StoredItem& item) {
+  json out{{"id", id}, {"kind", item.kind}, {"title", item.title}, {"body", item.body}, {"seq", item.seq}};
+  if (item.deleted) out["deleted"] = true;
+  return out;
+}
+
+std::optional<StoredItem> find_item(Transaction& tx, const std::string& account_id, const std::string& book_id,
+                                    const std::string& id) {
+  auto row = tx.query_one(
+      "SELECT kind, title, body, seq, deleted FROM items WHERE account_id = $1 AND book_id = $2 AND id = $3",
+      {account_id, book_id, id});
+  if (!row) return std::nullopt;
+  return StoredItem{row->text(0), row->text(1), row->text(2), row->integer(3), row->integer(4) != 0};
+}
+
+void store_item(Transaction& tx, const std::string& account_id, const std::string& book_id, const SentItem& item,
+                std::int64_t seq, bool exists) {
+  std::vector<Value> params{account_id, book_id, item.id, item.kind,
+                            item.deleted ? std::string() : item.title, item.deleted ? std::string() : item.body,
+                            seq, std::int64_t{item.deleted ? 1 : 0}};
+  if (exists)
+    tx.execute("UPDATE items SET kind = $4, title = $5, body = $6, seq = $7, deleted = $8 "
+               "WHERE account_id = $1 AND book_id = $2 AND id = $3",
+               params);
+  else
+    tx.execute("INSERT INTO items (account_id, book_id, id, kind, title, body, seq, deleted) "
+               "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
+               params);
+}
+
+bool same_content(const SentItem& sent, const StoredItem& stored) {
+  if (sent.deleted || stored.deleted) return sent.deleted && stored.deleted;
+  return sent.kind == stored.kind && sent.title == stored.title && sent.body == stored.body;
+}
+
+}  // namespace
+
+json sync_book(Transaction& tx, const std::string& account_id, const std::string& book_id, const SyncRequest& request) {
+  std::int64_t seq = lock_account(tx, account_id);
+  const std::int64_t start_seq = seq;
+
+  auto book = tx.query_one(
+      "SELECT deleted, title, author, genre, lang, meta_seq, item_order, order_seq FROM books "
+      "WHERE account_id = $1 AND id = $2",
+      {account_id, book_id});
+  if (book && book->integer(0) != 0) throw ApiError(410, "the book was deleted");
+  const bool is_new = !book;
+  BookMeta meta;
+  std::int64_t meta_seq = 0, order_seq = 0;
+  std::optional<std::string> order_text;
+  if (book) {
+    meta = BookMeta{book->text(1), book->text(2), book->optional_text(3), book->optional_text(4)};
+    meta_seq = book->integer(5);
+    order_text = book->optional_text(6);
+    order_seq = book->integer(7);
+  } else {
+    tx.execute("INSERT INTO books (account_id, id) VALUES ($1, $2)", {account_id, book_id});
+  }
+
+  json metadata_conflicts = json::array();
+  // Details and order carry no base number of their own: they conflict when
+  // another device changed them after the cursor this device last saw.
+  bool meta_taken = false, order_taken = false, meta_conflict = false, order_conflict = false;
+  if (request.meta && *request.meta != meta) {
+    if (!is_new && meta_seq > request.cursor) {
+      metadata_conflicts.push_back("meta");
+      meta_conflict = true;
+    } else {
+      meta = *request.meta;
+      meta_seq = ++seq;
+      meta_taken = true;
+    }
+  }
+  if (request.order) {
+    std::string sent = json(*request.order).dump();
+    if (sent != order_text) {
+      if (!is_new && order_seq > request.cursor) {
+        metadata_conflicts.push_back("order");
+        order_conflict = true;
+      } else {
+        order_text = sent;
+        order_seq = ++seq;
+        order_taken = true;
+      }
+    }
+  }
+
+  json accepted = json::object();
+  json conflicts = json::array();
+  std::set<std::string> settled;  // ids the device already holds in the service's state
+  std::vector<std::pair<std::string, StoredItem>> conflicting;
+  for (const SentItem& item : request.items) {
+    auto stored = find_item(tx, account_id, book_id, item.id);
+    if (stored && same_content(item, *stored)) {
+      accepted[item.id] = stored->seq;
+    } else if (!stored || stored->seq == item.base_seq ||
+               // An edit of an item another device deleted brings it back: the
+               // workspace keeps such an item and would otherwise resend it forever.
+               (stored->deleted && !item.deleted)) {
+      store_item(tx, account_id, book_id, item, ++seq, stored.has_value());
+      accepted[item.id] = seq;
+    } else {
+      conflicts.push_back(json{{"id", item.id}});
+      conflicting.emplace_back(item.id, *stored);
+      continue;
+    }
+    settled.insert(item.id);
+  }
+
+  json items = json::array();
+  std::set<std::string> listed;
+  for (const Row& row : tx.query("SELECT id, kind, title, body, seq, deleted FROM items "
+                                 "WHERE account_id = $1 AND book_id = $2 AND seq > $3 ORDER BY seq",
+                                 {account_id, book_id, request.cursor})) {
+    const std::string& id = row.text(0);
+    if (settled.count(id)) continue;
+    items.push_back(item_json(id, StoredItem{row.text(1), row.text(2), row.text(3), row.integer(4), row.integer(5) != 0}));
+    listed.insert(id);
+  }
+  // A conflicting item's service version goes back even when it is older
+  // than the cursor, so the device can keep both texts.
+  for (const auto& [id, stored] : conflicting)
+    if (!listed.count(id)) items.push_back(item_json(id, stored));
+
+  if (seq != start_seq) tx.execute("UPDATE accounts SET last_seq = $2 WHERE id = $1", {account_id, seq});
+  if (meta_taken || order_taken)
+    tx.execute("UPDATE books SET title = $3, author = $4, genre = $5, lang = $6, meta_seq = $7, item_order = $8, "
+               "order_seq = $9 WHERE account_id = $1 AND id = $2",
+               {account_id, book_id, meta.title, meta.author,
+                meta.genre ? Value(*meta.genre) : Value(nullptr), meta.lang ? Value(*meta.lang) : Value(nullptr),
+                meta_seq, order_text ? Value(*order_text) : Value(nullptr), order_seq});
+
+  json answer{{"accepted", accepted}, {"items", items}, {"conflicts", conflicts}, {"cursor", seq}};
+  if (!metadata_conflicts.empty()) answer["metadataConflicts"] = metadata_conflicts;
+  if (meta_conflict || (!meta_taken && meta_seq > request.cursor)) answer["meta"] = meta_json(meta);
+  if (order_text && (order_conflict || (!order_taken && order_seq > request.cursor)))
+    answer["order"] = json::parse(*order_text);
+  return answer;
+}
+
+json list_books(Transaction& tx, const std::string& account_id) {
+  json books = json::array();
+  for (const Row& row : tx.query("SELECT id, title, author FROM books WHERE account_id = $1 AND deleted = 0 ORDER BY id",
+                                 {account_id}))
+    books.push_back(json{{"id", row.text(0)}, {"title", row.text(1)}, {"author", row.text(2)}});
+  return books;
+}
+
+void delete_book(Transaction& tx, const std::string& account_id, const std::string& book_id) {
+  lock_account(tx, account_id);
+  tx.execute("DELETE FROM items WHERE account_id = $1 AND book_id = $2", {account_id, book_id});
+  // Deleting twice, or a book the service never saw, ends in the same state.
+  if (tx.execute("UPDATE books SET deleted = 1, title = '', author = '', genre = NULL, lang = NULL, item_order = NULL "
+                 "WHERE account_id = $1 AND id = $2",
+                 {account_id, book_id}) == 0)
+    tx.execute("INSERT INTO books (account_id, id, deleted) VALUES ($1, $2, 1)", {account_id, book_id});
+}
+
+}  // namespace tw

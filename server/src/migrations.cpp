@@ -1,0 +1,123 @@
+#include "migrations.h"
+
+#include <vector>
+
+#include "clock.h"
+
+namespace tw {
+namespace {
+
+struct Migration {
+  int version;
+  std::vector<const char*> statements;
+};
+
+// Append new versions at the end; never edit one that has shipped.
+const std::vector<Migration> migrations = {
+    {1,
+     {
+         "CREATE TABLE accounts ("
+         " id TEXT PRIMARY KEY,"
+         " name TEXT NOT NULL,"
+         " user_handle TEXT NOT NULL UNIQUE,"
+         " last_seq BIGINT NOT NULL DEFAULT 0,"
+         " created BIGINT NOT NULL)",
+
+         "CREATE TABLE sessions ("
+         " token_hash TEXT PRIMARY KEY,"
+         " account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
+         " kind TEXT NOT NULL,"
+         " created BIGINT NOT NULL,"
+         " expires BIGINT NOT NULL)",
+         "CREATE INDEX sessions_by_account ON sessions(account_id)",
+         "CREATE INDEX sessions_by_expiry ON sessions(expires)",
+
+         "CREATE TABLE passkeys ("
+         " credential_id TEXT PRIMARY KEY,"
+         " account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
+         " algorithm BIGINT NOT NULL,"
+         " public_key TEXT NOT NULL,"
+         " sign_count BIGINT NOT NULL,"
+         " created BIGINT NOT NULL)",
+         "CREATE INDEX passkeys_by_account ON passkeys(account_id)",
+
+         "CREATE TABLE challenges ("
+         " challenge TEXT PRIMARY KEY,"
+         " purpose TEXT NOT NULL,"
+         " account_id TEXT REFERENCES accounts(id) ON DELETE CASCADE,"
+         " user_handle TEXT,"
+         " name TEXT,"
+         " expires BIGINT NOT NULL)",
+         "CREATE INDEX challenges_by_expiry ON challenges(expires)",
+
+         "CREATE TABLE recovery_codes ("
+         " account_id TEXT PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,"
+         " locator_hash TEXT NOT NULL UNIQUE,"
+         " code_hash TEXT NOT NULL)",
+
+         "CREATE TABLE failed_attempts ("
+         " bucket TEXT NOT NULL,"
+         " attempted BIGINT NOT NULL)",
+         "CREATE INDEX failed_attempts_by_bucket ON failed_attempts(bucket, attempted)",
+         "CREATE INDEX failed_attempts_by_time ON failed_attempts(attempted)",
+
+         "CREATE TABLE google_links ("
+         " subject TEXT PRIMARY KEY,"
+         " account_id TEXT NOT NULL UNIQUE REFERENCES accounts(id) ON DELETE CASCADE)",
+
+         "CREATE TABLE desktop_codes ("
+         " code_hash TEXT PRIMARY KEY,"
+         " account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
+         " challenge TEXT NOT NULL,"
+         " expires BIGINT NOT NULL)",
+         "CREATE INDEX desktop_codes_by_expiry ON desktop_codes(expires)",
+
+         "CREATE TABLE books ("
+         " account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
+         " id TEXT NOT NULL,"
+         " deleted INTEGER NOT NULL DEFAULT 0,"
+         " title TEXT NOT NULL DEFAULT '',"
+         " author TEXT NOT NULL DEFAULT '',"
+         " genre TEXT,"
+         " lang TEXT,"
+         " meta_seq BIGINT NOT NULL DEFAULT 0,"
+         " item_order TEXT,"
+         " order_seq BIGINT NOT NULL DEFAULT 0,"
+         " PRIMARY KEY (account_id, id))",
+
+         "CREATE TABLE items ("
+         " account_id TEXT NOT NULL,"
+         " book_id TEXT NOT NULL,"
+         " id TEXT NOT NULL,"
+         " kind TEXT NOT NULL,"
+         " title TEXT NOT NULL,"
+         " body TEXT NOT NULL,"
+         " seq BIGINT NOT NULL,"
+         " deleted INTEGER NOT NULL DEFAULT 0,"
+         " PRIMARY KEY (account_id, book_id, id),"
+         " FOREIGN KEY (account_id, book_id) REFERENCES books(account_id, id) ON DELETE CASCADE)",
+         "CREATE INDEX items_by_change ON items(account_id, book_id, seq)",
+     }},
+};
+
+}  // namespace
+
+int migrate(Database& db) {
+  int reached = 0;
+  db.transact_exclusive([](Transaction& tx) {
+    tx.execute("CREATE TABLE IF NOT EXISTS schema_migrations (version BIGINT PRIMARY KEY, applied BIGINT NOT NULL)",
+               {});
+  });
+  for (const Migration& m : migrations) {
+    db.transact_exclusive([&](Transaction& tx) {
+      if (tx.query_one("SELECT 1 FROM schema_migrations WHERE version = $1", {std::int64_t{m.version}})) return;
+      for (const char* sql : m.statements) tx.execute(sql, {});
+      tx.execute("INSERT INTO schema_migrations (version, applied) VALUES ($1, $2)",
+                 {std::int64_t{m.version}, now_ms()});
+    });
+    reached = m.version;
+  }
+  return reached;
+}
+
+}  // namespace tw

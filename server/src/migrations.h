@@ -1,0 +1,10 @@
+#pragma once
+#include "database.h"
+
+namespace tw {
+
+// Brings the schema up to the newest version, each step in its own
+// transaction; returns the version reached.
+int migrate(Database& db);
+
+}  // namespace tw

@@ -1,0 +1,107 @@
+#include "postgres_database.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <pqxx/pqxx>
+
+namespace tw {
+namespace {
+
+class PostgresTransaction : public Transaction {
+ public:
+  explicit PostgresTransaction(pqxx::work& work) : work_(work) {}
+
+  std::vector<Row> query(std::string_view sql, const std::vector<Value>& params) override {
+    pqxx::result result = run(sql, params);
+    std::vector<Row> rows;
+    rows.reserve(result.size());
+    for (const auto& r : result) {
+      Row row;
+      for (const auto& field : r) {
+        if (field.is_null()) row.columns.emplace_back(nullptr);
+        else row.columns.emplace_back(std::string(field.c_str(), field.size()));
+      }
+      rows.push_back(std::move(row));
+    }
+    return rows;
+  }
+
+  std::int64_t execute(std::string_view sql, const std::vector<Value>& params) override {
+    return run(sql, params).affected_rows();
+  }
+
+ private:
+  pqxx::result run(std::string_view sql, const std::vector<Value>& params) {
+    std::vector<std::string> texts(params.size());
+    std::vector<const char*> pointers(params.size(), nullptr);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+      if (auto n = std::get_if<std::int64_t>(&params[i])) texts[i] = std::to_string(*n);
+      else if (auto s = std::get_if<std::string>(&params[i])) texts[i] = *s;
+      else continue;
+      pointers[i] = texts[i].c_str();
+    }
+    return work_.exec_params(std::string(sql), pqxx::prepare::make_dynamic_params(pointers));
+  }
+
+  pqxx::work& work_;
+};
+
+// A fixed set of connections; a transaction waits for a free one.
+class PostgresDatabase : public Database {
+ public:
+  PostgresDatabase(std::string uri, std::size_t size) : uri_(std::move(uri)) {
+    for (std::size_t i = 0; i < size; ++i) idle_.push_back(std::make_unique<pqxx::connection>(uri_));
+  }
+
+  void transact(const std::function<void(Transaction&)>& work) override { run(work, false); }
+  void transact_exclusive(const std::function<void(Transaction&)>& work) override { run(work, true); }
+  std::string engine() const override { return "postgres"; }
+
+ private:
+  void run(const std::function<void(Transaction&)>& work, bool exclusive) {
+    auto connection = acquire();
+    try {
+      // A connection the server dropped is replaced before it is used again.
+      if (!connection || !connection->is_open()) connection = std::make_unique<pqxx::connection>(uri_);
+      pqxx::work w(*connection);
+      // Any fixed key will do: it only has to be the same in every process.
+      if (exclusive) w.exec("SELECT pg_advisory_xact_lock(7411)");
+      PostgresTransaction tx(w);
+      work(tx);
+      w.commit();
+    } catch (...) {
+      release(std::move(connection));
+      throw;
+    }
+    release(std::move(connection));
+  }
+
+  std::unique_ptr<pqxx::connection> acquire() {
+    std::unique_lock lock(mutex_);
+    freed_.wait(lock, [&] { return !idle_.empty(); });
+    auto c = std::move(idle_.back());
+    idle_.pop_back();
+    return c;
+  }
+
+  void release(std::unique_ptr<pqxx::connection> c) {
+    {
+      std::lock_guard lock(mutex_);
+      idle_.push_back(std::move(c));
+    }
+    freed_.notify_one();
+  }
+
+  std::string uri_;
+  std::mutex mutex_;
+  std::condition_variable freed_;
+  std::vector<std::unique_ptr<pqxx::connection>> idle_;
+};
+
+}  // namespace
+
+std::unique_ptr<Database> open_postgres_database(const std::string& uri, std::size_t connections) {
+  return std::make_unique<PostgresDatabase>(uri, connections);
+}
+
+}  // namespace tw

@@ -1,0 +1,26 @@
+#include "routes.h"
+
+namespace tw {
+
+void add_session_routes(httplib::Server& server, Services& services) {
+  server.Get("/api/me", api_route(services, [](ApiCall& call) {
+               const auto& session = call.session();
+               if (!session) return json{{"user", nullptr}};
+               bool google = false;
+               call.services.db.transact([&](Transaction& tx) {
+                 google = tx.query_one("SELECT 1 FROM google_links WHERE account_id = $1", {session->account_id})
+                              .has_value();
+               });
+               return json{{"user", {{"id", session->account_id}, {"name", session->name}}}, {"google", google}};
+             }));
+
+  // Ends the presented session only: the writer's other devices stay signed in.
+  server.Post("/api/auth/logout", api_route(services, [](ApiCall& call) {
+                if (const auto& session = call.session())
+                  call.services.db.transact([&](Transaction& tx) { end_session(tx, session->token_hash); });
+                if (!call.by_bearer()) call.clear_session_cookie();
+                return json::object();
+              }));
+}
+
+}  // namespace tw

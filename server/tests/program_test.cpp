@@ -1,0 +1,116 @@
+// The installed program itself: options, start, a request, and a clean stop.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "device.h"
+#include "test_service.h"
+
+namespace tw::test {
+namespace {
+
+struct Program {
+  pid_t pid = -1;
+  FILE* out = nullptr;
+
+  explicit Program(std::vector<std::string> args) {
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) throw std::runtime_error("no pipe");
+    pid = fork();
+    if (pid == 0) {
+      dup2(pipe_fds[1], STDOUT_FILENO);
+      dup2(pipe_fds[1], STDERR_FILENO);
+      close(pipe_fds[0]);
+      std::vector<char*> argv{const_cast<char*>(ACCOUNT_PROGRAM)};
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(ACCOUNT_PROGRAM, argv.data());
+      _exit(127);
+    }
+    close(pipe_fds[1]);
+    out = fdopen(pipe_fds[0], "r");
+  }
+  std::string line() {
+    char buffer[1024];
+    return std::fgets(buffer, sizeof buffer, out) ? buffer : "";
+  }
+  int stop() {
+    kill(pid, SIGTERM);
+    return wait();
+  }
+  int wait() {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  ~Program() {
+    if (pid > 0) stop();
+    if (out) std::fclose(out);
+  }
+};
+
+class ProgramTest : public ::testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Engines, ProgramTest, ::testing::Values("sqlite", "postgres"), [](const auto& i) { return i.param; });
+
+TEST_P(ProgramTest, StartsServesAndStopsOnSigterm) {
+  auto dir = std::filesystem::temp_directory_path() / ("tw-program-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::string db;
+  try {
+    db = fresh_database(GetParam(), dir.string());
+  } catch (const std::exception& e) {
+    FAIL() << e.what();
+  }
+  Program program({"--db", db, "--listen", "127.0.0.1:0", "--origin", "https://books.test"});
+  std::string first = program.line();
+  std::smatch port;
+  ASSERT_TRUE(std::regex_search(first, port, std::regex("listening on 127\\.0\\.0\\.1:([0-9]+)"))) << first;
+  EXPECT_EQ(first.find("host="), std::string::npos) << "the database address is not printed";
+  Device d(std::stoi(port[1]));
+  EXPECT_EQ(d.get("/api/me").body, json({{"user", nullptr}}));
+
+  // A second service on the same port fails instead of sharing it.
+  Program second({"--db", "sqlite:" + (dir / "second.db").string(), "--listen", "127.0.0.1:" + port[1].str()});
+  std::string refusal = second.line();
+  bool refused = refusal.find("cannot listen") != std::string::npos;
+  EXPECT_TRUE(refused) << refusal;
+  EXPECT_EQ(refused ? second.wait() : second.stop(), 1);
+  EXPECT_EQ(program.stop(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+// One program serves the web edition and its API on one origin.
+TEST(Program, ServesTheWebEditionBesideTheApi) {
+  auto web = std::filesystem::temp_directory_path() / ("tw-web-" + std::to_string(getpid()));
+  std::filesystem::create_directories(web);
+  std::ofstream(web / "index.html") << "<!doctype html><title>Tomewright</title>";
+  {
+    TestService service({.web_dir = web.string()});
+    httplib::Client client("127.0.0.1", service.port());
+    auto page = client.Get("/?desktop=40123&state=abcdefghijklmnopqrstuv&challenge=x");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("Tomewright"), std::string::npos);
+    auto unknown = client.Get("/api/nothing");
+    EXPECT_EQ(unknown->status, 404);
+    EXPECT_EQ(json::parse(unknown->body)["error"], "not found");
+    EXPECT_EQ(client.Get("/../../etc/passwd")->status, 404);
+  }
+  std::filesystem::remove_all(web);
+}
+
+TEST(Program, RefusesBadOptionsWithAMessage) {
+  Program program({"--origin", "http://books.test", "--db", "sqlite:/nonexistent/x.db"});
+  EXPECT_NE(program.line().find("https://"), std::string::npos);
+  EXPECT_EQ(program.wait(), 1);
+}
+
+}  // namespace
+}  // namespace tw::test

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+namespace tw::test {
+
+// A private PostgreSQL server for this test run: initdb into a temporary
+// folder, listening only on a socket in that folder, removed at exit. As root
+// it runs as the "postgres" user, since PostgreSQL refuses to run as root.
+class PostgresInstance {
+ public:
+  // Starts the server on first use; throws std::runtime_error saying why it could not.
+  static PostgresInstance& get();
+  // Before the first get(): write to disk as a deployment would (fsync on;
+  // commits not waiting for the flush, like the SQLite engine's WAL with
+  // synchronous=NORMAL). Tests run without fsync.
+  static void keep_fsync();
+  ~PostgresInstance();
+
+  // A new, empty database; returns its connection URI.
+  std::string create_database();
+
+ private:
+  PostgresInstance();
+  std::string admin_uri() const;
+
+  std::string dir_;
+  std::string bin_;
+  int next_database_ = 0;
+  static inline bool fsync_ = false;
+};
+
+}  // namespace tw::test

@@ -1,0 +1,256 @@
+// Library sync between devices of one account, as the workspace speaks it.
+#include <set>
+#include <thread>
+
+#include "crypto.h"
+#include "service_fixture.h"
+
+namespace tw::test {
+namespace {
+
+json chapter(const std::string& id, const std::string& body, std::int64_t base_seq, const char* kind = "chapter") {
+  return {{"id", id}, {"kind", kind}, {"title", ""}, {"body", body}, {"baseSeq", base_seq}};
+}
+
+json deletion(const std::string& id, std::int64_t base_seq) {
+  return {{"id", id}, {"kind", "chapter"}, {"title", ""}, {"body", ""}, {"baseSeq", base_seq}, {"deleted", true}};
+}
+
+// One device's copy of one book: its cursor and the seq of each item it holds.
+struct Replica {
+  explicit Replica(Device& device, std::string book = random_uuid()) : device(device), book(std::move(book)) {}
+
+  Device& device;
+  std::string book;
+  std::int64_t cursor = 0;
+  std::map<std::string, std::int64_t> seqs;
+  std::map<std::string, std::string> bodies;
+
+  Reply exchange(json items, json extra = json::object()) {
+    json body = {{"cursor", cursor}};
+    for (auto& [k, v] : extra.items()) body[k] = v;
+    body["items"] = std::move(items);
+    Reply r = device.post("/api/books/" + book + "/sync", body);
+    if (r.status != 200) return r;
+    for (auto& [id, seq] : r.body["accepted"].items()) seqs[id] = seq;
+    for (const json& i : r.body["items"]) {
+      seqs[i["id"]] = i["seq"];
+      if (i.value("deleted", false)) bodies.erase(i["id"]);
+      else bodies[i["id"]] = i["body"];
+    }
+    cursor = r.body["cursor"];
+    return r;
+  }
+};
+
+class SyncTest : public ServiceTest {
+ protected:
+  // Two devices signed in to one account, each with its copy of one new book.
+  void two_devices() {
+    a_.emplace(signed_in_device(passkey_));
+    b_.emplace(device());
+    ASSERT_EQ(b_->sign_in(passkey_), 200);
+    on_a_.emplace(Replica{*a_});
+    on_b_.emplace(Replica{*b_, on_a_->book});
+  }
+
+  SoftAuthenticator passkey_;
+  std::optional<Device> a_, b_;
+  std::optional<Replica> on_a_, on_b_;
+};
+TW_BOTH_ENGINES(SyncTest);
+
+TEST_P(SyncTest, ABookMadeOnOneDeviceReachesTheOther) {
+  two_devices();
+  Device &b = *b_;
+  Replica &on_a = *on_a_, &on_b = *on_b_;
+  json meta = {{"title", "Kitap"}, {"author", "Ada"}, {"genre", "roman"}};
+  Reply first = on_a.exchange({chapter("c1", "# One\n", 0), chapter("s1", "scene", 0, "scene"), chapter("p1", "", 0, "part")},
+                              {{"meta", meta}, {"order", {"p1", "c1", "s1"}}});
+  ASSERT_EQ(first.status, 200) << first.body;
+  EXPECT_EQ(first.body["accepted"].size(), 3u);
+  EXPECT_TRUE(first.body["items"].empty()) << "a device is not sent back what it just sent";
+  EXPECT_TRUE(first.body["conflicts"].empty());
+  EXPECT_FALSE(first.body.contains("metadataConflicts"));
+
+  Reply listed = b.get("/api/books");
+  ASSERT_EQ(listed.body["books"].size(), 1u);
+  EXPECT_EQ(listed.body["books"][0], json({{"id", on_a.book}, {"title", "Kitap"}, {"author", "Ada"}}));
+
+  Reply pulled = on_b.exchange(json::array());
+  EXPECT_EQ(pulled.body["items"].size(), 3u);
+  EXPECT_EQ(on_b.bodies["c1"], "# One\n");
+  EXPECT_EQ(pulled.body["meta"], meta);
+  EXPECT_EQ(pulled.body["order"], json({"p1", "c1", "s1"}));
+  EXPECT_EQ(pulled.body["items"][1]["kind"], "scene");
+  EXPECT_EQ(pulled.body["cursor"], first.body["cursor"]);
+  EXPECT_TRUE(on_b.exchange(json::array()).body["items"].empty()) << "nothing new after the cursor";
+}
+
+TEST_P(SyncTest, EditsOnBothSidesOfOneItemConflictAndLoseNeitherText) {
+  two_devices();
+  Replica &on_a = *on_a_, &on_b = *on_b_;
+  on_a.exchange({chapter("c1", "base", 0)});
+  on_b.exchange(json::array());
+  std::int64_t base = on_b.seqs["c1"];
+
+  ASSERT_EQ(on_a.exchange({chapter("c1", "text of A", base)}).body["accepted"].size(), 1u);
+  Reply clash = on_b.exchange({chapter("c1", "text of B", base)});
+  EXPECT_EQ(clash.body["conflicts"], json::array({{{"id", "c1"}}}));
+  EXPECT_TRUE(clash.body["accepted"].empty());
+  ASSERT_EQ(clash.body["items"].size(), 1u);
+  EXPECT_EQ(clash.body["items"][0]["body"], "text of A");
+
+  // B keeps its text in its history and may send it again on the new base.
+  Reply resent = on_b.exchange({chapter("c1", "text of B", on_b.seqs["c1"])});
+  EXPECT_EQ(resent.body["accepted"].size(), 1u);
+  on_a.exchange(json::array());
+  EXPECT_EQ(on_a.bodies["c1"], "text of B");
+
+  // The same text from both sides is no conflict.
+  std::int64_t old = on_a.seqs["c1"];
+  on_a.exchange({chapter("c1", "same", old)});
+  EXPECT_TRUE(on_b.exchange({chapter("c1", "same", old)}).body["conflicts"].empty());
+}
+
+TEST_P(SyncTest, DeletionsTravelAndConflictWithEdits) {
+  two_devices();
+  Replica &on_a = *on_a_, &on_b = *on_b_;
+  on_a.exchange({chapter("c1", "one", 0), chapter("c2", "two", 0), chapter("c3", "three", 0)});
+  on_b.exchange(json::array());
+
+  on_a.exchange({deletion("c1", on_a.seqs["c1"])});
+  Reply got = on_b.exchange(json::array());
+  ASSERT_EQ(got.body["items"].size(), 1u);
+  EXPECT_EQ(got.body["items"][0]["deleted"], true);
+  EXPECT_EQ(on_b.bodies.count("c1"), 0u);
+
+  // A deletion of an item changed elsewhere is refused; the item comes back.
+  on_a.exchange({chapter("c2", "two, edited", on_a.seqs["c2"])});
+  Reply refused = on_b.exchange({deletion("c2", on_a.seqs["c2"] - 1)});
+  EXPECT_EQ(refused.body["conflicts"], json::array({{{"id", "c2"}}}));
+  EXPECT_EQ(on_b.bodies["c2"], "two, edited");
+
+  // An edit of an item deleted elsewhere brings it back rather than looping.
+  on_a.exchange({deletion("c3", on_a.seqs["c3"])});
+  Reply revived = on_b.exchange({chapter("c3", "three, kept", on_b.seqs["c3"])});
+  EXPECT_EQ(revived.body["accepted"].count("c3"), 1u);
+  on_a.exchange(json::array());
+  EXPECT_EQ(on_a.bodies["c3"], "three, kept");
+}
+
+TEST_P(SyncTest, DetailsAndOrderChangedElsewhereConflict) {
+  two_devices();
+  Device &a = *a_;
+  Replica &on_a = *on_a_, &on_b = *on_b_;
+  json meta = {{"title", "T"}, {"author", "A"}};
+  on_a.exchange({chapter("c1", "1", 0), chapter("c2", "2", 0)}, {{"meta", meta}, {"order", {"c1", "c2"}}});
+  on_b.exchange(json::array());
+
+  json meta_a = {{"title", "T by A"}, {"author", "A"}, {"lang", "tr"}};
+  on_a.exchange(json::array(), {{"meta", meta_a}, {"order", {"c2", "c1"}}});
+  Reply clash = on_b.exchange(json::array(), {{"meta", {{"title", "T by B"}, {"author", "B"}}}, {"order", {"c1", "c2"}}});
+  EXPECT_EQ(clash.body["metadataConflicts"], json({"meta", "order"}));
+  EXPECT_EQ(clash.body["meta"], meta_a);
+  EXPECT_EQ(clash.body["order"], json({"c2", "c1"}));
+
+  // "Apply my change" sends the kept version again, from the new cursor.
+  Reply applied = on_b.exchange(json::array(), {{"meta", {{"title", "T by B"}, {"author", "B"}}}});
+  EXPECT_FALSE(applied.body.contains("metadataConflicts"));
+  EXPECT_EQ(a.get("/api/books").body["books"][0]["title"], "T by B");
+}
+
+TEST_P(SyncTest, ADeletedBookAnswers410) {
+  SoftAuthenticator passkey;
+  Device a = signed_in_device(passkey);
+  Replica on_a{a};
+  on_a.exchange({chapter("c1", "text", 0)}, {{"meta", {{"title", "Gone"}, {"author", ""}}}});
+  EXPECT_EQ(a.del("/api/books/" + on_a.book).status, 200);
+  EXPECT_EQ(on_a.exchange({chapter("c1", "more", on_a.seqs["c1"])}).status, 410);
+  EXPECT_TRUE(a.get("/api/books").body["books"].empty());
+  EXPECT_EQ(a.del("/api/books/" + on_a.book).status, 200) << "deleting again is no error";
+  EXPECT_EQ(a.del("/api/books/" + random_uuid()).status, 200) << "nor is a book the service never had";
+}
+
+TEST_P(SyncTest, LibraryCallsNeedASession) {
+  Device nobody = device();
+  std::string book = random_uuid();
+  EXPECT_EQ(nobody.get("/api/books").status, 401);
+  EXPECT_EQ(nobody.del("/api/books/" + book).status, 401);
+  EXPECT_EQ(nobody.post("/api/books/" + book + "/sync", {{"cursor", 0}, {"items", json::array()}}).status, 401);
+}
+
+TEST_P(SyncTest, AnotherAccountsIdsReadNothingAndChangeNothing) {
+  SoftAuthenticator owner_key, other_key;
+  Device owner = signed_in_device(owner_key);
+  Device other = signed_in_device(other_key);
+  Replica mine{owner};
+  mine.exchange({chapter("c1", "private text", 0)}, {{"meta", {{"title", "Private"}, {"author", "O"}}}});
+
+  Replica theirs{other, mine.book};
+  Reply peek = theirs.exchange({chapter("c1", "overwrite", mine.seqs["c1"])});
+  ASSERT_EQ(peek.status, 200);
+  EXPECT_TRUE(peek.body["items"].empty());
+  EXPECT_FALSE(peek.body.contains("meta"));
+  EXPECT_EQ(other.del("/api/books/" + mine.book).status, 200);
+
+  Reply check = Replica{owner, mine.book}.exchange(json::array());
+  ASSERT_EQ(check.status, 200);
+  ASSERT_EQ(check.body["items"].size(), 1u);
+  EXPECT_EQ(check.body["items"][0]["body"], "private text");
+  EXPECT_EQ(owner.get("/api/books").body["books"][0]["title"], "Private");
+}
+
+// Devices write at once through two service processes on one database while
+// another reads with its cursor: every change must reach the reader, and
+// sequence numbers are never handed out twice.
+TEST_P(SyncTest, CursorsNeverSkipAChangeUnderConcurrentWritesThroughTwoServices) {
+  TestService second({.database = service_->database()});
+  SoftAuthenticator passkey;
+  Device first = signed_in_device(passkey);
+  std::string book = random_uuid();
+  constexpr int writers = 4, rounds = 8;
+  std::vector<std::map<std::string, std::int64_t>> accepted(writers);
+  std::atomic<bool> done = false;
+  std::vector<std::thread> threads;
+  for (int w = 0; w < writers; ++w)
+    threads.emplace_back([&, w] {
+      Device d(w % 2 ? second.port() : service_->port());
+      d.cookie = first.cookie;
+      Replica r{d, book};
+      for (int round = 0; round < rounds; ++round) {
+        std::string id = std::to_string(w) + "-" + std::to_string(round % 3);
+        r.exchange({chapter(id, "round " + std::to_string(round), r.seqs[id])});
+        for (auto& [k, v] : r.seqs) accepted[w][k] = std::max(accepted[w][k], v);
+      }
+    });
+  Device reader_device = device();
+  reader_device.cookie = first.cookie;
+  Replica reader{reader_device, book};
+  std::set<std::int64_t> seen_cursors;
+  std::thread reading([&] {
+    while (!done) {
+      std::int64_t before = reader.cursor;
+      if (reader.exchange(json::array()).status == 200) {
+        EXPECT_GE(reader.cursor, before);
+      }
+    }
+  });
+  for (auto& t : threads) t.join();
+  done = true;
+  reading.join();
+  reader.exchange(json::array());
+
+  std::map<std::string, std::int64_t> latest;
+  std::set<std::int64_t> all_seqs;
+  for (const auto& m : accepted)
+    for (const auto& [id, seq] : m) latest[id] = std::max(latest[id], seq);
+  for (const auto& [id, seq] : latest) {
+    EXPECT_EQ(reader.seqs[id], seq) << id << " was skipped";
+    EXPECT_TRUE(all_seqs.insert(seq).second) << "seq " << seq << " given twice";
+  }
+  EXPECT_EQ(latest.size(), static_cast<std::size_t>(writers * 3));
+}
+
+}  // namespace
+}  // namespace tw::test
