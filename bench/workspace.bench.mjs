@@ -70,28 +70,22 @@ try {
   await page.locator('.cm-content').click();
   await page.keyboard.press('Control+End');
   const before = await page.evaluate(() => window.tomewrightRowRenders());
-  const toCount = [];
+  // Each change of the count is timed from the key that caused it.
+  await page.evaluate(() => {
+    window.__toCount = [];
+    let pressed = 0;
+    document.addEventListener('keydown', (event) => (pressed = event.timeStamp), true);
+    new MutationObserver(() => window.__toCount.push(performance.now() - pressed)).observe(document.querySelector('.word-count'), {
+      characterData: true,
+      childList: true,
+      subtree: true,
+    });
+  });
   for (let i = 0; i < 100; i++) {
-    const word = i % 5 === 4;
-    const waited = page.evaluate(
-      (changes) =>
-        new Promise((done) => {
-          const status = document.querySelector('.word-count');
-          const start = performance.now();
-          if (!changes) return done(null);
-          const seen = new MutationObserver(() => {
-            seen.disconnect();
-            done(performance.now() - start);
-          });
-          seen.observe(status, { characterData: true, childList: true, subtree: true });
-        }),
-      word,
-    );
-    await page.keyboard.type(word ? ' ' : 'a');
-    if (word) await page.keyboard.type('w');
-    const ms = await waited;
-    if (ms !== null) toCount.push(ms);
+    await page.keyboard.type(i % 5 === 4 ? ' ' : 'w');
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0))));
   }
+  const toCount = await page.evaluate(() => window.__toCount);
   const after = await page.evaluate(() => window.tomewrightRowRenders());
   console.log(`keystroke to the new word count in the status line: median ${median(toCount).toFixed(1)} ms over ${toCount.length} new words`);
   console.log(`outline rows redrawn by 100 keystrokes: ${after - before} (rows whose own count changed; goal 0 for keystrokes that change no title or count)`);
