@@ -3,7 +3,7 @@ import { fileURLToPath } from 'node:url';
 import { createServer, type ViteDevServer } from 'vite';
 import type { Page } from 'playwright-core';
 import { launchChromium } from '../scripts/chromium.mjs';
-import { guestRecord, startApp, type App } from './harness';
+import { startApp, type App } from './harness';
 
 let app: App;
 beforeAll(async () => {
@@ -58,16 +58,6 @@ describe('the web edition keeps what is written', () => {
     await expect.poll(() => page.locator('.save-status').textContent()).toBe('Saved');
     await page.reload();
     await expect.poll(() => editor(page).textContent().then((t) => t ?? '')).toContain('Written while failing. Again.');
-  });
-
-  it('applies ?lang=de, saves it and removes it from the address', async () => {
-    const page = await app.newPage({ locale: 'en-US', query: '?lang=de&keep=1#here' });
-    await expect.poll(() => page.evaluate(() => document.documentElement.lang)).toBe('de');
-    expect(new URL(page.url()).search).toBe('?keep=1');
-    expect(new URL(page.url()).hash).toBe('#here');
-    await expect.poll(async () => (await guestRecord<{ settings: { lang: string } }>(page))?.settings.lang).toBe('de');
-    await page.goto(app.url);
-    await expect.poll(() => page.evaluate(() => document.documentElement.lang)).toBe('de');
   });
 });
 

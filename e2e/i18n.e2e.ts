@@ -40,21 +40,18 @@ describe('interface language', () => {
     expect(await root(page)).toEqual({ lang: 'ar', dir: 'rtl' });
   });
 
-  it('applies ?lang=ota, saves it and removes it from the address', async () => {
-    const page = await app.newPage({ locale: 'en-US', query: '?lang=ota&keep=1' });
-    await newButton(page, 'يڭى').waitFor();
-    expect(await root(page)).toEqual({ lang: 'ota', dir: 'rtl' });
-    expect(new URL(page.url()).search).toBe('?keep=1');
-    await expect.poll(() => storedLang(page)).toBe('ota');
+  it.each([
+    ['?lang=ota&keep=1#here', 'ota', 'rtl', '?keep=1'],
+    ['?lang=de', 'de', 'ltr', ''],
+    ['?lang=xx', 'en', 'ltr', '?lang=xx'],
+  ])('starting with %s shows %s (%s), keeps %j in the address, and remembers a known language', async (query, lang, dir, left) => {
+    const page = await app.newPage({ locale: 'en-US', query });
+    await expect.poll(() => root(page)).toEqual({ lang, dir });
+    expect(new URL(page.url()).search).toBe(left);
+    if (query.includes('#')) expect(new URL(page.url()).hash).toBe('#here');
+    if (lang === 'en') return;
+    await expect.poll(() => storedLang(page)).toBe(lang);
     await page.goto(app.url);
-    await newButton(page, 'يڭى').waitFor();
-    expect(await root(page)).toEqual({ lang: 'ota', dir: 'rtl' });
-  });
-
-  it('leaves an unknown ?lang in the address and changes nothing', async () => {
-    const page = await app.newPage({ locale: 'en-US', query: '?lang=xx' });
-    await newButton(page, 'New').waitFor();
-    expect(new URL(page.url()).search).toBe('?lang=xx');
-    expect((await root(page)).lang).toBe('en');
+    await expect.poll(() => root(page)).toEqual({ lang, dir });
   });
 });

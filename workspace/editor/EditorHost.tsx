@@ -1,7 +1,7 @@
 // The React side of the editor: an empty `editor-host` frame until the editor module
 // has arrived, then one live editor that follows the properties it is given.
 import { useEffect, useRef, useState } from 'react';
-import { loadOnce } from '../ui/root/lazy';
+import { loadOnce } from '../loadOnce';
 import type { EditorHandle, EditorProps } from './index';
 
 type EditorModule = typeof import('./index');

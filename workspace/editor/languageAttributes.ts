@@ -3,7 +3,7 @@
 import type { Range } from '@codemirror/state';
 import { Decoration, type DecorationSet, EditorView } from '@codemirror/view';
 import { decorationPlugin, forEachVisibleLine } from './decorationPlugin';
-import { bookLanguageEntry } from '../ui/i18n/languages';
+import { bookLanguageEntry } from '../i18n/languages';
 
 const autoDirection = Decoration.line({ attributes: { dir: 'auto' } });
 

@@ -1,5 +1,5 @@
 // Defaults taken from the platform at start.
-import { detectUiLanguage } from '../ui/i18n/languages';
+import { detectUiLanguage } from '../i18n/languages';
 import { todayStamp } from './helpers';
 import type { RuntimeFields, Settings, Workspace } from './types';
 

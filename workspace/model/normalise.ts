@@ -1,6 +1,6 @@
 // Reading a stored Workspace: fill in what older records lack, and salvage what
 // can be read from a damaged one instead of throwing it away.
-import { isUiLanguage } from '../ui/i18n/languages';
+import { isUiLanguage } from '../i18n/languages';
 import { todayStamp } from './helpers';
 import { migrateTheme } from './theme';
 import type { Book, BookItem, Settings, Workspace } from './types';

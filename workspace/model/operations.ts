@@ -1,6 +1,6 @@
 // The named changes of book data, as pure functions from the Workspace to the
 // fields they replace. The store merges their results and asks for a save.
-import { translate } from '../ui/i18n/translate';
+import { translate } from '../i18n/translate';
 import { activeBook, guideHeading, newItem, pickActive, todayStamp, uuid } from './helpers';
 import { wordDelta } from './wordDelta';
 import { onActiveBook, pushVersion, replaceBook, replaceItem, without } from './records';
@@ -25,7 +25,8 @@ function firstChapterBody(lang: string): string {
   return `# ${translate(lang, 'newChapter')}\n\n`;
 }
 
-export function addBook(ws: Workspace, templateId: string | undefined, now: number): { patch: Partial<Workspace>; id: string } {
+/** A new book made on this device, from a template when one is named; not yet in the library. */
+export function newBook(ws: Workspace, templateId: string | undefined, now: number): Book {
   const lang = ws.settings.lang;
   const chapter = newItem('chapter', '', firstChapterBody(lang), now);
   let book: Book = {
@@ -41,7 +42,17 @@ export function addBook(ws: Workspace, templateId: string | undefined, now: numb
   };
   const template = templateId && templateId !== 'bos' ? templateBook(templateId, lang) : undefined;
   if (template) book = { ...book, ...template, template: templateId };
-  return { patch: { books: [book, ...ws.books], activeBookId: book.id }, id: book.id };
+  return book;
+}
+
+/** A whole book goes first on the shelf and opens, in one change. */
+export function addWholeBook(ws: Workspace, book: Book): Partial<Workspace> {
+  return { books: [book, ...ws.books], activeBookId: book.id };
+}
+
+export function addBook(ws: Workspace, templateId: string | undefined, now: number): { patch: Partial<Workspace>; id: string } {
+  const book = newBook(ws, templateId, now);
+  return { patch: addWholeBook(ws, book), id: book.id };
 }
 
 export function updateBook(ws: Workspace, id: string, fields: BookFields): Partial<Workspace> {

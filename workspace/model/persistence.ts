@@ -2,7 +2,7 @@
 // identity, at most once per 600 ms window and one write at a time. A write
 // puts only the pieces that changed, in one transaction; the journal covers
 // the moment the page goes away before a write has committed.
-import { langFromQuery } from '../ui/i18n/languages';
+import { langFromQuery } from '../i18n/languages';
 import { defaultWorkspace } from './defaults';
 import { createJournal, type Journal } from './journal';
 import type { KeyValue } from './kv';

@@ -50,6 +50,10 @@ export function createWorkspaceStore(deps: StoreDeps): WorkspaceStore {
         patch(() => change);
         return id;
       },
+      addWholeBook: (book) => {
+        patch((s) => ops.addWholeBook(s, book));
+        return book.id;
+      },
       updateBook: (id, fields) => patch((s) => ops.updateBook(s, id, fields)),
       trashBook: (id) => patch((s) => ops.trashBook(s, id, now())),
       restoreBook: (id) => patch((s) => ops.restoreBook(s, id)),

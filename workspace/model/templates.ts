@@ -8,4 +8,3 @@ export { SAMPLES, sampleById, sampleForTemplate } from './templates/samples';
 export type { SampleWork } from './templates/samples';
 export { langIndex, sampleCopy, templateBook } from './templates/build';
 export type { TemplateBook } from './templates/build';
-export { openSampleCopy } from './templates/openSample';

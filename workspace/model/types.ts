@@ -130,6 +130,8 @@ export interface Operations {
   setAccount(account: Account | null): void;
   openBook(id: string | null): void;
   addBook(templateId?: string): string;
+  /** Adds a book built elsewhere (an import, a sample copy) and opens it. */
+  addWholeBook(book: Book): string;
   updateBook(id: string, fields: BookFields): void;
   setCover(id: string, file: Blob & { name?: string }): Promise<void>;
   removeCover(id: string): void;

@@ -4,7 +4,7 @@ import '../../web/styles/base.css';
 import '../../web/styles/themes.css';
 import { createRoot } from 'react-dom/client';
 import { workspaceStore } from '../model/workspace';
-import { loadCatalogue } from './i18n/translate';
+import { loadCatalogue } from '../i18n/translate';
 import { installFullScreenTracking } from './root/fullScreen';
 import { installReloadGuard } from './root/reloadGuard';
 import { applyRootState, rootStateChanged } from './root/rootElement';

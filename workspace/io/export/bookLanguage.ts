@@ -1,7 +1,7 @@
 // The language every export is written in: the book's own when it is a book
 // language, else Turkish. The interface language plays no part.
 import type { Book } from '../../model/types';
-import { bookLangTag, bookLanguageEntry, isBookLanguage } from '../../ui/i18n/languages';
+import { bookLangTag, bookLanguageEntry, isBookLanguage } from '../../i18n/languages';
 
 export interface ExportLanguage {
   code: string;

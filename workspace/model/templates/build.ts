@@ -1,5 +1,5 @@
 // Turning built-in content into book records.
-import { isTurkishGroup } from '../../ui/i18n/languages';
+import { isTurkishGroup } from '../../i18n/languages';
 import { guideHeading, isNoteOrPlan, newItem } from '../helpers';
 import type { Book, BookItem } from '../types';
 import { templateById, type OutlineEntry } from './catalogue';

@@ -3,8 +3,11 @@ import { defaultSettings, defaultWorkspace } from '../defaults';
 import { displayTitle, isNoteOrPlan, stripGuides } from '../helpers';
 import { createWorkspaceStore, type WorkspaceStore } from '../store';
 import { GUIDES, guideFor, SAMPLES, sampleById, TEMPLATE_GROUPS, TEMPLATES, templateById } from '../templates';
-import { openSampleCopy } from './openSample';
+import { sampleBook } from '../sampleBook';
 import type { Book, BookItem } from '../types';
+
+/** Adds an editable copy of a sample as the library does: one whole book, one change. */
+const openSampleCopy = (store: WorkspaceStore, sample: Parameters<typeof sampleBook>[1]) => store.getState().addWholeBook(sampleBook(store.getState(), sample));
 
 function storeIn(lang: string): WorkspaceStore {
   const blobs = new Map<string, Blob>();
@@ -184,9 +187,12 @@ describe('opening a copy of a sample', () => {
     expect(stripGuides(book.items[1].body)).toBe('# Karakterler\n\n');
   });
 
-  it('makes independent books from the same sample', () => {
+  it('makes independent books from the same sample, each in one change', () => {
     const store = storeIn('tr');
+    let changes = 0;
+    store.subscribe(() => changes++);
     const a = openSampleCopy(store, sampleById('mercedes')!);
+    expect(changes).toBe(1);
     const b = openSampleCopy(store, sampleById('mercedes')!);
     expect(a).not.toBe(b);
     const [first, second] = store.getState().books;

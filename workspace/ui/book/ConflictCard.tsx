@@ -2,7 +2,7 @@
 import type { Book } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
 import { conflictCardTexts } from '../i18n/screens/conflictCard';
-import { screenTexts } from '../i18n/translate';
+import { screenTexts } from '../../i18n/translate';
 import { applyMine, keepTheirs } from './resolveConflict';
 
 export function ConflictCard({ lang, book }: { lang: string; book: Book }) {

@@ -2,7 +2,7 @@
 import { useEffect, useRef } from 'react';
 import type { Book } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
-import { translate } from '../i18n/translate';
+import { translate } from '../../i18n/translate';
 import { viewState } from '../root/viewState';
 import { showToast } from './toast';
 

@@ -4,7 +4,7 @@ import { ChevronLeft, ChevronRight } from 'lucide-react';
 import { useStore } from 'zustand';
 import type { Book, BookItem } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
-import { translate } from '../i18n/translate';
+import { translate } from '../../i18n/translate';
 import { itemWords } from '../outline/itemWords';
 import { viewState } from '../root/viewState';
 import { useWorkspace } from '../useWorkspace';

@@ -3,7 +3,7 @@ import { Clock, Globe, Settings, Target } from 'lucide-react';
 import { useStore } from 'zustand';
 import type { Book, BookItem } from '../../model/types';
 import { bookWorkspaceTexts } from '../i18n/screens/bookWorkspace';
-import { screenTexts, translate } from '../i18n/translate';
+import { screenTexts, translate } from '../../i18n/translate';
 import { viewState, type Panel } from '../root/viewState';
 import { HistoryTab } from './panel/HistoryTab';
 import { PublishTab } from '../publish/PublishTab';

@@ -6,7 +6,7 @@ import { displayTitle } from '../../model/helpers';
 import type { Book, BookItem } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
 import { bookWorkspaceTexts } from '../i18n/screens/bookWorkspace';
-import { screenTexts, translate, type TextKey } from '../i18n/translate';
+import { screenTexts, translate, type TextKey } from '../../i18n/translate';
 import { toggleFullScreen } from '../root/fullScreen';
 import { viewState } from '../root/viewState';
 import { showToast } from './toast';

@@ -2,7 +2,7 @@
 // switches; the text commands join it with the formatting module.
 import { Eye, Keyboard } from 'lucide-react';
 import { workspaceStore } from '../../model/workspace';
-import { translate } from '../i18n/translate';
+import { translate } from '../../i18n/translate';
 import { useWorkspace } from '../useWorkspace';
 
 export function Toolbar({ lang }: { lang: string }) {

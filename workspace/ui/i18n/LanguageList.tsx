@@ -1,8 +1,8 @@
 // The interface-language list: every UI language under its own name, in list order.
 import '../../../web/styles/pickers.css';
 import { workspaceStore } from '../../model/workspace';
-import { UI_LANGUAGES } from './languages';
-import { translate } from './translate';
+import { UI_LANGUAGES } from '../../i18n/languages';
+import { translate } from '../../i18n/translate';
 
 export function LanguageList({ lang }: { lang: string }) {
   return (

@@ -2,8 +2,8 @@
 // language's plural rules ("1 chapter", «3 главы», «٥ فصول»). Forms a language
 // lacks fall back to its "other" form, and a language missing here to the
 // main table's word.
-import { formatCount } from '../library/formats';
-import { translate } from './translate';
+import { formatCount } from '../common/formats';
+import { translate } from '../../i18n/translate';
 
 type Forms = Partial<Record<Intl.LDMLPluralRule, string>>;
 type CountKey = 'words' | 'chapters';

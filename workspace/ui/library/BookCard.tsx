@@ -5,10 +5,10 @@ import { bookWords } from '../../model/helpers';
 import type { Book } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
 import { libraryTexts } from '../i18n/screens/library';
-import { screenTexts, translate } from '../i18n/translate';
+import { screenTexts, translate } from '../../i18n/translate';
 import { bookExcerpt, chapterCount } from './excerpt';
-import { GenreSign } from './pictures';
-import { useMediaUrl } from './useMediaUrl';
+import { GenreSign } from '../common/pictures';
+import { useMediaUrl } from '../common/useMediaUrl';
 
 export function BookCard({ lang, book, onDetails }: { lang: string; book: Book; onDetails(): void }) {
   const texts = screenTexts(lang, libraryTexts);

@@ -3,11 +3,11 @@ import { ImagePlus, X } from 'lucide-react';
 import { useRef, useState, type FormEvent } from 'react';
 import { workspaceStore } from '../../model/workspace';
 import type { Book } from '../../model/types';
-import { BOOK_LANGUAGES, bookLanguage, bookLanguageLabel } from '../i18n/languages';
-import { translate } from '../i18n/translate';
+import { BOOK_LANGUAGES, bookLanguage, bookLanguageLabel } from '../../i18n/languages';
+import { translate } from '../../i18n/translate';
 import { useWorkspace } from '../useWorkspace';
-import { Modal } from './Modal';
-import { useMediaUrl } from './useMediaUrl';
+import { Modal } from '../common/Modal';
+import { useMediaUrl } from '../common/useMediaUrl';
 
 const MAX_FIELD = 120;
 const COVER_TYPES = 'image/jpeg,image/png,image/webp';

@@ -1,7 +1,7 @@
 // The library's trash of books.
 import type { Book } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
-import { translate } from '../i18n/translate';
+import { translate } from '../../i18n/translate';
 import { TrashBlock } from './TrashBlock';
 
 export function BookTrash({ lang, books }: { lang: string; books: Book[] }) {

@@ -2,12 +2,12 @@
 // reports the one failure and changes nothing.
 import { FileUp } from 'lucide-react';
 import { useRef } from 'react';
-import { addImportedBook } from '../../io/import/addImportedBook';
+import { importedBook } from '../../io/import/importedBook';
 import { importFile } from '../../io/import/importFile';
 import { IMPORT_ACCEPT } from '../../io/import/limits';
 import { workspaceStore } from '../../model/workspace';
 import { importerTexts } from '../i18n/screens/importer';
-import { screenTexts } from '../i18n/translate';
+import { screenTexts } from '../../i18n/translate';
 
 export function ImportButton({ lang, onFailure }: { lang: string; onFailure(failed: boolean): void }) {
   const chooser = useRef<HTMLInputElement>(null);
@@ -17,7 +17,8 @@ export function ImportButton({ lang, onFailure }: { lang: string; onFailure(fail
     if (!file) return;
     onFailure(false);
     try {
-      addImportedBook(workspaceStore, await importFile(file));
+      const result = await importFile(file);
+      workspaceStore.getState().addWholeBook(importedBook(workspaceStore.getState(), result));
     } catch {
       onFailure(true);
     }

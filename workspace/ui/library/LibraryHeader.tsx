@@ -4,10 +4,10 @@ import { nextTheme } from '../../model/theme';
 import { workspaceStore } from '../../model/workspace';
 import { LanguageList } from '../i18n/LanguageList';
 import { libraryTexts } from '../i18n/screens/library';
-import { screenTexts, translate } from '../i18n/translate';
+import { screenTexts, translate } from '../../i18n/translate';
 import { useWorkspace } from '../useWorkspace';
 import { ImportButton } from './ImportButton';
-import { Wordmark } from './pictures';
+import { Wordmark } from '../common/pictures';
 
 function ThemeButton({ lang }: { lang: string }) {
   const theme = useWorkspace((s) => s.settings.theme);

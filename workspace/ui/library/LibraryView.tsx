@@ -2,7 +2,7 @@
 import '../../../web/styles/library.css';
 import { useState } from 'react';
 import { importerTexts } from '../i18n/screens/importer';
-import { screenTexts } from '../i18n/translate';
+import { screenTexts } from '../../i18n/translate';
 import { useWorkspace } from '../useWorkspace';
 import { BookDetailsDialog } from './BookDetailsDialog';
 import { BookTrash } from './BookTrash';

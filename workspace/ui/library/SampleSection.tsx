@@ -1,16 +1,17 @@
 // The foldable sample library: each card opens an editable copy of a sample work.
+import { sampleBook } from '../../model/sampleBook';
 import { useState } from 'react';
-import { openSampleCopy, SAMPLES, type SampleWork } from '../../model/templates';
+import { SAMPLES, type SampleWork } from '../../model/templates';
 import { workspaceStore } from '../../model/workspace';
 import { libraryTexts } from '../i18n/screens/library';
-import { screenTexts } from '../i18n/translate';
-import { SampleSign } from './pictures';
+import { screenTexts } from '../../i18n/translate';
+import { SampleSign } from '../common/pictures';
 
 function SampleCard({ lang, sample, index }: { lang: string; sample: SampleWork; index: number }) {
   const texts = screenTexts(lang, libraryTexts);
   return (
     <article className={`sample-card sample-${index}`} lang="tr">
-      <button type="button" className="sample-open" onClick={() => openSampleCopy(workspaceStore, sample)}>
+      <button type="button" className="sample-open" onClick={() => workspaceStore.getState().addWholeBook(sampleBook(workspaceStore.getState(), sample))}>
         <span className="sample-cover">
           <span className="sample-label" lang={lang}>
             {texts.sample}

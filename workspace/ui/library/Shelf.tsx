@@ -1,7 +1,7 @@
 // The writer's live books, or a welcome line when there are none.
 import type { Book } from '../../model/types';
 import { libraryTexts } from '../i18n/screens/library';
-import { screenTexts } from '../i18n/translate';
+import { screenTexts } from '../../i18n/translate';
 import { BookCard } from './BookCard';
 
 export function Shelf({ lang, books, onDetails }: { lang: string; books: Book[]; onDetails(id: string): void }) {

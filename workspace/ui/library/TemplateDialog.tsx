@@ -1,15 +1,16 @@
 // The template dialog: every template by group; a template that a sample stands
 // for opens a copy of that sample instead of a bare outline.
+import { sampleBook } from '../../model/sampleBook';
 import { ArrowRight, BookOpen, X } from 'lucide-react';
-import { langIndex, openSampleCopy, sampleForTemplate, TEMPLATE_GROUPS, TEMPLATES } from '../../model/templates';
+import { langIndex, sampleForTemplate, TEMPLATE_GROUPS, TEMPLATES } from '../../model/templates';
 import { workspaceStore } from '../../model/workspace';
 import { libraryTexts } from '../i18n/screens/library';
-import { screenTexts, translate } from '../i18n/translate';
-import { Modal } from './Modal';
+import { screenTexts, translate } from '../../i18n/translate';
+import { Modal } from '../common/Modal';
 
 export function chooseTemplate(id: string): void {
   const sample = sampleForTemplate(id);
-  if (sample) openSampleCopy(workspaceStore, sample);
+  if (sample) workspaceStore.getState().addWholeBook(sampleBook(workspaceStore.getState(), sample));
   else workspaceStore.getState().addBook(id);
 }
 

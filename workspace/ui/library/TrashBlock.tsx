@@ -1,7 +1,7 @@
 // A trash list with restore, delete-forever and an emptying that asks first.
 import { useId, useState } from 'react';
-import { translate } from '../i18n/translate';
-import { formatDayMonth } from './formats';
+import { translate } from '../../i18n/translate';
+import { formatDayMonth } from '../common/formats';
 
 export interface TrashRow {
   id: string;

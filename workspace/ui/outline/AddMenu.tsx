@@ -3,7 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 import { Plus } from 'lucide-react';
 import { workspaceStore } from '../../model/workspace';
 import type { ItemKind } from '../../model/types';
-import { translate, type TextKey } from '../i18n/translate';
+import { translate, type TextKey } from '../../i18n/translate';
 
 export function AddMenu({ lang, levels }: { lang: string; levels: boolean }) {
   const [open, setOpen] = useState(false);

@@ -4,8 +4,8 @@ import { RotateCcw, Trash2, X } from 'lucide-react';
 import { displayTitle } from '../../model/helpers';
 import type { BookItem } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
-import { translate } from '../i18n/translate';
-import { formatCount } from '../library/formats';
+import { translate } from '../../i18n/translate';
+import { formatCount } from '../common/formats';
 
 export function ItemTrash({ lang, items }: { lang: string; items: BookItem[] }) {
   const [open, setOpen] = useState(false);

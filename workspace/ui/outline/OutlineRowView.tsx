@@ -2,8 +2,8 @@
 // changes no name or count of a row leaves the row as it was drawn.
 import { memo, type DragEvent } from 'react';
 import { Bookmark, ChevronDown, ChevronRight, FileText, Volume2 } from 'lucide-react';
-import { translate } from '../i18n/translate';
-import { formatCount } from '../library/formats';
+import { translate } from '../../i18n/translate';
+import { formatCount } from '../common/formats';
 import type { RowKind } from './outlineModel';
 
 export interface RowActions {

@@ -2,7 +2,7 @@
 import '../../../web/styles/publish.css';
 import { ExternalLink } from 'lucide-react';
 import { boardGuideTexts } from '../i18n/screens/boardGuide';
-import { screenTexts } from '../i18n/translate';
+import { screenTexts } from '../../i18n/translate';
 import { pluginUrl } from './links';
 
 export function BoardGuide({ lang, codeHost }: { lang: string; codeHost?: string }) {

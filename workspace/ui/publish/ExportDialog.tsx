@@ -10,7 +10,7 @@ import { exportNotes, type ExportScope } from '../../io/export/scope';
 import type { MediaStore } from '../../model/media';
 import type { Book } from '../../model/types';
 import { exportDialogTexts } from '../i18n/screens/exportDialog';
-import { screenTexts, translate } from '../i18n/translate';
+import { screenTexts, translate } from '../../i18n/translate';
 import { publishingGuideUrl } from './links';
 import { ScopeChoice } from './ScopeChoice';
 

@@ -1,7 +1,7 @@
 // The segmented choice between exporting the book, the book with its notes, or the notes.
 import type { ExportScope } from '../../io/export/scope';
 import { EXPORT_SCOPES } from '../../io/export/scope';
-import { translate, type TextKey } from '../i18n/translate';
+import { translate, type TextKey } from '../../i18n/translate';
 
 const LABELS: Record<ExportScope, TextKey> = { book: 'exportBook', with: 'exportWithNotes', notes: 'exportNotesOnly' };
 

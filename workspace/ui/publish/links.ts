@@ -1,5 +1,5 @@
 // Where the publish tab's two outward links lead. The hosts are deployment values.
-import { isTurkishGroup } from '../i18n/languages';
+import { isTurkishGroup } from '../../i18n/languages';
 
 export const SITE_ORIGIN = 'https://tomewright.app';
 export const CODE_HOST_ORIGIN = 'https://github.com';

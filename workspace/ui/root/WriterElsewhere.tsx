@@ -2,7 +2,7 @@
 import { useState } from 'react';
 import type { WriterLock, WriterStatus } from '../../model/writerLock';
 import { writerLockTexts } from '../i18n/screens/writerLock';
-import { screenTexts } from '../i18n/translate';
+import { screenTexts } from '../../i18n/translate';
 
 export function WriterElsewhere({ lang, lock, status }: { lang: string; lock: WriterLock; status: WriterStatus }) {
   const texts = screenTexts(lang, writerLockTexts);

@@ -1,5 +1,5 @@
 // Carries theme, language and text size from the settings to the page's root element.
-import { isRtl } from '../i18n/languages';
+import { isRtl } from '../../i18n/languages';
 import type { Settings } from '../../model/types';
 
 export function applyRootState(root: HTMLElement, settings: Settings): void {

@@ -3,7 +3,7 @@ import { countText } from '../../i18n/plurals';
 import type { BookItem } from '../../../model/types';
 import { wordCount } from '../../../model/helpers';
 import { workspaceStore } from '../../../model/workspace';
-import { translate } from '../../i18n/translate';
+import { translate } from '../../../i18n/translate';
 import { viewState } from '../../root/viewState';
 import { versionPreview } from '../goal';
 

@@ -4,8 +4,8 @@ import { isLowContrast, largerFontSize, smallerFontSize, swatchColours, THEME_ID
 import { workspaceStore } from '../../../model/workspace';
 import { LanguageList } from '../../i18n/LanguageList';
 import { libraryTexts } from '../../i18n/screens/library';
-import { screenTexts, translate } from '../../i18n/translate';
-import { formatCount } from '../../library/formats';
+import { screenTexts, translate } from '../../../i18n/translate';
+import { formatCount } from '../../common/formats';
 import { useWorkspace } from '../../useWorkspace';
 
 export function SettingsTab({ lang }: { lang: string }) {

@@ -1,8 +1,8 @@
 // Today's words against the goal, and the counts of the chapter and the book.
 import type { Book, BookItem } from '../../../model/types';
 import { workspaceStore } from '../../../model/workspace';
-import { translate } from '../../i18n/translate';
-import { formatCount } from '../../library/formats';
+import { translate } from '../../../i18n/translate';
+import { formatCount } from '../../common/formats';
 import { bookWords, itemWords } from '../../outline/itemWords';
 import { useWorkspace } from '../../useWorkspace';
 import { goalPercent, parseGoal, readingMinutes } from '../goal';

@@ -1,5 +1,5 @@
 // Texts of the editorial-board guide under the export dialog; Turkish and English only.
-import type { ScreenTable } from '../translate';
+import type { ScreenTable } from '../../../i18n/translate';
 
 export interface BoardGuideTexts {
   heading: string;

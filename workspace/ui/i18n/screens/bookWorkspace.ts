@@ -1,5 +1,5 @@
 // Texts of the writing screen that the main table does not hold.
-import type { ScreenTable } from '../translate';
+import type { ScreenTable } from '../../../i18n/translate';
 
 export interface BookWorkspaceTexts {
   /** The account button's answer until sign-in arrives in this version. */

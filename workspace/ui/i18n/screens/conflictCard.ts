@@ -1,5 +1,5 @@
 // Texts of the card shown when a book's details or order changed on two devices.
-import type { UiLanguage } from '../languages';
+import type { UiLanguage } from '../../../i18n/languages';
 
 export interface ConflictCardTexts {
   text: string;

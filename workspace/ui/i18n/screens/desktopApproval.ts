@@ -1,5 +1,5 @@
 // Texts of the desktop sign-in: the browser hand-off and the approval dialog; Turkish and English only.
-import type { ScreenTable } from '../translate';
+import type { ScreenTable } from '../../../i18n/translate';
 
 export interface DesktopApprovalTexts {
   title: string;

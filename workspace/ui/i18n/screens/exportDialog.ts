@@ -1,5 +1,5 @@
 // Texts of the export dialog in the publish tab.
-import type { UiLanguage } from '../languages';
+import type { UiLanguage } from '../../../i18n/languages';
 
 export interface ExportDialogTexts {
   heading: string;

@@ -1,5 +1,5 @@
 // Texts of the library's import button and its one failure message.
-import type { UiLanguage } from '../languages';
+import type { UiLanguage } from '../../../i18n/languages';
 
 export interface ImporterTexts {
   button: string;

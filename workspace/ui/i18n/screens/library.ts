@@ -1,6 +1,6 @@
 // Texts of the library screen: welcome lines, sample library, template dialog and theme names.
 import type { ThemeId } from '../../../model/types';
-import type { UiLanguage } from '../languages';
+import type { UiLanguage } from '../../../i18n/languages';
 
 export interface LibraryTexts {
   yours: string;

@@ -1,5 +1,5 @@
 // Texts of the sidebar that the main table does not hold.
-import type { ScreenTable } from '../translate';
+import type { ScreenTable } from '../../../i18n/translate';
 
 export interface OutlineTexts {
   clearSearch: string;

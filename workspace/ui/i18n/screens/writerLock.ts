@@ -1,5 +1,5 @@
 // Texts of the notice shown when the library is open in another tab or window.
-import type { ScreenTable } from '../translate';
+import type { ScreenTable } from '../../../i18n/translate';
 
 export interface WriterLockTexts {
   /** Shown at start while another page holds the library. */

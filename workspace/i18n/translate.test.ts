@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
-import { boardGuideTexts } from './screens/boardGuide';
-import { desktopApprovalTexts } from './screens/desktopApproval';
-import { importerTexts } from './screens/importer';
+import { boardGuideTexts } from '../ui/i18n/screens/boardGuide';
+import { desktopApprovalTexts } from '../ui/i18n/screens/desktopApproval';
+import { importerTexts } from '../ui/i18n/screens/importer';
 import { de } from './texts-de';
 import { en } from './texts-en';
 import { ota } from './texts-ota';
@@ -51,7 +51,11 @@ describe('translate', () => {
   });
 
   it('completes at once for built-in and unknown languages', async () => {
-    await expect(Promise.all(['tr', 'en', 'xx'].map((l) => loadCatalogue(l)))).resolves.toBeDefined();
+    let settled = 0;
+    for (const lang of ['tr', 'en', 'xx']) void loadCatalogue(lang).then(() => settled++);
+    // A few microtasks, and no module fetch in between.
+    for (let i = 0; i < 3; i++) await Promise.resolve();
+    expect(settled).toBe(3);
     expect(isCatalogueLoaded('xx')).toBe(false);
   });
 });
