@@ -34,9 +34,9 @@ export const conflictCardTexts: Record<UiLanguage, ConflictCardTexts> = {
     theirs: 'استخدم نسخة الجهاز الآخر',
   },
   de: {
-    text: 'Buchdetails oder Reihenfolge wurden auf einem anderen Gerät geändert. Beide Fassungen sind erhalten.',
+    text: 'Buchdetails oder Reihenfolge wurden auf einem anderen Gerät geändert. Beide Versionen sind erhalten.',
     mine: 'Meine Änderung übernehmen',
-    theirs: 'Fassung des anderen Geräts verwenden',
+    theirs: 'Version des anderen Geräts verwenden',
   },
   fr: {
     text: 'Les informations ou l’ordre du livre ont changé sur un autre appareil. Les deux versions ont été conservées.',

@@ -114,12 +114,12 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     epub: 'Télécharger en ePub',
     pdf: 'Enregistrer en PDF',
     md: 'Télécharger en Markdown',
-    pdfHint: 'Pour un PDF, choisissez « Enregistrer au format PDF » dans la fenêtre d’impression du navigateur.',
-    failed: 'Le fichier n’a pas pu être préparé. Réessayez ; votre brouillon est en sécurité.',
+    pdfHint: 'Pour un PDF, choisissez « Enregistrer au format PDF » dans la fenêtre d’impression du navigateur.',
+    failed: 'Le fichier n’a pas pu être préparé. Réessayez ; votre brouillon est en sécurité.',
     channelHeading: 'Choisissez votre canal de publication',
     channelStores:
-      'Vérifiez les exigences de fichier des librairies comme Kobo, Google Play Livres et Apple Books, ou de votre éditeur. Ces boutons téléchargent vos fichiers ; ils ne les envoient à aucune librairie.',
-    channelRole: 'Tomewright prépare vos fichiers. Il ne vend ni n’héberge votre livre : c’est vous qui choisissez comment et où le publier.',
+      'Vérifiez les exigences de fichier des librairies comme Kobo, Google Play Livres et Apple Books, ou de votre éditeur. Ces boutons téléchargent vos fichiers ; ils ne les envoient à aucune librairie.',
+    channelRole: 'Tomewright prépare vos fichiers. Il ne vend ni n’héberge votre livre : c’est vous qui choisissez comment et où le publier.',
     guide: 'Lire le guide de publication',
   },
   ru: {
