@@ -69,7 +69,7 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     epub: 'Wekî ePub daxîne',
     pdf: 'Wekî PDF tomar bike',
     md: 'Wekî Markdown daxîne',
-    pdfHint: 'Ji bo PDF, di paceya çapkirinê ya geroka xwe de “Wekî PDF tomar bike” hilbijêre.',
+    pdfHint: 'Ji bo PDF, di paceya çapkirinê ya geroka xwe de vebijarka tomarkirinê wekî PDF hilbijêre.',
     failed: 'Pel nehat amadekirin. Dîsa biceribîne; reşnivîsa te parastî ye.',
     channelHeading: 'Rêya xwe ya weşanê hilbijêre',
     channelStores:
