@@ -189,3 +189,27 @@ describe('how it looks', () => {
     if (lang === 'ar') expect(await page.evaluate(() => document.documentElement.dir)).toBe('rtl');
   });
 });
+
+describe('formatting', () => {
+  it('the toolbar and the selection bubble act on the live editor', async () => {
+    const page = await openNovel({ book: novel({ items: [item('c1', '# Arrival\n\nShe came by boat.')], activeId: 'c1' }) });
+    const line = page.locator('.cm-line', { hasText: 'came by boat' });
+    // The bubble: a double-clicked word, the toolbar hidden.
+    await line.dblclick({ position: { x: 6, y: 8 } });
+    await page.locator('.bubble').getByRole('button', { name: 'Italic' }).click();
+    await expect.poll(() => editorText(page)).toContain('*She* came by boat.');
+
+    await page.getByRole('button', { name: 'Formatting' }).click();
+    expect(await page.locator('.bubble').count()).toBe(0);
+    await line.click();
+    await page.keyboard.press('End');
+    await page.keyboard.press('ArrowLeft');
+    await page.getByRole('toolbar').getByRole('button', { name: 'Bold' }).click();
+    await expect.poll(() => editorText(page)).toContain('by **boat**.');
+    page.once('dialog', (dialog) => void dialog.accept('https://example.org/harbour.png'));
+    await page.getByRole('toolbar').getByRole('button', { name: 'Insert image' }).click();
+    await expect.poll(() => page.evaluate(() => document.querySelector('.save-status')?.textContent)).toBe('Saved');
+    const stored = await guestRecord<{ books: { items: { body: string }[] }[] }>(page);
+    expect(stored!.books[0].items[0].body).toBe('# Arrival\n\n*She* came by **boat**.\n\n![](https://example.org/harbour.png)\n\n');
+  });
+});

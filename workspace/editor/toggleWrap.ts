@@ -1,6 +1,6 @@
 // Wrapping the selection (or the word at the caret) in a pair of marks, or unwrapping it.
 import { EditorSelection } from '@codemirror/state';
-import type { EditorView } from '@codemirror/view';
+import type { CommandTarget } from './commands/target';
 
 const WORD_CHAR = /[\p{L}\p{N}_]/u;
 
@@ -12,7 +12,7 @@ function wordAround(text: string, at: number): [number, number] | null {
   return from < to ? [from, to] : null;
 }
 
-export function toggleWrap(view: EditorView, mark: string): boolean {
+export function toggleWrap(view: CommandTarget, mark: string): boolean {
   const { state } = view;
   const main = state.selection.main;
   let from = main.from;

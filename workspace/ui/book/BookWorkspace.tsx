@@ -3,6 +3,7 @@
 import '../../../web/styles/book.css';
 import { useCallback, useRef, useState, type MouseEvent } from 'react';
 import type { EditorView } from '@codemirror/view';
+import type { SelectionPoint } from '../../editor/props';
 import { Minimize } from 'lucide-react';
 import { useStore } from 'zustand';
 import { EditorHost } from '../../editor/EditorHost';
@@ -19,6 +20,7 @@ import { ContextMenu, type MenuRequest } from './ContextMenu';
 import { ChapterNav, StatusLine, Toast } from './EditorFoot';
 import { SidePanel } from './SidePanel';
 import { TitleBar } from './TitleBar';
+import { SelectionBubble } from './SelectionBubble';
 import { Toolbar } from './Toolbar';
 import { useBookmarkOnce } from './useBookmarkOnce';
 
@@ -37,7 +39,9 @@ export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; 
   const tools = useStore(viewState, (v) => v.toolsShown);
   const at = useBookmarkOnce(book, item);
   const [menu, setMenu] = useState<MenuRequest | null>(null);
+  const [selection, setSelection] = useState<SelectionPoint | null>(null);
   const live = useRef<EditorView | null>(null);
+  const editor = useCallback(() => live.current, []);
 
   const itemId = item.id;
   const onChange = useCallback((text: string) => workspaceStore.getState().setBody(itemId, text), [itemId]);
@@ -59,7 +63,8 @@ export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; 
   return (
     <div className={zen ? 'book-workspace zen' : 'book-workspace'}>
       {!zen && <TitleBar lang={lang} book={book} item={item} />}
-      {!zen && tools && <Toolbar lang={lang} />}
+      {!zen && tools && <Toolbar lang={lang} editor={editor} />}
+      {!tools && selection && <SelectionBubble lang={lang} point={selection} editor={editor} />}
       {book.syncConflict && <ConflictCard lang={lang} book={book} />}
       <div className="writing-body">
         {sidebar && (
@@ -82,6 +87,7 @@ export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; 
             at={at}
             onChange={onChange}
             onView={onView}
+            onSelect={setSelection}
           />
           <Toast />
           <ChapterNav lang={lang} book={book} item={item} />

@@ -1,17 +1,70 @@
-// The formatting toolbar under the title bar. It holds the writing-mode
-// switches; the text commands join it with the formatting module.
-import { Eye, Keyboard } from 'lucide-react';
+// The formatting toolbar under the title bar: text commands, inserts and the
+// writing-mode switches. A press never takes focus or the selection from the editor.
+import type { MouseEvent } from 'react';
+import type { EditorView } from '@codemirror/view';
+import {
+  Bold, Clapperboard, Code, Eye, Heading1, Heading2, Heading3, ImagePlus, Italic, Keyboard, Link, List, ListOrdered,
+  Minus, Quote, Sigma, SquareCheck, Strikethrough, type LucideIcon,
+} from 'lucide-react';
+import type { FormatCommand } from '../../editor/formatting';
+import { translate, type TextKey } from '../../i18n/translate';
 import { workspaceStore } from '../../model/workspace';
-import { translate } from '../../i18n/translate';
 import { useWorkspace } from '../useWorkspace';
+import { runFormat } from './runFormat';
+import { shortcut } from './TitleBar';
 
-export function Toolbar({ lang }: { lang: string }) {
+type Entry = [FormatCommand, TextKey, LucideIcon, string?] | 'sep';
+
+const ENTRIES: Entry[] = [
+  ['bold', 'bold', Bold, '⌘B'],
+  ['italic', 'italic', Italic, '⌘I'],
+  ['strike', 'strike', Strikethrough],
+  ['code', 'code', Code],
+  'sep',
+  ['h1', 'h1', Heading1],
+  ['h2', 'h2', Heading2],
+  ['h3', 'h3', Heading3],
+  'sep',
+  ['bullet', 'list', List],
+  ['numbered', 'numbered', ListOrdered],
+  ['check', 'checklist', SquareCheck],
+  'sep',
+  ['quote', 'quote', Quote],
+  ['link', 'link', Link],
+  ['hr', 'hr', Minus],
+  'sep',
+  ['image', 'insertImage', ImagePlus],
+  ['video', 'insertVideo', Clapperboard],
+  ['math', 'insertMath', Sigma],
+];
+
+/** Keeps the editor's focus and selection while a toolbar button is pressed. */
+export const keepEditorFocus = (event: MouseEvent) => event.preventDefault();
+
+export function Toolbar({ lang, editor }: { lang: string; editor: () => EditorView | null }) {
   const focus = useWorkspace((s) => s.settings.focus);
   const typewriter = useWorkspace((s) => s.settings.typewriter);
   const { setSettings } = workspaceStore.getState();
-  const keepEditorFocus = (event: React.MouseEvent) => event.preventDefault();
   return (
     <div className="toolbar" role="toolbar" aria-label={translate(lang, 'formatting')}>
+      {ENTRIES.map((entry, index) => {
+        if (entry === 'sep') return <span key={`sep${index}`} className="sep" />;
+        const [command, key, Icon, keys] = entry;
+        const label = translate(lang, key);
+        return (
+          <button
+            key={command}
+            type="button"
+            className="icon"
+            title={keys ? `${label} ${shortcut(keys)}` : label}
+            aria-label={label}
+            onMouseDown={keepEditorFocus}
+            onClick={() => runFormat(editor(), command, lang)}
+          >
+            <Icon size={16} aria-hidden />
+          </button>
+        );
+      })}
       <span className="sep" />
       <button type="button" className="icon" title={translate(lang, 'focus')} aria-label={translate(lang, 'focus')} aria-pressed={focus} onMouseDown={keepEditorFocus} onClick={() => setSettings({ focus: !focus })}>
         <Eye size={16} aria-hidden />
