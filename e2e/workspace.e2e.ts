@@ -213,3 +213,71 @@ describe('formatting', () => {
     expect(stored!.books[0].items[0].body).toBe('# Arrival\n\n*She* came by **boat**.\n\n![](https://example.org/harbour.png)\n\n');
   });
 });
+
+describe('dictation', () => {
+  /** A recogniser the test speaks through, installed before the page's own scripts. */
+  function scriptedRecogniser() {
+    const w = window as unknown as Record<string, unknown>;
+    const runs: { lang: string; starts: number; stops: number; fire(name: string, event?: unknown): void }[] = [];
+    class Recognition {
+      continuous = false;
+      interimResults = true;
+      lang = '';
+      onresult: ((e: unknown) => void) | null = null;
+      onerror: ((e: unknown) => void) | null = null;
+      onend: (() => void) | null = null;
+      run = { lang: '', starts: 0, stops: 0, fire: (name: string, event?: unknown) => (this as unknown as Record<string, (e: unknown) => void>)[`on${name}`]?.(event) };
+      constructor() {
+        runs.push(this.run);
+      }
+      start() {
+        this.run.lang = this.lang;
+        this.run.starts++;
+      }
+      stop() {
+        this.run.stops++;
+      }
+    }
+    w.SpeechRecognition = Recognition;
+    w.speech = {
+      runs,
+      say: (text: string) => runs.at(-1)!.fire('result', { resultIndex: 0, results: [Object.assign([{ transcript: text }], { isFinal: true })] }),
+      fail: (error: string) => runs.at(-1)!.fire('error', { error }),
+      end: () => runs.at(-1)!.fire('end'),
+    };
+  }
+
+  const speech = <T,>(page: Page, body: string) => page.evaluate(`(() => { const speech = window.speech; return ${body}; })()`) as Promise<T>;
+
+  it('writes a Turkish phrase, restarts after silence, stops on refusal and when leaving the book', async () => {
+    const context = await app.browser.newContext({ locale: 'en-US', viewport: { width: 1280, height: 820 } });
+    await context.addInitScript(scriptedRecogniser);
+    await context.addInitScript(() => localStorage.setItem('tw-tools', '1'));
+    const page = await context.newPage();
+    await page.goto(app.url);
+    await page.locator('#root button').first().waitFor();
+    await guestRecord(page, { books: [novel({ lang: 'tr', items: [item('c1', '')], activeId: 'c1' })], activeBookId: 'book', settings: { lang: 'en' } });
+    await page.reload();
+    await page.locator('.cm-content').waitFor();
+    const mic = page.getByRole('toolbar').getByRole('button', { name: 'Dictate' });
+
+    await mic.click();
+    expect(await mic.getAttribute('aria-pressed')).toBe('true');
+    expect(await speech<string>(page, 'speech.runs[0].lang')).toBe('tr-TR');
+    await speech(page, "speech.say('merhaba virgül nasılsın soru işareti')");
+    await expect.poll(() => editorText(page)).toBe('Merhaba, nasılsın? ');
+
+    // Silence ends the recogniser's own session; dictation goes on 200 ms later.
+    await speech(page, 'speech.end()');
+    await expect.poll(() => speech<number>(page, 'speech.runs[0].starts')).toBe(2);
+
+    await speech(page, "speech.fail('not-allowed')");
+    await expect(page.getByText('Microphone permission was not granted.').waitFor()).resolves.toBeUndefined();
+    expect(await mic.getAttribute('aria-pressed')).toBe('false');
+
+    await mic.click();
+    await page.locator('.title-button').click();
+    await expect.poll(() => speech<number>(page, 'speech.runs[1].stops')).toBe(1);
+    await context.close();
+  });
+});

@@ -23,6 +23,7 @@ import { TitleBar } from './TitleBar';
 import { SelectionBubble } from './SelectionBubble';
 import { Toolbar } from './Toolbar';
 import { useBookmarkOnce } from './useBookmarkOnce';
+import { useDictation } from './useDictation';
 
 /** Up to this width the sidebar and the panel lie over the editor, and picking an item closes the sidebar. */
 const NARROW = 860;
@@ -42,6 +43,7 @@ export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; 
   const [selection, setSelection] = useState<SelectionPoint | null>(null);
   const live = useRef<EditorView | null>(null);
   const editor = useCallback(() => live.current, []);
+  const dictation = useDictation(book, lang, editor);
 
   const itemId = item.id;
   const onChange = useCallback((text: string) => workspaceStore.getState().setBody(itemId, text), [itemId]);
@@ -63,7 +65,7 @@ export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; 
   return (
     <div className={zen ? 'book-workspace zen' : 'book-workspace'}>
       {!zen && <TitleBar lang={lang} book={book} item={item} />}
-      {!zen && tools && <Toolbar lang={lang} editor={editor} />}
+      {!zen && tools && <Toolbar lang={lang} editor={editor} dictating={dictation.dictating} onDictate={dictation.toggle} />}
       {!tools && selection && <SelectionBubble lang={lang} point={selection} editor={editor} />}
       {book.syncConflict && <ConflictCard lang={lang} book={book} />}
       <div className="writing-body">

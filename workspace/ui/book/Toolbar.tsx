@@ -4,7 +4,7 @@ import type { MouseEvent } from 'react';
 import type { EditorView } from '@codemirror/view';
 import {
   Bold, Clapperboard, Code, Eye, Heading1, Heading2, Heading3, ImagePlus, Italic, Keyboard, Link, List, ListOrdered,
-  Minus, Quote, Sigma, SquareCheck, Strikethrough, type LucideIcon,
+  Mic, MicOff, Minus, Quote, Sigma, SquareCheck, Strikethrough, type LucideIcon,
 } from 'lucide-react';
 import type { FormatCommand } from '../../editor/formatting';
 import { translate, type TextKey } from '../../i18n/translate';
@@ -41,7 +41,14 @@ const ENTRIES: Entry[] = [
 /** Keeps the editor's focus and selection while a toolbar button is pressed. */
 export const keepEditorFocus = (event: MouseEvent) => event.preventDefault();
 
-export function Toolbar({ lang, editor }: { lang: string; editor: () => EditorView | null }) {
+export interface ToolbarProps {
+  lang: string;
+  editor: () => EditorView | null;
+  dictating: boolean;
+  onDictate(): void;
+}
+
+export function Toolbar({ lang, editor, dictating, onDictate }: ToolbarProps) {
   const focus = useWorkspace((s) => s.settings.focus);
   const typewriter = useWorkspace((s) => s.settings.typewriter);
   const { setSettings } = workspaceStore.getState();
@@ -65,6 +72,18 @@ export function Toolbar({ lang, editor }: { lang: string; editor: () => EditorVi
           </button>
         );
       })}
+      <span className="sep" />
+      <button
+        type="button"
+        className={dictating ? 'icon on rec' : 'icon'}
+        title={dictating ? translate(lang, 'dictateStop') : `${translate(lang, 'dictate')} — ${translate(lang, 'dictateHint')}`}
+        aria-label={translate(lang, 'dictate')}
+        aria-pressed={dictating}
+        onMouseDown={keepEditorFocus}
+        onClick={onDictate}
+      >
+        {dictating ? <MicOff size={16} aria-hidden /> : <Mic size={16} aria-hidden />}
+      </button>
       <span className="sep" />
       <button type="button" className="icon" title={translate(lang, 'focus')} aria-label={translate(lang, 'focus')} aria-pressed={focus} onMouseDown={keepEditorFocus} onClick={() => setSettings({ focus: !focus })}>
         <Eye size={16} aria-hidden />
