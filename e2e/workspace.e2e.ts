@@ -206,6 +206,13 @@ describe('formatting', () => {
     await page.keyboard.press('ArrowLeft');
     await page.getByRole('toolbar').getByRole('button', { name: 'Bold' }).click();
     await expect.poll(() => editorText(page)).toContain('by **boat**.');
+    // The shortcuts: Ctrl+B takes the marks off again, Ctrl+I puts single ones on.
+    await page.keyboard.press('Control+b');
+    await expect.poll(() => editorText(page)).toContain('by boat.');
+    await page.keyboard.press('Control+i');
+    await expect.poll(() => editorText(page)).toContain('by *boat*.');
+    await page.keyboard.press('Control+i');
+    await page.keyboard.press('Control+b');
     page.once('dialog', (dialog) => void dialog.accept('https://example.org/harbour.png'));
     await page.getByRole('toolbar').getByRole('button', { name: 'Insert image' }).click();
     await expect.poll(() => page.evaluate(() => document.querySelector('.save-status')?.textContent)).toBe('Saved');
