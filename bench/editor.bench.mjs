@@ -55,14 +55,23 @@ function summary(samples) {
   return { median: percentile(sorted, 50), p95: percentile(sorted, 95) };
 }
 
-// Each keystroke's time from the key event to just after the frame that shows it.
+// Each keystroke's time from the key event to just after the frame that shows it,
+// and its main-thread work: from the key event to the end of the input's handling,
+// where the editor's update (and, in the workspace, the store's patch) runs.
 async function installProbe(page) {
   await page.evaluate(() => {
     window.__latencies = [];
+    window.__work = [];
+    let pressed = 0;
+    window.addEventListener('input', () => {
+      const start = pressed;
+      queueMicrotask(() => queueMicrotask(() => window.__work.push(performance.now() - start)));
+    });
     document.addEventListener(
       'keydown',
       (event) => {
         const start = event.timeStamp;
+        pressed = performance.now();
         requestAnimationFrame(() => {
           const channel = new MessageChannel();
           channel.port1.onmessage = () => window.__latencies.push(performance.now() - start);
@@ -75,14 +84,15 @@ async function installProbe(page) {
 }
 
 async function typeAt(page, where) {
-  await page.evaluate(() => (window.__latencies = []));
+  await page.evaluate(() => ((window.__latencies = []), (window.__work = [])));
   for (let i = 0; i < KEYS; i++) {
     await page.keyboard.type(i % 12 === 11 ? ' ' : 'w');
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0))));
   }
   await page.evaluate(() => new Promise((done) => setTimeout(done, 50)));
   const samples = await page.evaluate(() => window.__latencies);
-  return { where, ...summary(samples) };
+  const work = summary(await page.evaluate(() => window.__work));
+  return { where, ...summary(samples), work };
 }
 
 async function placeCaret(page, where) {
@@ -261,6 +271,7 @@ function report(name, run, baseline) {
     worstP95 = Math.max(worstP95, a.p95);
     worstRatio = Math.max(worstRatio, ratio);
     console.log(`  ${a.where.padEnd(6)} median ${fmt(a.median)}, p95 ${fmt(a.p95)} | baseline median ${fmt(b.median)}, p95 ${fmt(b.p95)} | p95 ratio ${ratio.toFixed(2)}`);
+    console.log(`         main-thread work p50 ${fmt(a.work.median)}, p95 ${fmt(a.work.p95)} | baseline p50 ${fmt(b.work.median)}, p95 ${fmt(b.work.p95)} (goal p95 ≤ 4 ms in the workspace)`);
   }
   console.log(`  worst p95 ${fmt(worstP95)} (goal ≤ 16 ms), worst ratio ${worstRatio.toFixed(2)} (goal < 1.5)`);
   console.log(`  open the chapter ${fmt(run.openMs)} (baseline ${fmt(baseline.openMs)})`);
