@@ -5,8 +5,17 @@ function localeOf(lang: string): string {
   return lang === 'ota' ? 'tr' : lang;
 }
 
+// Making a number format is far dearer than using one: an outline of thousands
+// of rows formats a count on each, so one format per language is kept.
+const counts = new Map<string, Intl.NumberFormat>();
+
 export function formatCount(lang: string, value: number): string {
-  return new Intl.NumberFormat(localeOf(lang)).format(value);
+  let format = counts.get(lang);
+  if (!format) {
+    format = new Intl.NumberFormat(localeOf(lang));
+    counts.set(lang, format);
+  }
+  return format.format(value);
 }
 
 export function formatDayMonth(lang: string, time: number): string {
