@@ -6,7 +6,7 @@ import { WORKSPACE_FIELDS } from './types';
 
 const PREFIX = 'tomewright:platform:v2:';
 
-export function ownerName(owner: string | null): string {
+function ownerName(owner: string | null): string {
   return owner ?? 'guest';
 }
 
@@ -41,7 +41,7 @@ function headItem(item: BookItem): StoredItem {
   return rest;
 }
 
-export function headBook(book: Book): StoredBook {
+function headBook(book: Book): StoredBook {
   let stored = headBooks.get(book);
   if (!stored) {
     stored = { ...book, items: book.items.map(headItem) };

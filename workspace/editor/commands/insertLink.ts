@@ -3,7 +3,7 @@ import { EditorSelection } from '@codemirror/state';
 import type { CommandTarget } from './target';
 
 /** The same in every interface language. */
-export const DEFAULT_LINK_TEXT = 'bağlantı';
+const DEFAULT_LINK_TEXT = 'bağlantı';
 
 export function insertLink(view: CommandTarget): boolean {
   const { from, to } = view.state.selection.main;

@@ -1,5 +1,6 @@
 // The editor's own context menu: set the bookmark here, or go to it.
 import { useEffect, useRef } from 'react';
+import { replaceBook } from '../../model/records';
 import type { Book } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
 import { translate } from '../../i18n/translate';
@@ -19,7 +20,7 @@ export function ContextMenu({ lang, book, itemId, request, onClose }: { lang: st
   useEffect(() => first.current?.focus(), []);
   const setMark = () => {
     workspaceStore.patch((s) => ({
-      books: s.books.map((b) => (b.id === book.id ? { ...b, mark: { item: itemId, pos: request.pos } } : b)),
+      books: replaceBook(s.books, book.id, (b) => ({ ...b, mark: { item: itemId, pos: request.pos } })),
     }));
     onClose();
     showToast(translate(lang, 'bookmarkSet'), BOOKMARK_TOAST_MS);

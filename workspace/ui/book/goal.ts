@@ -1,5 +1,5 @@
 // Figures of the goal tab.
-export const WORDS_PER_MINUTE = 230;
+const WORDS_PER_MINUTE = 230;
 
 export function goalPercent(words: number, goal: number): number {
   return Math.min(100, Math.round((100 * words) / Math.max(1, goal)));

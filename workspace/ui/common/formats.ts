@@ -1,7 +1,7 @@
 // Numbers and dates in the interface language's own style.
 
 /** Ottoman has no locale data of its own; Turkish conventions serve it. */
-function localeOf(lang: string): string {
+export function localeOf(lang: string): string {
   return lang === 'ota' ? 'tr' : lang;
 }
 
@@ -20,4 +20,9 @@ export function formatCount(lang: string, value: number): string {
 
 export function formatDayMonth(lang: string, time: number): string {
   return new Intl.DateTimeFormat(localeOf(lang), { day: 'numeric', month: 'short' }).format(new Date(time));
+}
+
+/** Day, abbreviated month, two-digit hour and minute. */
+export function formatDayTime(lang: string, time: number): string {
+  return new Intl.DateTimeFormat(localeOf(lang), { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' }).format(new Date(time));
 }

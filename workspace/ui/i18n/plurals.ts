@@ -2,7 +2,7 @@
 // language's plural rules ("1 chapter", «3 главы», «٥ فصول»). Forms a language
 // lacks fall back to its "other" form, and a language missing here to the
 // main table's word.
-import { formatCount } from '../common/formats';
+import { formatCount, localeOf } from '../common/formats';
 import { translate } from '../../i18n/translate';
 
 type Forms = Partial<Record<Intl.LDMLPluralRule, string>>;
@@ -27,7 +27,7 @@ const rules = new Map<string, Intl.PluralRules>();
 function pluralRule(lang: string, count: number): Intl.LDMLPluralRule {
   let rule = rules.get(lang);
   if (!rule) {
-    rule = new Intl.PluralRules(lang === 'ota' ? 'tr' : lang);
+    rule = new Intl.PluralRules(localeOf(lang));
     rules.set(lang, rule);
   }
   return rule.select(count);

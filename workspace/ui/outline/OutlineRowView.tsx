@@ -40,7 +40,7 @@ export interface OutlineRowProps {
 
 let renders = 0;
 /** How many times rows were drawn, read by the benchmark that checks typing leaves them alone. */
-export const rowRenders = () => renders;
+const rowRenders = () => renders;
 if (typeof window !== 'undefined') (window as unknown as { tomewrightRowRenders?: () => number }).tomewrightRowRenders = rowRenders;
 
 export const OutlineRowView = memo(function OutlineRowView(props: OutlineRowProps) {

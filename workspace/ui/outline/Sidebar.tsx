@@ -18,7 +18,7 @@ import { itemWords } from './itemWords';
 import { outlineOf, searchNotes, searchRows, visibleRows, type OutlineRow } from './outlineModel';
 import { OutlineRowView, type RowActions } from './OutlineRowView';
 
-export function fallbackKey(item: BookItem): TextKey {
+function fallbackKey(item: BookItem): TextKey {
   if (item.kind === 'part') return 'newPart';
   return item.level === 2 ? 'untitledScene' : 'untitled';
 }

@@ -27,7 +27,7 @@ export interface Outline {
   trashed: BookItem[];
 }
 
-export const CONFLICT_TITLE = '__conflict__';
+const CONFLICT_TITLE = '__conflict__';
 
 function kindOf(item: BookItem): RowKind {
   if (item.kind === 'part') return 'part';

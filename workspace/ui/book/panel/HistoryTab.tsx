@@ -6,11 +6,7 @@ import { workspaceStore } from '../../../model/workspace';
 import { translate } from '../../../i18n/translate';
 import { viewState } from '../../root/viewState';
 import { versionPreview } from '../goal';
-
-function formatVersionTime(lang: string, t: number): string {
-  const locale = lang === 'ota' ? 'tr' : lang;
-  return new Intl.DateTimeFormat(locale, { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' }).format(new Date(t));
-}
+import { formatDayTime } from '../../common/formats';
 
 export function HistoryTab({ lang, item }: { lang: string; item: BookItem }) {
   const t = (key: Parameters<typeof translate>[1]) => translate(lang, key);
@@ -28,7 +24,7 @@ export function HistoryTab({ lang, item }: { lang: string; item: BookItem }) {
           {item.versions.map((version, index) => (
             <li key={`${version.t}:${index}`} className="version-card">
               <div className="version-head">
-                <time dateTime={new Date(version.t).toISOString()}>{formatVersionTime(lang, version.t)}</time>
+                <time dateTime={new Date(version.t).toISOString()}>{formatDayTime(lang, version.t)}</time>
                 <span>
                   {countText(lang, 'words', wordCount(version.body))}
                 </span>
