@@ -13,7 +13,7 @@ import { startServer } from '../scripts/serve.mjs';
 import { launchChromium } from '../scripts/chromium.mjs';
 
 const WORDS = 200_000;
-const KEYS = 60;
+const KEYS = Number(process.env.BENCH_KEYS ?? 120);
 const here = fileURLToPath(new URL('.', import.meta.url));
 const root = fileURLToPath(new URL('..', import.meta.url));
 const HEAD = 'tomewright:platform:v2:guest';

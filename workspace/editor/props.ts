@@ -1,5 +1,6 @@
 // What the workspace hands the editor of one outline item.
 import type { EditorView } from '@codemirror/view';
+import type { TextEdit } from '../model/types';
 
 export interface SelectionPoint {
   x: number;
@@ -11,7 +12,8 @@ export interface EditorProps {
   value: string;
   focus: boolean;
   typewriter: boolean;
-  onChange: (text: string) => void;
+  /** `edit` says where the text changed, measured on the text last reported. */
+  onChange: (text: string, edit: TextEdit) => void;
   onView?: (view: EditorView | null) => void;
   onSelect?: (point: SelectionPoint | null) => void;
   hint: string;

@@ -2,10 +2,11 @@
 // fields they replace. The store merges their results and asks for a save.
 import { translate } from '../i18n/translate';
 import { activeBook, guideHeading, newItem, pickActive, todayStamp, uuid } from './helpers';
+import { carryWords } from './wordCounts';
 import { wordDelta } from './wordDelta';
 import { onActiveBook, pushVersion, replaceBook, replaceItem, without } from './records';
 import { templateBook } from './templates';
-import type { Book, BookFields, BookItem, ItemVersion, Workspace } from './types';
+import type { Book, BookFields, BookItem, ItemVersion, TextEdit, Workspace } from './types';
 
 const AUTO_VERSION_GAP = 300_000;
 
@@ -202,11 +203,12 @@ export function moveItem(ws: Workspace, itemId: string, beforeId: string | null)
 }
 
 /** The editor's change. Returns null when nothing changes, so no save is asked for. */
-export function setBody(ws: Workspace, itemId: string, body: string, now: number): Partial<Workspace> | null {
+export function setBody(ws: Workspace, itemId: string, body: string, now: number, edit?: TextEdit): Partial<Workspace> | null {
   const book = activeBook(ws);
   const item = book?.items.find((i) => i.id === itemId);
   if (!book || !item || item.body === body) return null;
-  const delta = wordDelta(item.body, body);
+  const delta = wordDelta(item.body, body, edit);
+  carryWords(itemId, item.body, body, delta);
   const newest = item.versions[0]?.t ?? 0;
   const versions =
     now - newest > AUTO_VERSION_GAP && item.body.trim() !== '' ? pushVersion(item, { t: now, body: item.body }) : item.versions;

@@ -109,8 +109,8 @@ export function createWorkspaceStore(deps: StoreDeps): WorkspaceStore {
       purgeItem: (itemId) => patch((s) => ops.purgeItems(s, [itemId], now())),
       emptyItemTrash: () => patch((s) => ops.purgeItems(s, ops.trashedItemIds(s), now())),
       moveItem: (itemId, beforeId) => patch((s) => ops.moveItem(s, itemId, beforeId)),
-      setBody: (itemId, body) => {
-        const change = ops.setBody(get(), itemId, body, now());
+      setBody: (itemId, body, edit) => {
+        const change = ops.setBody(get(), itemId, body, now(), edit);
         if (change) patch(() => change);
       },
       snapshot: (itemId, label) => patch((s) => ops.snapshot(s, itemId, label, now())),

@@ -125,6 +125,18 @@ export interface RuntimeFields {
 export type ItemKind = 'part' | 'chapter' | 'scene' | 'note' | 'plan';
 export type BookFields = Partial<Pick<Book, 'title' | 'author' | 'genre' | 'lang'>>;
 
+/**
+ * Where an edit fell, as the editor knows it: `base` is the text it changed, `from`
+ * the first changed position, and `toA`/`toB` the end of the changed stretch before
+ * and after. It spares scanning a long text for what changed.
+ */
+export interface TextEdit {
+  base: string;
+  from: number;
+  toA: number;
+  toB: number;
+}
+
 export interface Operations {
   init(): Promise<void>;
   setAccount(account: Account | null): void;
@@ -150,7 +162,8 @@ export interface Operations {
   purgeItem(itemId: string): void;
   emptyItemTrash(): void;
   moveItem(itemId: string, beforeId: string | null): void;
-  setBody(itemId: string, body: string): void;
+  /** `edit`, when the editor knows it, says where the text changed. */
+  setBody(itemId: string, body: string, edit?: TextEdit): void;
   snapshot(itemId: string, label: string): void;
   restore(itemId: string, version: ItemVersion): void;
   setSettings(settings: Partial<Settings>): void;

@@ -34,8 +34,23 @@ describe('wordDelta', () => {
       const at = random(text.length + 1);
       const cut = random(4);
       const next = text.slice(0, at) + (random(3) ? pieces[random(pieces.length)] : '') + text.slice(Math.min(text.length, at + cut));
-      expect(wordDelta(text, next)).toBe(wordCount(next) - wordCount(text));
+      const full = wordCount(next) - wordCount(text);
+      expect(wordDelta(text, next)).toBe(full);
+      // The editor's own account of where the edit fell gives the same answer.
+      const inserted = next.length - text.length + Math.min(cut, text.length - at);
+      expect(wordDelta(text, next, { base: text, from: at, toA: Math.min(text.length, at + cut), toB: at + inserted })).toBe(full);
       text = next;
     }
+  });
+
+  // An edit that does not belong to the text (another base, a stretch that cannot fit)
+  // is ignored, and the texts are compared instead.
+  it.each([
+    ['another base', { base: 'one two', from: 0, toA: 0, toB: 0 }],
+    ['lengths that disagree', { base: 'one two three', from: 0, toA: 1, toB: 1 }],
+    ['a stretch past the end', { base: 'one two three', from: 2, toA: 40, toB: 30 }],
+    ['a negative start', { base: 'one two three', from: -1, toA: 0, toB: -5 }],
+  ])('%s', (_name, edit) => {
+    expect(wordDelta('one two three', 'one two three four', edit)).toBe(1);
   });
 });

@@ -1,6 +1,8 @@
 // The change in word count between two versions of a body, found from the edited
 // stretch alone: a keystroke in a 200,000-word chapter must not recount it all.
 import { wordCount } from './helpers';
+import { type Guides, guideRegions, shiftRegions, touchesRegion } from './guideRegions';
+import type { TextEdit } from './types';
 
 // Unicode white space, as the full count splits at, so the result always equals it.
 function isSpace(code: number): boolean {
@@ -47,35 +49,47 @@ function commonSuffix(a: string, b: string, limit: number): number {
   return n;
 }
 
-/**
- * Whether a guide comment reaches into the stretch from..to or touches it. Comments
- * are found the way they are removed: each "<!--" up to the nearest "-->", with
- * the line breaks after it; an unclosed "<!--" is plain text.
- */
-function nearGuide(text: string, from: number, to: number): boolean {
+// The comments of the text last counted: the next edit starts from them.
+let lastGuides: { text: string; guides: Guides } | null = null;
+
+function guidesOf(text: string): Guides {
+  if (lastGuides?.text !== text) lastGuides = { text, guides: guideRegions(text) };
+  return lastGuides.guides;
+}
+
+/** Whether a guide comment reaches into the stretch from..to, widened over the spaces around it, or touches it. */
+function nearGuide(text: string, guides: Guides, from: number, to: number): boolean {
   let start = from;
   while (start > 0 && isSpace(text.charCodeAt(start - 1))) start--;
   let end = to;
   while (end < text.length && isSpace(text.charCodeAt(end))) end++;
-  start -= 4;
-  end += 4;
-  let pos = 0;
-  for (;;) {
-    const open = text.indexOf('<!--', pos);
-    if (open < 0 || open > end) return false;
-    const close = text.indexOf('-->', open + 4);
-    if (close < 0) return false;
-    let after = close + 3;
-    while (text.charCodeAt(after) === 10) after++;
-    if (after >= start) return true;
-    pos = after;
-  }
+  return touchesRegion(guides, start - 4, end + 4);
 }
 
-export function wordDelta(before: string, after: string): number {
+// An edit counts only for the text it was made on, and only when its stretch fits it.
+function fits(edit: TextEdit | undefined, before: string, after: string): edit is TextEdit {
+  return (
+    edit !== undefined &&
+    edit.base === before &&
+    edit.from >= 0 &&
+    edit.from <= edit.toA &&
+    edit.from <= edit.toB &&
+    edit.toA <= before.length &&
+    before.length - edit.toA === after.length - edit.toB
+  );
+}
+
+export function wordDelta(before: string, after: string, edit?: TextEdit): number {
   if (before === after) return 0;
-  const prefix = commonPrefix(before, after);
-  const suffix = commonSuffix(before, after, Math.min(before.length, after.length) - prefix);
+  let prefix: number;
+  let suffix: number;
+  if (fits(edit, before, after)) {
+    prefix = edit.from;
+    suffix = before.length - edit.toA;
+  } else {
+    prefix = commonPrefix(before, after);
+    suffix = commonSuffix(before, after, Math.min(before.length, after.length) - prefix);
+  }
   // Widen to whole words: the shared prefix and suffix hold the same characters in both.
   let start = prefix;
   while (start > 0 && !isSpace(before.charCodeAt(start - 1))) start--;
@@ -85,7 +99,10 @@ export function wordDelta(before: string, after: string): number {
     endBefore++;
     endAfter++;
   }
-  if (nearGuide(before, start, endBefore) || nearGuide(after, start, endAfter)) {
+  const guidesBefore = guidesOf(before);
+  const guidesAfter = shiftRegions(guidesBefore, after, prefix, before.length - suffix, after.length - suffix);
+  lastGuides = { text: after, guides: guidesAfter };
+  if (nearGuide(before, guidesBefore, start, endBefore) || nearGuide(after, guidesAfter, start, endAfter)) {
     return wordCount(after) - wordCount(before);
   }
   return runs(after, start, endAfter) - runs(before, start, endBefore);

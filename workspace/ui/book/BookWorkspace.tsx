@@ -7,7 +7,7 @@ import type { SelectionPoint } from '../../editor/props';
 import { Minimize } from 'lucide-react';
 import { useStore } from 'zustand';
 import { EditorHost } from '../../editor/EditorHost';
-import type { Book, BookItem } from '../../model/types';
+import type { Book, BookItem, TextEdit } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
 import { bookLanguage } from '../../i18n/languages';
 import { translate } from '../../i18n/translate';
@@ -24,6 +24,18 @@ import { SelectionBubble } from './SelectionBubble';
 import { Toolbar } from './Toolbar';
 import { useBookmarkOnce } from './useBookmarkOnce';
 import { useDictation } from './useDictation';
+import { neighbours } from './chapterNav';
+import { displayTitle } from '../../model/helpers';
+import { itemWords } from '../../model/wordCounts';
+
+/**
+ * The editor takes its text when it is made. This screen may be drawn a moment behind
+ * the store (see the root view), so a new editor reads the store's text of now.
+ */
+function storedBody(bookId: string, item: BookItem): string {
+  const book = workspaceStore.getState().books.find((b) => b.id === bookId);
+  return book?.items.find((i) => i.id === item.id)?.body ?? item.body;
+}
 
 /** Up to this width the sidebar and the panel lie over the editor, and picking an item closes the sidebar. */
 const NARROW = 860;
@@ -46,7 +58,7 @@ export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; 
   const dictation = useDictation(book, lang, editor);
 
   const itemId = item.id;
-  const onChange = useCallback((text: string) => workspaceStore.getState().setBody(itemId, text), [itemId]);
+  const onChange = useCallback((text: string, edit: TextEdit) => workspaceStore.getState().setBody(itemId, text, edit), [itemId]);
   const onView = useCallback((view: EditorView | null) => void (live.current = view), []);
   const onPick = useCallback(() => {
     viewState.setState((v) => ({ sidebarPeek: false, sidebarPinned: window.innerWidth > NARROW && v.sidebarPinned }));
@@ -62,9 +74,10 @@ export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; 
   };
 
   const sidebar = !zen && (pinned || peek);
+  const around = neighbours(book, item);
   return (
     <div className={zen ? 'book-workspace zen' : 'book-workspace'}>
-      {!zen && <TitleBar lang={lang} book={book} item={item} />}
+      {!zen && <TitleBar lang={lang} bookTitle={book.title} itemName={displayTitle(item, translate(lang, 'untitled'))} />}
       {!zen && tools && <Toolbar lang={lang} editor={editor} dictating={dictation.dictating} onDictate={dictation.toggle} />}
       {!tools && selection && <SelectionBubble lang={lang} point={selection} editor={editor} />}
       {book.syncConflict && <ConflictCard lang={lang} book={book} />}
@@ -80,7 +93,7 @@ export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; 
         <main className="book-main" onContextMenu={openMenu} onClick={() => menu && setMenu(null)}>
           <EditorHost
             docId={`${item.id}:${reloadCounter}:${remoteTick}`}
-            value={item.body}
+            value={storedBody(book.id, item)}
             focus={focus || zen}
             typewriter={typewriter || zen}
             hint={translate(lang, 'startWriting')}
@@ -92,9 +105,9 @@ export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; 
             onSelect={setSelection}
           />
           <Toast />
-          <ChapterNav lang={lang} book={book} item={item} />
+          <ChapterNav lang={lang} previous={around.previous?.id} next={around.next?.id} />
           {menu && <ContextMenu lang={lang} book={book} itemId={item.id} request={menu} onClose={() => setMenu(null)} />}
-          {!zen && <StatusLine lang={lang} item={item} />}
+          {!zen && <StatusLine lang={lang} words={itemWords(item)} />}
         </main>
         {!zen && panel && <SidePanel lang={lang} book={book} item={item} />}
       </div>

@@ -1,19 +1,18 @@
 // The foot of the editor: chapter navigation, the status line and the toast.
+import { memo } from 'react';
 import { countText } from '../i18n/plurals';
 import { ChevronLeft, ChevronRight } from 'lucide-react';
 import { useStore } from 'zustand';
-import type { Book, BookItem } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
 import { translate } from '../../i18n/translate';
-import { itemWords } from '../outline/itemWords';
 import { viewState } from '../root/viewState';
 import { useWorkspace } from '../useWorkspace';
-import { neighbours } from './chapterNav';
 
-export function ChapterNav({ lang, book, item }: { lang: string; book: Book; item: BookItem }) {
-  const { previous, next } = neighbours(book, item);
+// The foot stands outside the keystroke's path: it takes only what it shows, and
+// redraws when that changes, not for every edit of the chapter.
+export const ChapterNav = memo(function ChapterNav({ lang, previous, next }: { lang: string; previous?: string; next?: string }) {
   if (!previous && !next) return null;
-  const go = (target?: BookItem) => target && workspaceStore.getState().setActive(target.id);
+  const go = (target?: string) => target && workspaceStore.getState().setActive(target);
   return (
     <nav className="chapter-nav" aria-label={`${translate(lang, 'prevChapter')} / ${translate(lang, 'nextChapter')}`}>
       <button type="button" title={translate(lang, 'prevChapter')} aria-label={translate(lang, 'prevChapter')} disabled={!previous} onClick={() => go(previous)}>
@@ -24,23 +23,23 @@ export function ChapterNav({ lang, book, item }: { lang: string; book: Book; ite
       </button>
     </nav>
   );
-}
+});
 
-export function StatusLine({ lang, item }: { lang: string; item: BookItem }) {
+export const StatusLine = memo(function StatusLine({ lang, words }: { lang: string; words: number }) {
   const saving = useWorkspace((s) => s.saving);
   const saveError = useWorkspace((s) => s.saveError);
   const state = saveError ? translate(lang, 'saveFailed') : saving ? translate(lang, 'saving') : translate(lang, 'saved');
   return (
     <div className="status-line">
       <span className="word-count">
-        {countText(lang, 'words', itemWords(item))} ·{' '}
+        {countText(lang, 'words', words)} ·{' '}
       </span>
       <span className={saveError ? 'save-status save-failed' : 'save-status'} role="status" aria-live="polite">
         {state}
       </span>
     </div>
   );
-}
+});
 
 export function Toast() {
   const toast = useStore(viewState, (v) => v.toast);

@@ -2,8 +2,7 @@
 // sidebar, account, full-screen, formatting and panel switches.
 import { ArrowLeft, CloudOff, Library, Maximize, PanelRight, Type } from 'lucide-react';
 import { useStore } from 'zustand';
-import { displayTitle } from '../../model/helpers';
-import type { Book, BookItem } from '../../model/types';
+import { memo } from 'react';
 import { workspaceStore } from '../../model/workspace';
 import { bookWorkspaceTexts } from '../i18n/screens/bookWorkspace';
 import { screenTexts, translate, type TextKey } from '../../i18n/translate';
@@ -14,22 +13,22 @@ import { showToast } from './toast';
 /** Keeps a shortcut in its own left-to-right island inside right-to-left text. */
 export const shortcut = (keys: string) => `\u2066(${keys})\u2069`;
 
-export function TitleBar({ lang, book, item }: { lang: string; book: Book; item: BookItem }) {
+/** Takes the two names alone, so typing in the chapter does not redraw the bar. */
+export const TitleBar = memo(function TitleBar({ lang, bookTitle, itemName }: { lang: string; bookTitle: string; itemName: string }) {
   const t = (key: TextKey) => translate(lang, key);
   const pinned = useStore(viewState, (v) => v.sidebarPinned);
   const tools = useStore(viewState, (v) => v.toolsShown);
   const panel = useStore(viewState, (v) => v.panel);
-  const name = displayTitle(item, t('untitled'));
   return (
     <header className="title-bar">
       <button type="button" className="title-button" title={`${t('library')} ${shortcut('⌘⇧L')}`} onClick={() => workspaceStore.getState().openBook(null)}>
         <ArrowLeft size={16} aria-hidden className="flip-rtl" />
         <span className="title-text" dir="auto">
-          {book.title || t('untitledBook')}
+          {bookTitle || t('untitledBook')}
         </span>
         <span className="title-item" dir="auto">
           {' · '}
-          {name}
+          {itemName}
         </span>
       </button>
       <span className="title-gap" />
@@ -71,4 +70,4 @@ export function TitleBar({ lang, book, item }: { lang: string; book: Book; item:
       </button>
     </header>
   );
-}
+});

@@ -1,6 +1,6 @@
 // The formatting toolbar under the title bar: text commands, inserts and the
 // writing-mode switches. A press never takes focus or the selection from the editor.
-import type { MouseEvent } from 'react';
+import { memo, type MouseEvent } from 'react';
 import type { EditorView } from '@codemirror/view';
 import {
   Bold, Clapperboard, Code, Eye, Heading1, Heading2, Heading3, ImagePlus, Italic, Keyboard, Link, List, ListOrdered,
@@ -48,7 +48,7 @@ export interface ToolbarProps {
   onDictate(): void;
 }
 
-export function Toolbar({ lang, editor, dictating, onDictate }: ToolbarProps) {
+export const Toolbar = memo(function Toolbar({ lang, editor, dictating, onDictate }: ToolbarProps) {
   const focus = useWorkspace((s) => s.settings.focus);
   const typewriter = useWorkspace((s) => s.settings.typewriter);
   const { setSettings } = workspaceStore.getState();
@@ -93,4 +93,4 @@ export function Toolbar({ lang, editor, dictating, onDictate }: ToolbarProps) {
       </button>
     </div>
   );
-}
+});

@@ -11,10 +11,10 @@ import { screenTexts, translate, type TextKey } from '../../i18n/translate';
 import { formatCount } from '../common/formats';
 import { BookDetailsDialog } from '../library/BookDetailsDialog';
 import { TemplateDialog } from '../library/TemplateDialog';
-import { useWorkspace } from '../useWorkspace';
 import { AddMenu } from './AddMenu';
+import { BookMenu } from './BookMenu';
 import { ItemTrash } from './ItemTrash';
-import { itemWords } from './itemWords';
+import { itemWords } from '../../model/wordCounts';
 import { outlineOf, searchNotes, searchRows, visibleRows, type OutlineRow } from './outlineModel';
 import { OutlineRowView, type RowActions } from './OutlineRowView';
 
@@ -110,7 +110,6 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
     lang,
     actions,
   });
-  const liveBooks = useWorkspace((s) => s.books).filter((b) => b.trashed === undefined);
 
   return (
     <nav className="sidebar" aria-label={t('sidebar')}>
@@ -127,33 +126,15 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
         </button>
       </div>
       {bookMenu && (
-        <ul className="book-menu">
-          {liveBooks.map((b) => (
-            <li key={b.id}>
-              <button
-                type="button"
-                aria-current={b.id === book.id ? 'true' : undefined}
-                onClick={() => {
-                  setBookMenu(false);
-                  workspaceStore.getState().openBook(b.id);
-                }}
-              >
-                <span dir="auto">{b.title || t('untitledBook')}</span>
-              </button>
-            </li>
-          ))}
-          <li>
-            <button
-              type="button"
-              onClick={() => {
-                setBookMenu(false);
-                setDialog('template');
-              }}
-            >
-              <Plus size={14} aria-hidden /> {t('newBook')}
-            </button>
-          </li>
-        </ul>
+        <BookMenu
+          lang={lang}
+          current={book.id}
+          onClose={() => setBookMenu(false)}
+          onNew={() => {
+            setBookMenu(false);
+            setDialog('template');
+          }}
+        />
       )}
       <div className="sidebar-search">
         <Search size={14} aria-hidden />

@@ -1,6 +1,6 @@
 // The root view: the loading view, the library or the book workspace. It picks
 // only which view and which ids, so typing redraws the writing screen alone.
-import { useEffect, useSyncExternalStore } from 'react';
+import { memo, useDeferredValue, useEffect, useSyncExternalStore } from 'react';
 import { workspaceStore, writerLock } from '../../model/workspace';
 import type { WorkspaceState } from '../../model/types';
 import { BookWorkspace } from '../book/BookWorkspace';
@@ -24,11 +24,18 @@ function viewKey(state: WorkspaceState): string {
   return choice.view === 'book' ? `book:${choice.book.id}:${choice.item.id}` : choice.view;
 }
 
+const ShownWorkspace = memo(BookWorkspace);
+
 function BookView({ lang, bookId, itemId }: { lang: string; bookId: string; itemId: string }) {
   const book = useWorkspace((s) => s.books.find((b) => b.id === bookId));
   const item = book?.items.find((i) => i.id === itemId);
-  if (!book || !item) return null;
-  return <BookWorkspace lang={lang} book={book} item={item} />;
+  // Every keystroke makes a new book. The screen around the editor (counts, outline,
+  // title) follows in a render of its own right after, so the keystroke's task ends
+  // with the store's patch and the editor's update.
+  const shownBook = useDeferredValue(book);
+  const shownItem = useDeferredValue(item);
+  if (!book || !item || !shownBook || !shownItem) return null;
+  return <ShownWorkspace lang={lang} book={shownBook} item={shownItem} />;
 }
 
 export function RootView() {

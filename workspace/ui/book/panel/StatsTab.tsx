@@ -3,7 +3,7 @@ import type { Book, BookItem } from '../../../model/types';
 import { workspaceStore } from '../../../model/workspace';
 import { translate } from '../../../i18n/translate';
 import { formatCount } from '../../common/formats';
-import { bookWords, itemWords } from '../../outline/itemWords';
+import { bookWords, itemWords } from '../../../model/wordCounts';
 import { useWorkspace } from '../../useWorkspace';
 import { goalPercent, parseGoal, readingMinutes } from '../goal';
 
