@@ -123,6 +123,68 @@ describe('live preview', () => {
     await expect.poll(() => lineText(page, 2)).toBe('$$ E = mc^2 $$');
     expect(await page.locator('.cm-media-math').count()).toBe(0);
   });
+  it('shows formulas scrolled into view as source while scrolling and typesets them once it rests, in a box of their height', async () => {
+    const paragraphs = Array.from({ length: 160 }, (_, i) => (i % 8 === 3 ? `$$ \\sum_{k=1}^{${i}} k^2 $$` : `Paragraph ${i} of the long evening.`));
+    const page = await openWith(paragraphs.join('\n\n'));
+    await page.locator('.cm-content').waitFor();
+    const formulas = () =>
+      page.evaluate(() =>
+        [...document.querySelectorAll<HTMLElement>('.cm-media-math')].map((e) => ({
+          pending: e.classList.contains('cm-math-pending'),
+          typeset: e.querySelector('.katex') !== null,
+          height: Math.round(e.getBoundingClientRect().height),
+          key: e.dataset.texKey,
+        })),
+      );
+    // Scroll through, a screen a frame, and look at what the last step brought into view.
+    const during = await page.evaluate(
+      () =>
+        new Promise<{ pending: number; typeset: number }[]>((done) => {
+          const scroller = document.querySelector('.cm-scroller')!;
+          const seen: { pending: number; typeset: number }[] = [];
+          const step = () => {
+            seen.push({
+              pending: document.querySelectorAll('.cm-media-math.cm-math-pending').length,
+              typeset: document.querySelectorAll('.cm-media-math .katex').length,
+            });
+            if (scroller.scrollTop + scroller.clientHeight >= scroller.scrollHeight - 2) return done(seen);
+            scroller.scrollTop += scroller.clientHeight * 0.9;
+            requestAnimationFrame(step);
+          };
+          requestAnimationFrame(step);
+        }),
+    );
+    expect(during.some((frame) => frame.pending > 0)).toBe(true);
+    // Nothing is typeset while frames come one after another.
+    expect(during.every((frame, i) => i === 0 || frame.typeset <= during[i - 1].typeset)).toBe(true);
+    // At rest every formula in view is typeset.
+    await expect.poll(async () => (await formulas()).every((f) => f.typeset && !f.pending)).toBe(true);
+    const drawn = await formulas();
+    // Back to the top and down again: the placeholders now take the typeset height.
+    await page.evaluate(() => (document.querySelector('.cm-scroller')!.scrollTop = 0));
+    await page.waitForTimeout(400);
+    const placeholders = await page.evaluate(() => {
+      const scroller = document.querySelector('.cm-scroller')!;
+      scroller.scrollTop = scroller.scrollHeight;
+      return new Promise<{ key?: string; height: number; pending: boolean }[]>((done) =>
+        requestAnimationFrame(() =>
+          done(
+            [...document.querySelectorAll<HTMLElement>('.cm-media-math')].map((e) => ({
+              key: e.dataset.texKey,
+              height: Math.round(e.getBoundingClientRect().height),
+              pending: e.classList.contains('cm-math-pending'),
+            })),
+          ),
+        ),
+      );
+    });
+    const pending = placeholders.filter((p) => p.pending);
+    expect(pending.length).toBeGreaterThan(0);
+    for (const p of pending) {
+      const typeset = drawn.find((d) => d.key === p.key);
+      if (typeset) expect(Math.abs(p.height - typeset.height)).toBeLessThanOrEqual(1);
+    }
+  });
 });
 
 describe('writing modes', () => {

@@ -1,6 +1,6 @@
 // Pictures, players, frames and formulas shown in place of their Markdown text.
-import { WidgetType } from '@codemirror/view';
-import { renderMath } from './mathRenderer';
+import { type EditorView, WidgetType } from '@codemirror/view';
+import { knownHeight, typesetLater } from './typesetQueue';
 
 export type MediaKind = 'img' | 'video' | 'frame' | 'math' | 'imath';
 
@@ -17,7 +17,12 @@ export class MediaWidget extends WidgetType {
     return other.kind === this.kind && other.src === this.src && other.alt === this.alt;
   }
 
-  toDOM(): HTMLElement {
+  /** A display formula drawn before tells the height map its height before it is drawn again. */
+  get estimatedHeight(): number {
+    return this.kind === 'math' ? (knownHeight(this.src) ?? -1) : -1;
+  }
+
+  toDOM(view: EditorView): HTMLElement {
     const outer = document.createElement(this.kind === 'imath' ? 'span' : 'div');
     outer.className = `cm-media cm-media-${this.kind}`;
     switch (this.kind) {
@@ -47,7 +52,7 @@ export class MediaWidget extends WidgetType {
         break;
       }
       default:
-        typesetInto(outer, this.src, this.kind === 'math');
+        typesetLater(outer, this.src, this.kind === 'math', view);
     }
     return outer;
   }
@@ -56,34 +61,4 @@ export class MediaWidget extends WidgetType {
   ignoreEvent(): boolean {
     return false;
   }
-}
-
-// Formulas scrolled out of view and back again are not typeset a second time; the
-// typeset tree is kept and copied, which costs far less than parsing its markup again
-// for every line that scrolls into view.
-const typesetCache = new Map<string, DocumentFragment>();
-const CACHE_LIMIT = 500;
-
-function fragmentOf(markup: string): DocumentFragment {
-  const template = document.createElement('template');
-  template.innerHTML = markup;
-  return template.content;
-}
-
-// The source stands until the typesetter answers; a formula it cannot handle stays as source.
-function typesetInto(element: HTMLElement, tex: string, display: boolean): void {
-  const key = (display ? 'D' : 'I') + tex;
-  const known = typesetCache.get(key);
-  if (known !== undefined) {
-    element.append(known.cloneNode(true));
-    return;
-  }
-  element.textContent = tex;
-  void renderMath(tex, display, false).then((markup) => {
-    if (markup === null) return;
-    if (typesetCache.size >= CACHE_LIMIT) typesetCache.delete(typesetCache.keys().next().value!);
-    const typeset = fragmentOf(markup);
-    typesetCache.set(key, typeset);
-    element.replaceChildren(typeset.cloneNode(true));
-  });
 }
