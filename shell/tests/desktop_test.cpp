@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "content_policy.h"
+#include "fake_session_manager.h"
 #include "shell_driver.h"
 
 namespace tomewright {
@@ -334,6 +335,77 @@ TEST_F(Desktop, APageThatNeverAnswersHoldsTheExitOnlyBriefly) {
   kill(shell->pid(), SIGINT);
   const int status = shell->terminate(SIGTERM);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << status;
+}
+
+// At a log-out the session manager asks the program first: it holds the
+// log-out, naming why, while the page saves, and lets go once the page has
+// answered or had its time. Ending the session afterwards loses nothing.
+TEST_F(Desktop, ALogOutWaitsWhileThePageSaves) {
+  if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) GTEST_SKIP() << "needs a session bus (run under dbus-run-session)";
+  struct Case {
+    const char* name;
+    const char* flush;  // replaces the page's flush; it waits for window.__answer()
+    bool answered;      // whether the test lets the page answer
+  };
+  const Case cases[] = {
+      {"the page saves", R"JS(
+        const save = window.tomewrightFlush;
+        window.tomewrightFlush = async () => {
+          window.__flushes = (window.__flushes || 0) + 1;
+          await new Promise((resolve) => { window.__answer = resolve; });
+          return save();
+        };)JS", true},
+      {"the page never answers", R"JS(
+        window.tomewrightFlush = () => {
+          window.__flushes = (window.__flushes || 0) + 1;
+          return new Promise((resolve) => { window.__answer = resolve; });
+        };)JS", false},
+  };
+  using testing_support::Inhibition;
+  using testing_support::SessionLog;
+  for (const Case& logout : cases) {
+    SCOPED_TRACE(logout.name);
+    const std::string text = std::string("Written just before logging out: ") + logout.name + ".";
+    testing_support::FakeSessionManager session;
+    {
+      auto shell = start();
+      // The test build's identifier; other programs on the bus may register too.
+      const std::string id = "app.tomewright.desktop.Test";
+      ASSERT_TRUE(session.wait_for([&](const SessionLog& log) { return log.client(id) != nullptr; }))
+          << "the program never registered with the session manager";
+      const testing_support::Client client = *session.log().client(id);
+      type_into_editor(*shell, text);
+      shell->eval(logout.flush);
+
+      session.query_end(client);
+      ASSERT_TRUE(session.wait_for([](const SessionLog& log) { return !log.inhibitions.empty(); }))
+          << "the log-out was not held";
+      const Inhibition held = session.log().inhibitions.front();
+      EXPECT_EQ(held.application_id, id);
+      EXPECT_EQ(held.reason, "Saving your writing");
+      EXPECT_EQ(held.flags, 1u) << "not a log-out inhibition";
+      EXPECT_NE(held.window, 0u) << "the inhibition names no window";
+      EXPECT_EQ(shell->eval("return window.__flushes;"), 1);
+      EXPECT_FALSE(session.log().inhibitions.front().released) << "let go before the page answered";
+
+      if (logout.answered) shell->eval("window.__answer(); return true;");
+      EXPECT_TRUE(session.wait_for([](const SessionLog& log) { return log.inhibitions.front().released; }, 150))
+          << "the log-out stayed held";
+      const SessionLog after = session.log();
+      EXPECT_EQ(after.inhibitions.size(), 1u);
+      EXPECT_EQ(after.client(id)->end_session_responses, 1);
+      // Holding is all: the session, not the program, decides when the window goes.
+      EXPECT_EQ(shell->request({{"window", true}})["ok"], true);
+
+      session.end_session(client);
+      const int status = shell->wait_for_exit();
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << status;
+    }
+    if (!logout.answered) continue;
+    auto shell = start();
+    EXPECT_TRUE(shell->wait_until(shows_text(text), 150)) << "the words written before the log-out are lost";
+    EXPECT_EQ(shell->close(), 0);
+  }
 }
 
 TEST_F(Desktop, ASecondStartBringsTheRunningWindowForward) {
