@@ -1,4 +1,5 @@
 // Starts the real program in a real window (under Xvfb) and drives its page.
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -272,6 +274,64 @@ std::string shows_text(const std::string& text) {
   return with_text("[...document.querySelectorAll(EDITABLE)].some((e) => (e.value || e.textContent).includes(TEXT)) || "
                    "((" + std::string(find_editor) + ") && false)",
                    text);
+}
+
+// The webview's pixels on the screen, as rows of RGB bytes.
+std::vector<unsigned char> screen_pixels(ShellDriver& shell, const std::string& path) {
+  // Two frames for the page to paint, a moment for the window to show it.
+  shell.eval("await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));"
+             "await new Promise((r) => setTimeout(r, 300)); return true;");
+  if (shell.request({{"screen", path}})["ok"] != true) return {};
+  g_autoptr(GdkPixbuf) image = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+  if (!image) return {};
+  const auto* bytes = gdk_pixbuf_read_pixels(image);
+  return std::vector<unsigned char>(bytes, bytes + gdk_pixbuf_get_byte_length(image));
+}
+
+std::size_t distinct_colours(const std::vector<unsigned char>& rgb) {
+  std::set<std::uint32_t> colours;
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) colours.insert(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+  return colours.size();
+}
+
+// The page is painted in software; the writing screen must still reach the
+// window, and scrolling through a long chapter must show other text.
+TEST_F(Desktop, TheWritingScreenDrawsAndScrolls) {
+  // A home of its own: the long chapter must not be what the other tests open.
+  const std::string home = home_ + "/long-chapter";
+  auto env = environment();
+  for (auto& [name, value] : env) {
+    if (value.starts_with(home_)) value.replace(0, home_.size(), home);
+  }
+  for (const char* sub : {"/data", "/cache", "/config"}) fs::create_directories(home + sub);
+  auto shell = std::make_unique<ShellDriver>(TEST_SHELL, env);
+  ASSERT_TRUE(shell->wait_until(page_drawn)) << "the workspace never drew its first view";
+  std::string chapter;
+  for (int line = 1; line <= 150; ++line) chapter += "Line " + std::to_string(line) + " of a long chapter.\n";
+  type_into_editor(*shell, chapter);
+  // The nearest ancestor of the editor (or the editor) that scrolls.
+  const std::string scroll_to = with_text(R"JS(
+      let box = document.querySelector(EDITABLE);
+      while (box && box.scrollHeight <= box.clientHeight + 1) box = box.parentElement;
+      if (!box) return -1;
+      box.scrollTop = WHERE;
+      return box.scrollTop;)JS", "");
+  const auto at = [&](const char* where) {
+    std::string script = scroll_to;
+    script.replace(script.find("WHERE"), 5, where);
+    return shell->eval(script).get<double>();
+  };
+  ASSERT_EQ(at("0"), 0) << "the chapter does not scroll";
+  const auto top = screen_pixels(*shell, std::string(ARTIFACT_DIR) + "/writing-top.png");
+  ASSERT_GT(at("1e9"), 0) << "the chapter did not scroll down";
+  const auto bottom = screen_pixels(*shell, std::string(ARTIFACT_DIR) + "/writing-bottom.png");
+  ASSERT_FALSE(top.empty());
+  ASSERT_FALSE(bottom.empty());
+  // Text is drawn with antialiased edges: a screen of it has many shades.
+  EXPECT_GT(distinct_colours(top), 16u) << "the writing screen shows next to nothing";
+  EXPECT_GT(distinct_colours(bottom), 16u) << "the scrolled writing screen shows next to nothing";
+  EXPECT_NE(top, bottom) << "scrolling did not change what the window shows";
+  EXPECT_EQ(shell->close(), 0);
 }
 
 TEST_F(Desktop, TextWrittenInTheWorkspaceSurvivesARestart) {
