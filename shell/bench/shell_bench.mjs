@@ -244,6 +244,7 @@ console.log('');
 const medianRun = (runs, total) => runs.find((r) => r.mib === total);
 const perProcess = (title, run) => {
   console.log(`  ${title}, PSS per process (median run): total = anonymous + file-backed + shared memory`);
+  console.log('    (anonymous holds the heaps and also the pages of libraries that relocation wrote to)');
   for (const p of run.perProcess) {
     console.log(`    ${p.name.padEnd(28)} ${f(p.mib, 1).padStart(7)} MiB = ${f(p.anon, 1).padStart(6)} + ${f(p.file, 1).padStart(5)} + ${f(p.shmem, 1).padStart(5)}`);
     for (const m of p.mappings) console.log(`        ${f(m.mib, 1).padStart(6)} MiB  ${m.file}`);
