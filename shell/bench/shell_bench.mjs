@@ -16,6 +16,8 @@ const buildDir = resolve(process.argv[2] ?? 'build/shell');
 const webDir = resolve('dist/web');
 const RUNS = Number(process.env.BENCH_RUNS ?? 3);
 const IDLE_MS = 3000;
+// BENCH_DETAIL=1: also the biggest mappings of every process, to see where the memory sits.
+const DETAIL = process.env.BENCH_DETAIL === '1';
 const READY = "!!document.querySelector('#root button, #root textarea')";
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -33,6 +35,30 @@ function children() {
   }
   return map;
 }
+// A process's role: Chromium names it in --type= (none: the browser), WebKit in
+// the executable's name.
+function role(pid) {
+  // Chromium rewrites its children's command lines into one string.
+  const args = readFileSync(`/proc/${pid}/cmdline`, 'utf8').replaceAll('\0', ' ');
+  const comm = readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
+  if (!comm.startsWith('chrom')) return comm;
+  const type = args.match(/--type=(\S+)/)?.[1];
+  const sub = args.match(/--utility-sub-type=\S*?(\w+)\.mojom/)?.[1];
+  return type ? (sub ? `${type} (${sub})` : type) : 'browser';
+}
+const kibField = (text, name) => Number(text.match(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm'))?.[1] ?? 0);
+// The biggest mappings of a process by PSS, one row per file (anonymous ones by their label).
+function biggestMappings(pid, count) {
+  const byName = new Map();
+  let name = null;
+  for (const line of readFileSync(`/proc/${pid}/smaps`, 'utf8').split('\n')) {
+    const head = line.match(/^[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \S+\s*(.*)$/);
+    if (head) { name = head[1] || '[anonymous]'; continue; }
+    const pss = line.match(/^Pss:\s+(\d+) kB/);
+    if (pss) byName.set(name, (byName.get(name) ?? 0) + Number(pss[1]));
+  }
+  return [...byName].sort((a, b) => b[1] - a[1]).slice(0, count).map(([file, kib]) => ({ file, mib: kib / 1024 }));
+}
 function treePss(root) {
   const map = children();
   const pids = [root];
@@ -41,11 +67,15 @@ function treePss(root) {
   const perProcess = [];
   for (const pid of pids) {
     try {
-      const m = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+) kB/m);
-      if (!m) continue;
-      kib += Number(m[1]);
-      const name = readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
-      perProcess.push({ name, mib: Number(m[1]) / 1024 });
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      const pss = kibField(rollup, 'Pss');
+      if (!pss) continue;
+      kib += pss;
+      perProcess.push({
+        name: role(pid), mib: pss / 1024, anon: kibField(rollup, 'Pss_Anon') / 1024,
+        file: kibField(rollup, 'Pss_File') / 1024, shmem: kibField(rollup, 'Pss_Shmem') / 1024,
+        mappings: DETAIL ? biggestMappings(pid, 12) : [],
+      });
     } catch {}
   }
   return { mib: kib / 1024, processes: pids.length, perProcess };
@@ -210,8 +240,20 @@ console.log(`  page clock at ready, ms ${f(shell.page).padStart(10)}          ${
 console.log(`  resident memory, MiB    ${f(shell.mib, 1).padStart(10)}          ${f(chrome.mib, 1).padStart(10)}                  ${f(shell.mib / chrome.mib, 2)}`);
 console.log(`  processes               ${String(shell.processes).padStart(10)}          ${String(chrome.processes).padStart(10)}`);
 console.log('');
-console.log('  shell process tree, PSS per process (last run):');
-for (const { name, mib } of shellRuns.at(-1).perProcess) console.log(`    ${name.padEnd(24)} ${f(mib, 1).padStart(8)} MiB`);
+// Per process, from the run whose total was the median.
+const medianRun = (runs, total) => runs.find((r) => r.mib === total);
+const perProcess = (title, run) => {
+  console.log(`  ${title}, PSS per process (median run): total = anonymous + file-backed + shared memory`);
+  console.log('    (anonymous holds the heaps and also the pages of libraries that relocation wrote to)');
+  for (const p of run.perProcess) {
+    console.log(`    ${p.name.padEnd(28)} ${f(p.mib, 1).padStart(7)} MiB = ${f(p.anon, 1).padStart(6)} + ${f(p.file, 1).padStart(5)} + ${f(p.shmem, 1).padStart(5)}`);
+    for (const m of p.mappings) console.log(`        ${f(m.mib, 1).padStart(6)} MiB  ${m.file}`);
+  }
+  console.log('');
+};
+perProcess('shell process tree', medianRun(shellRuns, shell.mib));
+perProcess('chromium process tree', medianRun(chromeRuns, chrome.mib));
+console.log(`  memory goal: the shell's tree at most half of chromium's; now ${f(shell.mib / chrome.mib, 2)} of it`);
 console.log('');
 console.log(`  release binary (stripped): ${f(binary / 1024, 0)} KiB`);
 console.log(`  asset table: ${table.entries} entries, ${f(table.compressed_bytes / 1024, 0)} KiB compressed of ${f(table.raw_bytes / 1024, 0)} KiB raw (${f(100 * table.compressed_bytes / table.raw_bytes, 1)} %)`);

@@ -38,12 +38,16 @@ Result<std::unique_ptr<DesktopApp>> DesktopApp::create(AppOptions options) {
   data_dir::record(std::move(directory.value()));
 
   app->application_.reset(gtk_application_new(app->options_.application_id.c_str(), G_APPLICATION_DEFAULT_FLAGS));
+  // Known to the session manager, which then asks before it logs out and lets
+  // the window hold the log-out while the page saves.
+  g_object_set(app->application_.get(), "register-session", TRUE, nullptr);
   g_signal_connect(app->application_.get(), "activate", G_CALLBACK(on_activate), app.get());
   return app;
 }
 
 DesktopApp::~DesktopApp() {
   for (guint source : signal_sources_) g_source_remove(source);
+  logout_hold_.reset();
   exit_guard_.reset();
   if (application_) g_signal_handlers_disconnect_by_data(application_.get(), this);
 }
@@ -96,6 +100,7 @@ void DesktopApp::activate() {
                            }),
                            this);
   exit_guard_ = std::make_unique<ExitGuard>(window_->window, window_->web_view);
+  logout_hold_ = std::make_unique<LogoutHold>(application_.get(), window_->window, window_->web_view);
   if (options_.window_opened) options_.window_opened(*window_);
 }
 

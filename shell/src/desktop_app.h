@@ -16,6 +16,7 @@
 #include "config.h"
 #include "exit_guard.h"
 #include "glib_ptr.h"
+#include "logout_hold.h"
 #include "main_window.h"
 #include "result.h"
 #include "script_channel.h"
@@ -63,6 +64,7 @@ class DesktopApp {
   std::optional<MainWindow> window_;
   bool window_gone_ = false;
   std::unique_ptr<ExitGuard> exit_guard_;
+  std::unique_ptr<LogoutHold> logout_hold_;
   std::vector<guint> signal_sources_;
 };
 

@@ -5,18 +5,18 @@
 #include <webkit2/webkit2.h>
 
 #include <chrono>
+#include <memory>
+
+#include "page_flush.h"
 
 namespace tomewright {
-
-// A page that never answers must not keep the program alive for longer.
-inline constexpr std::chrono::milliseconds exit_flush_limit{5000};
 
 // Turns every close request (the window's close button, a termination signal)
 // into: ask the page to flush its pending writes, wait for the answer or the
 // limit, then destroy the window, exactly once.
 class ExitGuard {
  public:
-  ExitGuard(GtkWidget* window, WebKitWebView* view, std::chrono::milliseconds limit = exit_flush_limit);
+  ExitGuard(GtkWidget* window, WebKitWebView* view, std::chrono::milliseconds limit = page_flush_limit);
   ~ExitGuard();
   ExitGuard(const ExitGuard&) = delete;
   ExitGuard& operator=(const ExitGuard&) = delete;
@@ -30,11 +30,8 @@ class ExitGuard {
   enum class Phase { open, flushing, kept_after_failure, closing };
 
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self) noexcept;
-  static void on_flushed(GObject* source, GAsyncResult* result, gpointer self) noexcept;
-  static gboolean on_limit(gpointer self) noexcept;
-  static void on_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) noexcept;
 
-  void flushed(bool saved) noexcept;
+  void flushed(PageFlush::Outcome outcome) noexcept;
   void close_now() noexcept;
 
   GtkWidget* window_;
@@ -42,8 +39,7 @@ class ExitGuard {
   std::chrono::milliseconds limit_;
   Phase phase_ = Phase::open;
   bool patient_ = false;
-  GCancellable* cancellable_ = nullptr;
-  guint limit_source_ = 0;
+  std::unique_ptr<PageFlush> flush_;
 };
 
 }  // namespace tomewright

@@ -42,6 +42,11 @@ WebKitSettings* page_settings(bool developer_tools) {
   webkit_settings_set_enable_developer_extras(settings, developer_tools);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  // Pages of text need no compositor: the page is painted in software into a
+  // buffer the window shows, as Chromium does with its GPU turned off. The
+  // composited path kept a GL renderer with its own tile buffers in the web
+  // process, about a hundred MiB for a page that never animates anything.
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   return settings;
 }
 

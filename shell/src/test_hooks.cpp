@@ -141,6 +141,16 @@ void handle(Hooks& hooks, const Json& request) {
     webkit_web_view_get_snapshot(hooks.view, WEBKIT_SNAPSHOT_REGION_VISIBLE,
                                  WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr, on_snapshot_done,
                                  new Call{id, request["snapshot"].get<std::string>()});
+  } else if (request.contains("screen") && request["screen"].is_string()) {
+    // What the X server shows of the window, not what the page would paint:
+    // the pixels the writer sees.
+    GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(hooks.view));
+    g_autoptr(GdkPixbuf) shot = surface ? gdk_pixbuf_get_from_window(surface, 0, 0, gdk_window_get_width(surface),
+                                                                       gdk_window_get_height(surface))
+                                        : nullptr;
+    const std::string path = request["screen"].get<std::string>();
+    const bool written = shot && gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr);
+    emit({{"id", id}, {"ok", written}, {"value", nullptr}});
   } else if (request.contains("window")) {
     int width = 0, height = 0;
     gtk_window_get_size(GTK_WINDOW(hooks.window), &width, &height);

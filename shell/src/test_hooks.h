@@ -14,6 +14,7 @@ namespace tomewright {
 //                                          return performance.now() - t")
 //   {"id":2,"snapshot":"/path/file.png"}    saves what the webview shows
 //   {"id":3,"window":true}                  reports title and size of the window
+//   {"id":8,"screen":"/path/file.png"}      saves the webview's pixels as the screen shows them
 //   {"id":4,"resize":[w,h]}                 asks the window for a size
 //   {"id":5,"close":true}                   closes the window like the user would
 //   {"id":6,"printTo":"/path/file.pdf"}     answers the print dialogs that the page opens

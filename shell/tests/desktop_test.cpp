@@ -1,4 +1,5 @@
 // Starts the real program in a real window (under Xvfb) and drives its page.
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -8,12 +9,14 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "content_policy.h"
+#include "fake_session_manager.h"
 #include "shell_driver.h"
 
 namespace tomewright {
@@ -273,6 +276,64 @@ std::string shows_text(const std::string& text) {
                    text);
 }
 
+// The webview's pixels on the screen, as rows of RGB bytes.
+std::vector<unsigned char> screen_pixels(ShellDriver& shell, const std::string& path) {
+  // Two frames for the page to paint, a moment for the window to show it.
+  shell.eval("await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));"
+             "await new Promise((r) => setTimeout(r, 300)); return true;");
+  if (shell.request({{"screen", path}})["ok"] != true) return {};
+  g_autoptr(GdkPixbuf) image = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+  if (!image) return {};
+  const auto* bytes = gdk_pixbuf_read_pixels(image);
+  return std::vector<unsigned char>(bytes, bytes + gdk_pixbuf_get_byte_length(image));
+}
+
+std::size_t distinct_colours(const std::vector<unsigned char>& rgb) {
+  std::set<std::uint32_t> colours;
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) colours.insert(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+  return colours.size();
+}
+
+// The page is painted in software; the writing screen must still reach the
+// window, and scrolling through a long chapter must show other text.
+TEST_F(Desktop, TheWritingScreenDrawsAndScrolls) {
+  // A home of its own: the long chapter must not be what the other tests open.
+  const std::string home = home_ + "/long-chapter";
+  auto env = environment();
+  for (auto& [name, value] : env) {
+    if (value.starts_with(home_)) value.replace(0, home_.size(), home);
+  }
+  for (const char* sub : {"/data", "/cache", "/config"}) fs::create_directories(home + sub);
+  auto shell = std::make_unique<ShellDriver>(TEST_SHELL, env);
+  ASSERT_TRUE(shell->wait_until(page_drawn)) << "the workspace never drew its first view";
+  std::string chapter;
+  for (int line = 1; line <= 150; ++line) chapter += "Line " + std::to_string(line) + " of a long chapter.\n";
+  type_into_editor(*shell, chapter);
+  // The nearest ancestor of the editor (or the editor) that scrolls.
+  const std::string scroll_to = with_text(R"JS(
+      let box = document.querySelector(EDITABLE);
+      while (box && box.scrollHeight <= box.clientHeight + 1) box = box.parentElement;
+      if (!box) return -1;
+      box.scrollTop = WHERE;
+      return box.scrollTop;)JS", "");
+  const auto at = [&](const char* where) {
+    std::string script = scroll_to;
+    script.replace(script.find("WHERE"), 5, where);
+    return shell->eval(script).get<double>();
+  };
+  ASSERT_EQ(at("0"), 0) << "the chapter does not scroll";
+  const auto top = screen_pixels(*shell, std::string(ARTIFACT_DIR) + "/writing-top.png");
+  ASSERT_GT(at("1e9"), 0) << "the chapter did not scroll down";
+  const auto bottom = screen_pixels(*shell, std::string(ARTIFACT_DIR) + "/writing-bottom.png");
+  ASSERT_FALSE(top.empty());
+  ASSERT_FALSE(bottom.empty());
+  // Text is drawn with antialiased edges: a screen of it has many shades.
+  EXPECT_GT(distinct_colours(top), 16u) << "the writing screen shows next to nothing";
+  EXPECT_GT(distinct_colours(bottom), 16u) << "the scrolled writing screen shows next to nothing";
+  EXPECT_NE(top, bottom) << "scrolling did not change what the window shows";
+  EXPECT_EQ(shell->close(), 0);
+}
+
 TEST_F(Desktop, TextWrittenInTheWorkspaceSurvivesARestart) {
   const std::string text = "It was a bright cold day in April, and the shell kept every word.";
   {
@@ -334,6 +395,77 @@ TEST_F(Desktop, APageThatNeverAnswersHoldsTheExitOnlyBriefly) {
   kill(shell->pid(), SIGINT);
   const int status = shell->terminate(SIGTERM);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << status;
+}
+
+// At a log-out the session manager asks the program first: it holds the
+// log-out, naming why, while the page saves, and lets go once the page has
+// answered or had its time. Ending the session afterwards loses nothing.
+TEST_F(Desktop, ALogOutWaitsWhileThePageSaves) {
+  if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) GTEST_SKIP() << "needs a session bus (run under dbus-run-session)";
+  struct Case {
+    const char* name;
+    const char* flush;  // replaces the page's flush; it waits for window.__answer()
+    bool answered;      // whether the test lets the page answer
+  };
+  const Case cases[] = {
+      {"the page saves", R"JS(
+        const save = window.tomewrightFlush;
+        window.tomewrightFlush = async () => {
+          window.__flushes = (window.__flushes || 0) + 1;
+          await new Promise((resolve) => { window.__answer = resolve; });
+          return save();
+        };)JS", true},
+      {"the page never answers", R"JS(
+        window.tomewrightFlush = () => {
+          window.__flushes = (window.__flushes || 0) + 1;
+          return new Promise((resolve) => { window.__answer = resolve; });
+        };)JS", false},
+  };
+  using testing_support::Inhibition;
+  using testing_support::SessionLog;
+  for (const Case& logout : cases) {
+    SCOPED_TRACE(logout.name);
+    const std::string text = std::string("Written just before logging out: ") + logout.name + ".";
+    testing_support::FakeSessionManager session;
+    {
+      auto shell = start();
+      // The test build's identifier; other programs on the bus may register too.
+      const std::string id = "app.tomewright.desktop.Test";
+      ASSERT_TRUE(session.wait_for([&](const SessionLog& log) { return log.client(id) != nullptr; }))
+          << "the program never registered with the session manager";
+      const testing_support::Client client = *session.log().client(id);
+      type_into_editor(*shell, text);
+      shell->eval(logout.flush);
+
+      session.query_end(client);
+      ASSERT_TRUE(session.wait_for([](const SessionLog& log) { return !log.inhibitions.empty(); }))
+          << "the log-out was not held";
+      const Inhibition held = session.log().inhibitions.front();
+      EXPECT_EQ(held.application_id, id);
+      EXPECT_EQ(held.reason, "Saving your writing");
+      EXPECT_EQ(held.flags, 1u) << "not a log-out inhibition";
+      EXPECT_NE(held.window, 0u) << "the inhibition names no window";
+      EXPECT_EQ(shell->eval("return window.__flushes;"), 1);
+      EXPECT_FALSE(session.log().inhibitions.front().released) << "let go before the page answered";
+
+      if (logout.answered) shell->eval("window.__answer(); return true;");
+      EXPECT_TRUE(session.wait_for([](const SessionLog& log) { return log.inhibitions.front().released; }, 150))
+          << "the log-out stayed held";
+      const SessionLog after = session.log();
+      EXPECT_EQ(after.inhibitions.size(), 1u);
+      EXPECT_EQ(after.client(id)->end_session_responses, 1);
+      // Holding is all: the session, not the program, decides when the window goes.
+      EXPECT_EQ(shell->request({{"window", true}})["ok"], true);
+
+      session.end_session(client);
+      const int status = shell->wait_for_exit();
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << status;
+    }
+    if (!logout.answered) continue;
+    auto shell = start();
+    EXPECT_TRUE(shell->wait_until(shows_text(text), 150)) << "the words written before the log-out are lost";
+    EXPECT_EQ(shell->close(), 0);
+  }
 }
 
 TEST_F(Desktop, ASecondStartBringsTheRunningWindowForward) {

@@ -42,6 +42,9 @@ class ShellDriver {
   // Sends `signal` to the program; returns the exit status.
   int terminate(int signal);
 
+  // Waits for the program to end on its own; returns the exit status.
+  int wait_for_exit();
+
   // Whether the program reported {"event": name} since it started, pumping
   // its output with cheap requests for up to `attempts` tries 100 ms apart.
   bool wait_for_event(const std::string& name, int attempts = 100);
@@ -50,7 +53,6 @@ class ShellDriver {
 
  private:
   std::string read_line();
-  int wait_for_exit();
 
   pid_t pid_ = -1;
   FILE* to_shell_ = nullptr;
