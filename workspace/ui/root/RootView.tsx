@@ -31,11 +31,13 @@ function BookView({ lang, bookId, itemId }: { lang: string; bookId: string; item
   const item = book?.items.find((i) => i.id === itemId);
   // Every keystroke makes a new book. The screen around the editor (counts, outline,
   // title) follows in a render of its own right after, so the keystroke's task ends
-  // with the store's patch and the editor's update.
-  const shownBook = useDeferredValue(book);
-  const shownItem = useDeferredValue(item);
-  if (!book || !item || !shownBook || !shownItem) return null;
-  return <ShownWorkspace lang={lang} book={shownBook} item={shownItem} />;
+  // with the store's patch and the editor's update. Opening another book or item is
+  // drawn at once, so nothing typed right after it goes to the one before.
+  const laterBook = useDeferredValue(book);
+  const laterItem = useDeferredValue(item);
+  if (!book || !item) return null;
+  const same = laterBook?.id === book.id && laterItem?.id === item.id;
+  return <ShownWorkspace lang={lang} book={same ? laterBook! : book} item={same ? laterItem! : item} />;
 }
 
 export function RootView() {
