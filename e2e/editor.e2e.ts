@@ -71,6 +71,34 @@ async function caretToLine(page: Page, index: number) {
 }
 
 describe('live preview', () => {
+  it('draws strong, soft and code words at the end of a long chapter as on its first line', async () => {
+    const styled = 'A **strong** and *soft* word with `code`.';
+    const filler = Array.from({ length: 400 }, (_, i) => `Paragraph ${i} of the long evening.`);
+    const page = await openWith(['# Title', styled, ...filler, styled].join('\n\n'));
+    const looks = () =>
+      page.evaluate(() => {
+        const lines = [...document.querySelectorAll('.cm-line')].filter((l) => l.textContent!.startsWith('A '));
+        const last = lines[lines.length - 1];
+        const style = (word: string) => {
+          const walker = document.createTreeWalker(last, NodeFilter.SHOW_TEXT);
+          for (let node = walker.nextNode(); node; node = walker.nextNode())
+            if (node.textContent === word) {
+              const css = getComputedStyle(node.parentElement!);
+              return `${css.fontWeight} ${css.fontStyle} ${css.fontFamily.includes('monospace')}`;
+            }
+          return 'missing';
+        };
+        return [style('strong'), style('soft'), style('code')];
+      });
+    const first = await looks();
+    expect(first).toEqual(['700 normal false', '400 italic false', '400 normal true']);
+    await page.locator('.cm-content').focus();
+    await page.keyboard.press('Control+End');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('ArrowUp');
+    await expect.poll(looks).toEqual(first);
+  });
+
   it('hides marks off the caret line and shows them on it', async () => {
     const page = await openWith('# Title\n\nSome **bold** and a [link](https://x.org).\n\nEnd.');
     await caretToLine(page, 4);

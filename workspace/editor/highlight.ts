@@ -1,6 +1,8 @@
 // Inline styles by syntax tag. Headings are styled by the preview's line classes instead.
-import { HighlightStyle, syntaxHighlighting } from '@codemirror/language';
+import { HighlightStyle } from '@codemirror/language';
+import { EditorView } from '@codemirror/view';
 import { tags } from '@lezer/highlight';
+import { rangeHighlighting } from './rangeHighlight';
 
 export const manuscriptHighlight = HighlightStyle.define([
   { tag: tags.strong, fontWeight: '700' },
@@ -18,4 +20,7 @@ export const manuscriptHighlight = HighlightStyle.define([
   { tag: tags.comment, class: 'cm-guide' },
 ]);
 
-export const highlighting = syntaxHighlighting(manuscriptHighlight);
+export const highlighting = [
+  manuscriptHighlight.module ? EditorView.styleModule.of(manuscriptHighlight.module) : [],
+  rangeHighlighting(manuscriptHighlight),
+];
