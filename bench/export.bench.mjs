@@ -10,24 +10,13 @@ import { join } from 'node:path';
 import { buildExportPage } from '../e2e/exportPage.mjs';
 import { launchChromium } from '../scripts/chromium.mjs';
 import { startServer } from '../scripts/serve.mjs';
+import { proseWriter } from './prose.mjs';
 
 const SIZES = [100_000, 250_000, 500_000];
 const CHAPTERS = 200;
 const RUNS = 3;
 
-const SYLLABLES = ['ka', 'lo', 'mi', 'ren', 'tas', 'vel', 'or', 'un', 'sha', 'dri', 'po', 'nel', 'ith', 'ma', 'go', 'ser'];
-const WORDS = Array.from({ length: 600 }, (_, i) => SYLLABLES[i % 16] + SYLLABLES[(i >> 4) % 16] + (i % 3 ? '' : SYLLABLES[(i * 7) % 16]));
-
-let state = 12345;
-function prose(words) {
-  const out = [];
-  for (let i = 0; i < words; i++) {
-    state = (state * 1664525 + 1013904223) >>> 0;
-    const word = WORDS[(state >>> 16) % WORDS.length];
-    out.push(i % 37 === 5 ? `*${word}*` : i % 53 === 7 ? `**${word}**` : word);
-  }
-  return out.join(' ') + '.';
-}
+const prose = proseWriter({ emphasis: true });
 
 /** Chapter bodies of paragraphs of 80 words; every tenth paragraph holds a formula, every chapter one display formula. */
 function chapters(totalWords) {

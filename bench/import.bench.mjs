@@ -10,25 +10,14 @@ import { fileURLToPath } from 'node:url';
 import { build } from 'esbuild';
 import { launchChromium } from '../scripts/chromium.mjs';
 import { startServer } from '../scripts/serve.mjs';
+import { proseWriter } from './prose.mjs';
 
 const ROOT = fileURLToPath(new URL('..', import.meta.url));
 const RUNS = 5;
 const MD_BYTES = 10_485_760;
 const NOVEL_WORDS = 150_000;
 
-const SYLLABLES = ['ka', 'lo', 'mi', 'ren', 'tas', 'vel', 'or', 'un', 'sha', 'dri', 'po', 'nel', 'ith', 'ma', 'go', 'ser'];
-/** A vocabulary of made-up words, so the Word file compresses like prose rather than like a pattern. */
-const WORDS = Array.from({ length: 600 }, (_, i) => SYLLABLES[i % 16] + SYLLABLES[(i >> 4) % 16] + (i % 3 ? '' : SYLLABLES[(i * 7) % 16]));
-
-let state = 12345;
-function prose(words) {
-  const out = [];
-  for (let i = 0; i < words; i++) {
-    state = (state * 1664525 + 1013904223) >>> 0;
-    out.push(WORDS[(state >>> 16) % WORDS.length]);
-  }
-  return out.join(' ') + '.';
-}
+const prose = proseWriter();
 
 /** Chapters of 3,000 words in paragraphs of 80, with a scene heading now and then. */
 function novelMarkdown(totalWords) {

@@ -5,6 +5,7 @@
 #include <openssl/ec.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "base64url.h"
 #include "crypto.h"
@@ -32,6 +33,17 @@ cbor_item_t* bytes_item(const std::string& s) {
 
 std::string client_data(const std::string& type, const std::string& challenge, const std::string& origin) {
   return json{{"type", type}, {"challenge", challenge}, {"origin", origin}, {"crossOrigin", false}}.dump();
+}
+
+// The public-key credential a browser hands the page, around the authenticator's response.
+json credential(const std::string& raw_id, json response) {
+  std::string id = base64url_encode(raw_id);
+  return json{{"id", id},
+              {"rawId", id},
+              {"type", "public-key"},
+              {"clientExtensionResults", json::object()},
+              {"authenticatorAttachment", "platform"},
+              {"response", std::move(response)}};
 }
 
 }  // namespace
@@ -81,17 +93,10 @@ json SoftAuthenticator::register_with(const json& options, const std::string& or
   add(object, cbor_build_string("fmt"), cbor_build_string(format.c_str()));
   add(object, cbor_build_string("attStmt"), statement);
   add(object, cbor_build_string("authData"), bytes_item(adata));
-  std::string id = base64url_encode(credential_id_);
-  return json{{"id", id},
-              {"rawId", id},
-              {"type", "public-key"},
-              {"clientExtensionResults", json::object()},
-              {"authenticatorAttachment", "platform"},
-              {"response",
-               {{"clientDataJSON", base64url_encode(cdata)},
-                {"attestationObject", base64url_encode(cbor_bytes(object))},
-                {"transports", {"internal"}},
-                {"publicKeyAlgorithm", -7}}}};
+  return credential(credential_id_, {{"clientDataJSON", base64url_encode(cdata)},
+                                     {"attestationObject", base64url_encode(cbor_bytes(object))},
+                                     {"transports", {"internal"}},
+                                     {"publicKeyAlgorithm", -7}});
 }
 
 json SoftAuthenticator::sign_in_with(const json& options, const std::string& origin, const Spoil& spoil) {
@@ -102,17 +107,10 @@ json SoftAuthenticator::sign_in_with(const json& options, const std::string& ori
   std::string adata = auth_data(spoil.rp_id.value_or(rp_id_), counter_, false, spoil.user_absent);
   std::string sig = sign_sha256(key_.get(), adata + sha256(cdata));
   if (spoil.bad_signature) sig[sig.size() / 2] ^= 0x01;
-  std::string id = base64url_encode(credential_id_);
-  return json{{"id", id},
-              {"rawId", id},
-              {"type", "public-key"},
-              {"clientExtensionResults", json::object()},
-              {"authenticatorAttachment", "platform"},
-              {"response",
-               {{"clientDataJSON", base64url_encode(cdata)},
-                {"authenticatorData", base64url_encode(adata)},
-                {"signature", base64url_encode(sig)},
-                {"userHandle", user_handle_}}}};
+  return credential(credential_id_, {{"clientDataJSON", base64url_encode(cdata)},
+                                     {"authenticatorData", base64url_encode(adata)},
+                                     {"signature", base64url_encode(sig)},
+                                     {"userHandle", user_handle_}});
 }
 
 }  // namespace tw::test

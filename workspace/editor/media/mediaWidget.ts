@@ -1,6 +1,6 @@
 // Pictures, players, frames and formulas shown in place of their Markdown text.
 import { type EditorView, WidgetType } from '@codemirror/view';
-import { knownHeight, typesetLater } from './typesetQueue';
+import { typesetLater } from './typesetQueue';
 
 export type MediaKind = 'img' | 'video' | 'frame' | 'math' | 'imath';
 
@@ -15,11 +15,6 @@ export class MediaWidget extends WidgetType {
 
   eq(other: MediaWidget): boolean {
     return other.kind === this.kind && other.src === this.src && other.alt === this.alt;
-  }
-
-  /** A display formula drawn before tells the height map its height before it is drawn again. */
-  get estimatedHeight(): number {
-    return this.kind === 'math' ? (knownHeight(this.src) ?? -1) : -1;
   }
 
   toDOM(view: EditorView): HTMLElement {

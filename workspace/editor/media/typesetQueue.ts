@@ -43,18 +43,18 @@ function listenForScrolling(): void {
   document.addEventListener('scroll', () => void (lastScroll = performance.now()), { capture: true, passive: true });
 }
 
-function remember(key: string, markup: string): DocumentFragment {
+function remember(key: string, markup: string): void {
   if (typeset.size >= CACHE_LIMIT) typeset.delete(typeset.keys().next().value!);
   const template = document.createElement('template');
   template.innerHTML = markup;
   typeset.set(key, template.content);
-  return template.content;
 }
 
-function place(job: Job, tree: DocumentFragment): void {
-  job.element.classList.remove('cm-math-pending');
-  job.element.style.minHeight = '';
-  job.element.replaceChildren(tree.cloneNode(true));
+/** Ends the wait: the typeset tree in place of the source, or the source kept when TeX cannot be typeset. */
+function settle(element: HTMLElement, tree: DocumentFragment | null): void {
+  element.classList.remove('cm-math-pending');
+  element.style.minHeight = '';
+  if (tree) element.replaceChildren(tree.cloneNode(true));
 }
 
 /** Typesets what it can in one idle slice; a formula still being typeset comes back later. */
@@ -67,22 +67,21 @@ function drain(deadline?: IdleDeadline): void {
     return;
   }
   const started = performance.now();
+  const budget = deadline && !deadline.didTimeout ? Math.min(SLICE_MS, deadline.timeRemaining()) : SLICE_MS;
   const touched = new Set<EditorView>();
-  while (waiting.length) {
-    const left = deadline && !deadline.didTimeout ? deadline.timeRemaining() : SLICE_MS - (performance.now() - started);
-    if (left <= 1 || performance.now() - started > SLICE_MS) break;
+  while (waiting.length && performance.now() - started < budget - 1) {
     const job = waiting.shift()!;
     // Lines that scrolled away before their turn are skipped.
     if (!job.element.isConnected) continue;
     const known = typeset.get(job.key);
     if (known) {
-      place(job, known);
+      settle(job.element, known);
       touched.add(job.view);
       continue;
     }
     void renderMath(job.tex, job.display, false).then((markup) => {
       if (markup === null) {
-        job.element.classList.remove('cm-math-pending');
+        settle(job.element, null);
         return;
       }
       remember(job.key, markup);
@@ -130,9 +129,4 @@ export function typesetLater(element: HTMLElement, tex: string, display: boolean
     if (height) element.style.minHeight = `${height}px`;
   }
   schedule({ element, key, tex, display, view });
-}
-
-/** The height a display formula is expected to take, when it has been drawn before. */
-export function knownHeight(tex: string): number | undefined {
-  return heights.get('D' + tex);
 }
