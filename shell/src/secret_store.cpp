@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -25,6 +26,8 @@ constexpr const char* temporary_name = "secrets.tmp";
 // Two tokens take a few kilobytes; a bigger file is not one this program wrote.
 constexpr std::size_t max_file_bytes = 1 << 20;
 
+constexpr int private_directory_mode = 0700;
+
 // Every read-change-write of the file happens under this lock, so a Google
 // grant and an account sign-in finishing together both keep their token.
 std::mutex store_lock;
@@ -36,9 +39,14 @@ std::string path_in(const std::string& directory, const char* name) {
   return path;
 }
 
+// Only a regular file is read: a FIFO planted in its place would hold the
+// reading thread (and the store lock) forever, a symlink could point anywhere.
 std::optional<std::string> read_file(const std::string& path) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (!fd.valid()) return std::nullopt;
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (static_cast<std::uintmax_t>(info.st_size) > max_file_bytes) return std::nullopt;
   std::string text;
   char buffer[4096];
   for (;;) {
@@ -76,18 +84,30 @@ Result<Stored> write_all(int fd, std::string_view text) {
   return Stored{};
 }
 
+// Whatever an earlier run or another process left at the temporary name goes
+// first: a file (or a hard link to someone else's) is unlinked, never written
+// through; a symlink is removed, not followed; an empty directory is removed.
+Result<Stored> clear_stale(const std::string& temporary) {
+  if (::unlink(temporary.c_str()) == 0 || errno == ENOENT) return Stored{};
+  if (errno == EISDIR && ::rmdir(temporary.c_str()) == 0) return Stored{};
+  return system_failure();
+}
+
 Result<Stored> write_members(const std::optional<std::string>& directory, const Members& members) {
   if (!directory) return Failure{"not ready"};
-  if (g_mkdir_with_parents(directory->c_str(), 0777) != 0) return system_failure();
+  // The directory holds tokens: its owner alone may list or enter it.
+  if (g_mkdir_with_parents(directory->c_str(), private_directory_mode) != 0) return system_failure();
   // Compact, keys in byte order (the map's order), texts escaped as JSON requires.
   nlohmann::json object = nlohmann::json::object();
   for (const auto& [key, value] : members) object[key] = value;
   const std::string text = object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 
   const std::string temporary = path_in(*directory, temporary_name);
-  // Created for the owner alone from the first byte; an older file left
-  // with wider permissions is narrowed before the tokens go in.
-  UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+  auto cleared = clear_stale(temporary);
+  if (!cleared) return cleared;
+  // A file of our own, made now for the owner alone: never one found in its
+  // place, which another process may still hold open or which may be a link.
+  UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
   if (!fd.valid()) return system_failure();
   Result<Stored> written = ::fchmod(fd.get(), 0600) == 0 ? write_all(fd.get(), text) : system_failure();
   // On disk before it replaces the old file, so a crash leaves one or the other.

@@ -27,6 +27,9 @@ struct FakeReply {
   std::string body;
 };
 
+// A listening socket on 127.0.0.1 at a port the system chose, written to `port`.
+UniqueFd listen_on_loopback(int& port);
+
 class FakeHttpServer {
  public:
   using Handler = std::function<FakeReply(const FakeRequest&)>;
@@ -45,8 +48,8 @@ class FakeHttpServer {
   void answer(UniqueFd connection);
 
   Handler handler_;
+  int port_ = 0;  // before the listener, which sets it
   UniqueFd listener_;
-  int port_ = 0;
   std::atomic<bool> stopping_{false};
   mutable std::mutex lock_;
   std::vector<FakeRequest> requests_;

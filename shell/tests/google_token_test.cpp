@@ -6,6 +6,7 @@
 #include "fake_http_server.h"
 #include "pkce.h"
 #include "sign_in_support.h"
+#include "stalling_server.h"
 
 namespace tomewright::google {
 namespace {
@@ -14,6 +15,7 @@ using testing_support::FakeBrowser;
 using testing_support::FakeHttpServer;
 using testing_support::FakeReply;
 using testing_support::FakeRequest;
+using testing_support::StallingServer;
 using testing_support::TemporaryDirectory;
 
 GoogleConfig config_for(const FakeHttpServer& google) {
@@ -202,6 +204,30 @@ TEST(GoogleToken, NeverSendsInTheClearOutsideTests) {
   ASSERT_FALSE(token);
   EXPECT_EQ(token.failure(), "token request failed: refusing to send over http: only https is allowed");
   EXPECT_TRUE(google.requests().empty());
+}
+
+// A token service that never answers, or answers a byte at a time, ends the
+// refresh with a failure instead of holding the command (and a worker) for ever.
+TEST(GoogleToken, AStallingTokenServiceFailsTheRequestInTime) {
+  const struct {
+    StallingServer::Kind kind;
+    const char* failure;
+  } cases[] = {
+      {StallingServer::Kind::silent, "token request failed: the server was silent for 1 s"},
+      {StallingServer::Kind::trickle, "token request failed: no complete answer within 3 s"},
+  };
+  for (const auto& c : cases) {
+    TemporaryDirectory home;
+    const SecretStore store(home.path());
+    ASSERT_TRUE(store.set(store_key, "1//old"));
+    StallingServer google(c.kind);
+    GoogleConfig config{"id", "secret", google.origin() + "/auth", google.origin() + "/token", true};
+    config.limits = {std::chrono::seconds(1), std::chrono::seconds(3)};
+    const auto token = google_token(false, config, store, no_browser());
+    ASSERT_FALSE(token);
+    EXPECT_EQ(token.failure(), c.failure);
+    EXPECT_EQ(store.get(store_key), "1//old");
+  }
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 #include "secret_store.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <thread>
 #include <vector>
 
 #include "sign_in_support.h"
+#include "unique_fd.h"
 
 namespace tomewright {
 namespace {
@@ -89,12 +92,83 @@ TEST(SecretStore, AFailedWriteLeavesThePreviousFileAndSaysWhy) {
   TemporaryDirectory home;
   const SecretStore store(home.path());
   ASSERT_TRUE(store.set("account", "kept"));
-  // A directory where the temporary file must go.
-  std::filesystem::create_directory(home.file("secrets.tmp"));
+  // A directory with something in it where the temporary file must go: it
+  // cannot be cleared away, so the write fails and says so.
+  std::filesystem::create_directories(home.file("secrets.tmp") / "inside");
   const auto set = store.set("account", "lost");
   ASSERT_FALSE(set);
-  EXPECT_EQ(set.failure(), "Is a directory");
+  EXPECT_EQ(set.failure(), "Directory not empty");
   EXPECT_EQ(store.get("account"), "kept");
+}
+
+// What another process or an earlier crash may leave at "secrets.tmp": each is
+// cleared away, the tokens reach only a new file of the store's own, and the
+// thing the planted name pointed to is never written.
+TEST(SecretStore, WhateverWaitsAtTheTemporaryNameIsClearedNotWrittenThrough) {
+  enum class Planted { symlink, empty_directory, hard_link, stale_file_held_open };
+  for (const Planted planted : {Planted::symlink, Planted::empty_directory, Planted::hard_link,
+                                Planted::stale_file_held_open}) {
+    TemporaryDirectory home;
+    const SecretStore store(home.path());
+    const auto outside = home.file("outside.txt");
+    home.write("outside.txt", "someone else's");
+    const auto temporary = home.file("secrets.tmp");
+    UniqueFd held;
+    switch (planted) {
+      case Planted::symlink: std::filesystem::create_symlink(outside, temporary); break;
+      case Planted::empty_directory: std::filesystem::create_directory(temporary); break;
+      case Planted::hard_link: std::filesystem::create_hard_link(outside, temporary); break;
+      case Planted::stale_file_held_open:
+        home.write("secrets.tmp", "stale");
+        held = UniqueFd(::open(temporary.c_str(), O_RDONLY | O_CLOEXEC));
+        break;
+    }
+    const int round = static_cast<int>(planted);
+    // Both sign-ins go on writing, not only the first after the plant.
+    ASSERT_TRUE(store.set("google-drive", "refresh")) << round;
+    ASSERT_TRUE(store.set("account", "token")) << round;
+    EXPECT_EQ(store.get("google-drive"), "refresh") << round;
+    EXPECT_EQ(home.read("outside.txt"), "someone else's") << round;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary))) << round;
+    EXPECT_EQ(mode_of(home.file("secrets.json")), 0600u) << round;
+    if (held.valid()) {
+      // The other holder of the old file sees none of the tokens.
+      char buffer[64] = {};
+      EXPECT_EQ(::pread(held.get(), buffer, sizeof buffer - 1, 0), 5) << round;
+      EXPECT_STREQ(buffer, "stale");
+    }
+  }
+}
+
+// A FIFO at the store's name would block a plain read forever; a symlink could
+// lead the read anywhere. Only a regular file of the store's own is read.
+TEST(SecretStore, OnlyARegularFileIsRead) {
+  TemporaryDirectory home;
+  home.write("elsewhere.json", R"({"account":"planted"})");
+  const SecretStore store(home.path());
+  const auto stored = home.file("secrets.json");
+
+  ASSERT_EQ(::mkfifo(stored.c_str(), 0600), 0);
+  EXPECT_EQ(store.get("account"), std::nullopt);
+  std::filesystem::remove(stored);
+
+  std::filesystem::create_symlink(home.file("elsewhere.json"), stored);
+  EXPECT_EQ(store.get("account"), std::nullopt);
+  // Writing replaces the link itself and leaves its target alone.
+  ASSERT_TRUE(store.set("google-drive", "r"));
+  EXPECT_FALSE(std::filesystem::is_symlink(stored));
+  EXPECT_EQ(home.read("elsewhere.json"), R"({"account":"planted"})");
+  std::filesystem::remove(stored);
+
+  std::filesystem::create_directory(stored);
+  EXPECT_EQ(store.get("account"), std::nullopt);
+}
+
+TEST(SecretStore, MakesItsDirectoryForTheOwnerAlone) {
+  TemporaryDirectory home;
+  const std::string directory = home.path() + "/data/app.tomewright.desktop";
+  ASSERT_TRUE(SecretStore(directory).set("account", "t"));
+  EXPECT_EQ(mode_of(directory), 0700u);
 }
 
 TEST(SecretStore, ConcurrentWritersLoseNothing) {

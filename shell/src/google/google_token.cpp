@@ -58,7 +58,7 @@ std::string authorization_address(const GoogleConfig& config, std::string_view r
 
 Result<TokenResponse> post_token_form(const GoogleConfig& config, const FormPairs& pairs) {
   auto reply = http_post({config.token_endpoint, "application/x-www-form-urlencoded", form_body(pairs),
-                          config.allow_plain_http});
+                          config.allow_plain_http, config.limits});
   if (!reply) return Failure{"token request failed: " + reply.failure()};
   auto response = read_token_response(reply.value().body);
   if (!response) return Failure{"token response unreadable: " + response.failure()};

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "google/token_response.h"
+#include "http_post.h"
 #include "result.h"
 #include "secret_store.h"
 #include "url_encoding.h"
@@ -26,6 +27,7 @@ struct GoogleConfig {
   std::string authorization_endpoint;
   std::string token_endpoint;
   bool allow_plain_http = false;  // tests' fakes only
+  HttpLimits limits{};
 
   // The values this build was configured with.
   static GoogleConfig deployed();
