@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { describe, expect, it } from 'vitest';
 import { renderMath } from './mathRenderer';
 import { prepareRichText } from './richText';
@@ -20,7 +21,29 @@ describe('rich-text preparation', () => {
     // Filled in after sanitizing: markup in the source must not come alive.
     const failing = async () => null;
     const hostile = await prepareRichText('$<img src=x onerror=alert(1)>$ & $$a<b$$', failing);
-    expect(hostile.fill(hostile.text)).toBe('$&lt;img src=x onerror=alert(1)&gt;$ & $$a&lt;b$$');
+    expect(hostile.fill(hostile.text)).toBe('$&lt;img src=x onerror=alert(1)&gt;$ &amp; $$a&lt;b$$');
+  });
+
+  it.each([
+    // A quotation mark in the source must not close the attribute it landed in.
+    ['<video title="$" onerror="alert(1)" x="$"></video>', '<video title="$&quot; onerror=&quot;alert(1)&quot; x=&quot;$"></video>'],
+    // An address that held a formula is dropped, whatever it would have become.
+    ['<a href="$javascript:alert(1)$" title="$a$">l</a>', '<a title="$a$">l</a>'],
+    // In a style sheet the source would be written out unescaped and could close it.
+    ['<style>$</style><img src=x onerror=alert(1)>$</style>', '<style></style>'],
+  ])('fills a formula only where text was: %s', async (markdown, html) => {
+    const { text, fill } = await prepareRichText(markdown, fakeRender);
+    expect(text).toContain('@@TWMATH0@@');
+    expect(fill(text)).toBe(html);
+  });
+
+  it('keeps the source of a formula nested too deeply for the typesetter, without trying it', async () => {
+    const deep = `${'{'.repeat(20000)}x${'}'.repeat(20000)}`;
+    let asked = 0;
+    const counting = async (tex: string, display: boolean, mathmlOnly: boolean) => (asked++, fakeRender(tex, display, mathmlOnly));
+    const { text, fill } = await prepareRichText(`$${deep}$ and $${'{'.repeat(40)}y${'}'.repeat(40)}$`, counting);
+    expect(asked).toBe(1);
+    expect(fill(text)).toBe(`$${deep}$ and <m d="false" o="true">${'{'.repeat(40)}y${'}'.repeat(40)}</m>`);
   });
 
   it('fills an unknown placeholder with nothing and leaves texts without "$" alone', async () => {

@@ -5,7 +5,7 @@ import type { Book } from '../../model/types';
 import { writeDocx } from './docx/writeDocx';
 import type { ToJpeg } from './epub/cover';
 import { writeEpub } from './epub/writeEpub';
-import { fileStem } from './fileName';
+import { fileName } from './fileName';
 import { handOver } from './handOver';
 import { markdownOutput } from './markdownOutput';
 import { printDocument } from './printDocument';
@@ -35,14 +35,13 @@ export async function exportBook(
   { media, doc = document, toJpeg }: ExportEnvironment,
 ): Promise<void> {
   const narrowed = selectScope(book, scope, notesTitle);
-  const stem = fileStem(narrowed.title);
   if (format === 'pdf') {
     printInFrame(await printDocument(narrowed), doc);
   } else if (format === 'md') {
-    handOver(markdownOutput(narrowed), `${stem}.md`, FILE_TYPES.md, doc);
+    handOver(markdownOutput(narrowed), fileName(narrowed.title, 'md'), FILE_TYPES.md, doc);
   } else if (format === 'docx') {
-    handOver(writeDocx(narrowed), `${stem}.docx`, FILE_TYPES.docx, doc);
+    handOver(writeDocx(narrowed), fileName(narrowed.title, 'docx'), FILE_TYPES.docx, doc);
   } else {
-    handOver(await writeEpub(narrowed, { media, toJpeg }), `${stem}.epub`, FILE_TYPES.epub, doc);
+    handOver(await writeEpub(narrowed, { media, toJpeg }), fileName(narrowed.title, 'epub'), FILE_TYPES.epub, doc);
   }
 }

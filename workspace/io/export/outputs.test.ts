@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { exportBook, FILE_TYPES } from './exportBook';
-import { fileStem } from './fileName';
+import { fileName, fileStem, MAX_NAME_BYTES } from './fileName';
 import { markdownOutput } from './markdownOutput';
 import { printDocument } from './printDocument';
 import { PRINT_FRAME_LIFETIME_MS, printInFrame } from './printFrame';
@@ -22,6 +22,18 @@ describe('file names', () => {
     ['--', 'kitap'],
   ])('%s gives %s', (title, stem) => {
     expect(fileStem(title)).toBe(stem);
+  });
+
+  const bytes = (text: string) => new TextEncoder().encode(text).length;
+  it.each([
+    ['a long Latin title', 'a'.repeat(10_000), 'a'.repeat(MAX_NAME_BYTES - 5) + '.epub'],
+    // Two-byte letters: the cut falls between letters, never inside one.
+    ['a long Turkish title', 'ş'.repeat(10_000), 'ş'.repeat((MAX_NAME_BYTES - 5) >> 1) + '.epub'],
+    ['a cut that would end on a dash', `${'ab '.repeat(65)}x`, `${'ab-'.repeat(64)}ab.epub`],
+    ['a short title', 'Notes', 'notes.epub'],
+  ])('%s gives a name within the byte limit', (_name, title, name) => {
+    expect(fileName(title, 'epub')).toBe(name);
+    expect(bytes(fileName(title, 'epub'))).toBeLessThanOrEqual(MAX_NAME_BYTES);
   });
 });
 
