@@ -7,3 +7,6 @@ export { printDocument } from '../workspace/io/export/printDocument';
 export { selectScope } from '../workspace/io/export/scope';
 export { sectionList } from '../workspace/io/export/sections';
 export { COVER_PNG, sampleBook } from '../workspace/io/export/sampleBook';
+export { hostileBook } from '../workspace/io/export/hostileBook';
+export { fileName } from '../workspace/io/export/fileName';
+export { markdownOutput } from '../workspace/io/export/markdownOutput';

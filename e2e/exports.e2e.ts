@@ -2,7 +2,7 @@
 // the EPUB checker reads the e-books, LibreOffice and pandoc read the Word files,
 // and Chromium prints the print document to PDF.
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import type { Server } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -130,6 +130,77 @@ describe('Word files in LibreOffice and pandoc', () => {
     const positions = order.map((text) => markdown.indexOf(text));
     expect(positions.every((at) => at >= 0)).toBe(true);
     expect(positions).toEqual([...positions].sort((a, b) => a - b));
+  });
+});
+
+describe('a hostile book in every format', () => {
+  /** Writes the hostile book in the page; `title` stands in for its empty title. */
+  async function makeHostile(kind: Made | 'md' | 'pdf', title = ''): Promise<string> {
+    const text = await page.evaluate(
+      async ({ kind, title }) => {
+        const { tw } = window;
+        const book = tw.hostileBook(title);
+        if (kind === 'md') return tw.markdownOutput(book);
+        if (kind === 'pdf') return tw.printDocument(book);
+        const bytes = kind === 'epub' ? await tw.writeEpub(book, { media: { get: async () => undefined } }) : tw.writeDocx(book);
+        let binary = '';
+        for (const byte of bytes) binary += String.fromCharCode(byte);
+        return btoa(binary);
+      },
+      { kind, title },
+    );
+    const file = join(folder, `hostile.${kind === 'pdf' ? 'html' : kind}`);
+    writeFileSync(file, kind === 'md' || kind === 'pdf' ? text : Buffer.from(text, 'base64'));
+    return file;
+  }
+
+  /** A handler attribute, a script address or a script element; quoted text of the writer's own may mention them. */
+  const SCRIPT = /\son[a-z]+="|(?:href|src)="\s*javascript:|<script/i;
+
+  it('gives an e-book the checker passes, every chapter well-formed within the parser’s depth, without script', async () => {
+    const file = await makeHostile('epub');
+    const report = run('java', ['-jar', '/usr/bin/epubcheck', file]);
+    expect(report).toMatch(/Messages: 0 fatals \/ 0 errors \//);
+    const unpacked = join(folder, 'hostile-epub');
+    run('unzip', ['-o', '-q', file, '-d', unpacked]);
+    const chapters = ['s001', 's002', 's003', 's004'].map((name) => join(unpacked, 'OEBPS', `${name}.xhtml`));
+    // Without --huge, xmllint keeps libxml2's own depth limit, as readers do.
+    run('xmllint', ['--noout', ...chapters, join(unpacked, 'OEBPS', 'nav.xhtml'), join(unpacked, 'OEBPS', 'content.opf')]);
+    const text = chapters.map((chapter) => readFileSync(chapter, 'utf8')).join('\n');
+    expect(text).not.toMatch(SCRIPT);
+    // Links reach the chapter that holds their heading; those that lead nowhere are text.
+    expect(text).toContain('href="s003.xhtml#a-heading"');
+    expect(text).toContain('href="s003.xhtml#a-heading-1"');
+    expect(text).toContain('href="https://example.org/a%20page?q=1%202"');
+    expect(text).not.toContain('notes.md"');
+    expect(text).toContain('text-align:center');
+    for (const words of ['nowhere', 'my notes', 'titled', 'centred', 'a paragraph in a list', 'listed', 'quoted', 'nested', 'item', 'spanned']) {
+      expect(text).toContain(words);
+    }
+  });
+
+  it('gives a Word file that LibreOffice and pandoc read', async () => {
+    const file = await makeHostile('docx');
+    run('soffice', ['--headless', '--convert-to', 'pdf', '--outdir', folder, file]);
+    expect(run('pdftotext', [file.replace(/\.docx$/, '.pdf'), '-'])).toContain('Where links go');
+    expect(run('pandoc', ['-f', 'docx', '-t', 'plain', file])).toContain('Where links go');
+  });
+
+  it('gives a print document and a Markdown text without script that pandoc reads', async () => {
+    const html = readFileSync(await makeHostile('pdf'), 'utf8');
+    expect(html).not.toMatch(SCRIPT);
+    const markdown = await makeHostile('md');
+    expect(run('pandoc', ['-f', 'markdown', '-t', 'plain', markdown])).toContain('Where links go');
+  });
+
+  it('downloads under a name of at most 200 bytes however long the title', async () => {
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.evaluate(() => window.tw.exportBook(window.tw.hostileBook('ş'.repeat(10_000)), 'md', 'book', 'Notes', { media: { get: async () => undefined } })),
+    ]);
+    const name = download.suggestedFilename();
+    expect(Buffer.byteLength(name)).toBeLessThanOrEqual(200);
+    expect(name).toMatch(/^ş+\.md$/);
   });
 });
 

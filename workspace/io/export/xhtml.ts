@@ -26,12 +26,21 @@ function makeWritable(root: Element): void {
   for (const node of unwanted) node.parentNode?.removeChild(node);
 }
 
-/** `adjust` sees the parsed body first, for what only one kind of document needs. */
-export function htmlToXhtml(html: string, adjust?: (body: HTMLElement) => void): string {
-  const body = new DOMParser().parseFromString(`<!doctype html><body>${html}`, 'text/html').body;
-  adjust?.(body);
+/** Parsed the way a browser parses it, for what only one kind of document needs to change. */
+export function parseHtmlBody(html: string): HTMLElement {
+  return new DOMParser().parseFromString(`<!doctype html><body>${html}`, 'text/html').body;
+}
+
+export function bodyToXhtml(body: HTMLElement): string {
   makeWritable(body);
   const xml = new XMLSerializer().serializeToString(body);
   // An empty body serializes as one self-closed tag, which the first pattern takes whole.
   return xmlChars(xml.replace(/^<body[^>]*>/, '').replace(/<\/body>$/, ''));
+}
+
+/** `adjust` sees the parsed body first, for what only one kind of document needs. */
+export function htmlToXhtml(html: string, adjust?: (body: HTMLElement) => void): string {
+  const body = parseHtmlBody(html);
+  adjust?.(body);
+  return bodyToXhtml(body);
 }

@@ -6,7 +6,8 @@ import { exportLanguage } from '../bookLanguage';
 import { renderSection } from '../renderSection';
 import { hasText, sectionList } from '../sections';
 import { escapeXml } from '../xmlText';
-import { htmlToXhtml } from '../xhtml';
+import { bodyToXhtml, parseHtmlBody } from '../xhtml';
+import { collectAnchors, resolveLinks, type AnchorMap } from './bookLinks';
 import { chapterDocument, type ChapterDocument } from './chapters';
 import { containMedia, type ChapterNeeds, type RemoteResource } from './containedMedia';
 import { CONTAINER_XML, STYLE_SHEET } from './container';
@@ -14,14 +15,23 @@ import { coverImage, type ToJpeg } from './cover';
 import { xhtmlDocument } from './frame';
 import { navigationDocument } from './navigation';
 import { packageDocument } from './packageDocument';
+import { makeValidBody } from './validBody';
 
 export interface EpubOptions {
   media: Pick<MediaStore, 'get'>;
   toJpeg?: ToJpeg;
   now?: () => Date;
+  /** The title of a book that has none: readers refuse an e-book without one. */
+  untitled?: string;
 }
 
-export async function writeEpub(book: Book, { media, toJpeg, now = () => new Date() }: EpubOptions): Promise<Uint8Array> {
+export const UNTITLED = 'Untitled book';
+
+export async function writeEpub(
+  titled: Book,
+  { media, toJpeg, now = () => new Date(), untitled = UNTITLED }: EpubOptions,
+): Promise<Uint8Array> {
+  const book = titled.title.trim() ? titled : { ...titled, title: untitled };
   const exportTime = now();
   const language = exportLanguage(book);
   const cover = await coverImage(book, media, toJpeg);
@@ -34,17 +44,28 @@ export async function writeEpub(book: Book, { media, toJpeg, now = () => new Dat
     { name: 'META-INF/container.xml', data: utf8(CONTAINER_XML) },
     { name: 'OEBPS/style.css', data: utf8(STYLE_SHEET) },
   ];
-  const chapters: ChapterDocument[] = [];
-  const remote = new Map<string, RemoteResource>();
+  const drafts: ChapterDocument[] = [];
+  const bodies: HTMLElement[] = [];
+  const anchors: AnchorMap = new Map();
+  // Every chapter is read before any is written: a link may lead to a heading further on.
   for (const [index, section] of sections.entries()) {
-    let needs: ChapterNeeds = { properties: [], remote: [] };
-    const body = htmlToXhtml(await renderSection(section.md), (parsed) => (needs = containMedia(parsed)));
-    for (const resource of needs.remote) remote.set(resource.href, resource);
-    const properties = [...needs.properties, ...(needs.remote.length ? ['remote-resources'] : [])];
-    const chapter = chapterDocument(section, index + 1, book.title, properties);
-    entries.push({ name: `OEBPS/${chapter.file}`, data: utf8(xhtmlDocument(language, chapter.title, body)) });
-    chapters.push(chapter);
+    const body = parseHtmlBody(await renderSection(section.md));
+    makeValidBody(body);
+    const chapter = chapterDocument(section, index + 1, book.title);
+    collectAnchors(body, chapter.file, anchors);
+    drafts.push(chapter);
+    bodies.push(body);
   }
+  for (const body of bodies) resolveLinks(body, anchors);
+  const remote = new Map<string, RemoteResource>();
+  const chapters = drafts.map((draft, index) => {
+    const body = bodies[index];
+    const needs: ChapterNeeds = containMedia(body);
+    for (const resource of needs.remote) remote.set(resource.href, resource);
+    const chapter = { ...draft, properties: [...needs.properties, ...(needs.remote.length ? ['remote-resources'] : [])] };
+    entries.push({ name: `OEBPS/${chapter.file}`, data: utf8(xhtmlDocument(language, chapter.title, bodyToXhtml(body))) });
+    return chapter;
+  });
   if (cover) {
     const image = `<img src="cover.${cover.extension}" alt="${escapeXml(book.title)}" style="max-width:100%;height:auto"/>`;
     entries.push({ name: `OEBPS/cover.${cover.extension}`, data: cover.bytes });
