@@ -8,6 +8,7 @@ import { loadCatalogue } from '../i18n/translate';
 import { installFullScreenTracking } from './root/fullScreen';
 import { installReloadGuard } from './root/reloadGuard';
 import { applyRootState, rootStateChanged } from './root/rootElement';
+import { installDownloadNotice } from './publish/downloadNotice';
 import { RootView } from './root/RootView';
 import { installShortcuts } from './root/shortcuts';
 import { installTypingState } from './root/typing';
@@ -43,6 +44,7 @@ async function start(): Promise<void> {
   installShortcuts(window, workspaceStore, viewState);
   installTypingState(document, viewState);
   installFullScreenTracking(document, viewState);
+  if (window.shellBridge) installDownloadNotice(window, () => workspaceStore.getState().settings.lang);
 
   createRoot(document.getElementById('root')!).render(<RootView />);
 }
