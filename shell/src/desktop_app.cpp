@@ -9,6 +9,7 @@
 #include "asset_scheme.h"
 #include "config.h"
 #include "data_dir.h"
+#include "downloads.h"
 #include "glib_error.h"
 #include "shell_commands.h"
 #include "web_context.h"
@@ -31,6 +32,7 @@ Result<std::unique_ptr<DesktopApp>> DesktopApp::create(AppOptions options) {
 
   app->context_.reset(new_persistent_web_context());
   register_asset_scheme(app->context_.get(), app->assets_);
+  keep_downloads(app->context_.get());
 
   // Recorded before the main loop runs, so before the page can send a command.
   auto directory = data_dir::resolve_from_process();

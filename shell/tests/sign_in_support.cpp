@@ -38,8 +38,10 @@ std::string TemporaryDirectory::read_path(const std::string& path) {
   return text.str();
 }
 
-void TemporaryDirectory::write(const char* name, const std::string& text) const {
-  std::ofstream(file(name), std::ios::binary) << text;
+void TemporaryDirectory::write(const char* name, const std::string& text) const { write_path(file(name), text); }
+
+void TemporaryDirectory::write_path(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
 }
 
 std::optional<std::string> address_param(const std::string& address, const char* name) {

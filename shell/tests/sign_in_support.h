@@ -25,6 +25,7 @@ class TemporaryDirectory {
   std::optional<std::string> read(const char* name) const;
   static std::string read_path(const std::string& path);
   void write(const char* name, const std::string& text) const;
+  static void write_path(const std::string& path, const std::string& text);
 
  private:
   std::string path_;
