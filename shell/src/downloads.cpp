@@ -13,9 +13,11 @@ namespace {
 
 constexpr const char* state_key = "tomewright-download";
 
-// Dispatched on the page's window; the page shows it as a toast.
+// Dispatched on the page's window; the page shows it as a toast. The call's
+// arguments arrive as texts: WebKit passes no booleans.
 constexpr const char* report_script =
-    "window.dispatchEvent(new CustomEvent('tomewright-download', { detail: { saved, name, folder } }));";
+    "window.dispatchEvent(new CustomEvent('tomewright-download', "
+    "{ detail: { saved: outcome === 'saved', name, folder } }));";
 
 struct DownloadState {
   std::string folder;
@@ -33,7 +35,7 @@ void tell_page(WebKitDownload* download, bool saved, const std::string& name, co
   if (!view) return;
   GVariantBuilder arguments;
   g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
-  g_variant_builder_add(&arguments, "{sv}", "saved", g_variant_new_boolean(saved));
+  g_variant_builder_add(&arguments, "{sv}", "outcome", g_variant_new_string(saved ? "saved" : "failed"));
   g_variant_builder_add(&arguments, "{sv}", "name", g_variant_new_string(name.c_str()));
   g_variant_builder_add(&arguments, "{sv}", "folder", g_variant_new_string(folder.c_str()));
   webkit_web_view_call_async_javascript_function(view, report_script, -1, g_variant_builder_end(&arguments), nullptr,

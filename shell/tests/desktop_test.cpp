@@ -536,5 +536,48 @@ TEST_F(Desktop, PrintingFromAHiddenFrameReachesThePrintSignalAndWritesAPagePerSe
   EXPECT_EQ(shell->close(), 0);
 }
 
+// An export is handed to the webview as a download. A writer's own file of
+// the same name stays as it was, every export lands beside it under the next
+// free name, and the page hears where each one went.
+TEST_F(Desktop, DownloadsNeverReplaceAFileAndThePageHearsWhereTheyWent) {
+  const std::string downloads = home_ + "/Downloads";
+  fs::create_directories(downloads);
+  std::ofstream(home_ + "/config/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n";
+  std::ofstream(downloads + "/notes.md") << "my own notes";
+  auto shell = start();
+  // A book open, so the toast at the editor's foot is on screen.
+  ASSERT_TRUE(shell->wait_until(with_text(find_editor, ""), 150)) << "no book opened";
+  shell->eval(R"JS(
+    window.downloadReports = [];
+    window.addEventListener('tomewright-download', (event) => window.downloadReports.push(event.detail));)JS");
+  for (int round = 1; round <= 2; ++round) {
+    // What the export code does with a finished file.
+    shell->eval("const url = URL.createObjectURL(new Blob(['# Notes, export " + std::to_string(round) +
+                "'], { type: 'text/markdown' }));"
+                "const link = document.createElement('a'); link.href = url; link.download = 'notes.md';"
+                "document.body.appendChild(link); link.click(); link.remove();"
+                "setTimeout(() => URL.revokeObjectURL(url), 1000);");
+    ASSERT_TRUE(shell->wait_until("window.downloadReports.length === " + std::to_string(round)))
+        << "the page never heard of download " << round;
+  }
+  EXPECT_TRUE(shell->wait_until("document.querySelector('.toast')?.textContent.includes('notes (3).md')"))
+      << "no toast names the file";
+  const Json reports = shell->eval("return window.downloadReports;");
+  ASSERT_EQ(reports.size(), 2u);
+  for (const auto& [index, name] : std::vector<std::pair<int, std::string>>{{0, "notes (2).md"}, {1, "notes (3).md"}}) {
+    EXPECT_EQ(reports[index]["saved"], true) << reports.dump();
+    EXPECT_EQ(reports[index]["name"], name);
+    EXPECT_EQ(reports[index]["folder"], downloads);
+    std::ifstream in(downloads + "/" + name);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "# Notes, export " + std::to_string(index + 1));
+  }
+  std::ifstream own(downloads + "/notes.md");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(own), {}), "my own notes");
+  // Only the three finished files: no temporary file stays behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(downloads), fs::directory_iterator()), 3);
+  EXPECT_EQ(shell->close(), 0);
+  fs::remove(home_ + "/config/user-dirs.dirs");
+}
+
 }  // namespace
 }  // namespace tomewright
