@@ -573,6 +573,14 @@ TEST_F(Desktop, DownloadsNeverReplaceAFileAndThePageHearsWhereTheyWent) {
   }
   std::ifstream own(downloads + "/notes.md");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(own), {}), "my own notes");
+
+  // A download that breaks off is reported as failed and leaves nothing behind.
+  shell->eval("const url = URL.createObjectURL(new Blob(['gone'])); URL.revokeObjectURL(url);"
+              "const link = document.createElement('a'); link.href = url; link.download = 'notes.md';"
+              "document.body.appendChild(link); link.click(); link.remove();");
+  ASSERT_TRUE(shell->wait_until("window.downloadReports.length === 3")) << "the page never heard of the failure";
+  EXPECT_EQ(shell->eval("return window.downloadReports[2].saved;"), false);
+  EXPECT_TRUE(shell->wait_until("document.querySelector('.toast')?.textContent.includes('could not be saved')"));
   // Only the three finished files: no temporary file stays behind.
   EXPECT_EQ(std::distance(fs::directory_iterator(downloads), fs::directory_iterator()), 3);
   EXPECT_EQ(shell->close(), 0);
