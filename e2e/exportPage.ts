@@ -10,3 +10,4 @@ export { COVER_PNG, sampleBook } from '../workspace/io/export/sampleBook';
 export { hostileBook } from '../workspace/io/export/hostileBook';
 export { fileName } from '../workspace/io/export/fileName';
 export { markdownOutput } from '../workspace/io/export/markdownOutput';
+export { commonMarkToHtml, markdownToHtml } from '../workspace/io/export/markdownToHtml';
