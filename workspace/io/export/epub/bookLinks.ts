@@ -4,14 +4,22 @@
 // an id nowhere written) becomes its text. Addresses are percent-encoded, as
 // readers accept no spaces or other bare characters in them.
 
-export interface Anchor {
-  file: string;
-  /** A heading that gets its id only when a link leads to it. */
-  heading?: Element;
+/**
+ * What the chapters hold and ask for, gathered chapter by chapter before any
+ * is written: a link may lead to a heading further on.
+ */
+export interface BookAnchors {
+  /** Every id to the chapter file that holds it; the first one written wins. */
+  files: Map<string, string>;
+  /** Per chapter file, the id each heading would carry, in the order of the headings. */
+  headingIds: Map<string, (string | undefined)[]>;
+  /** The ids some link leads to: only those headings get theirs. */
+  linked: Set<string>;
 }
 
-/** Ids of the book's chapters, each to the chapter file that holds it; the first one written wins. */
-export type AnchorMap = Map<string, Anchor>;
+export const emptyAnchors = (): BookAnchors => ({ files: new Map(), headingIds: new Map(), linked: new Set() });
+
+const HEADINGS = 'h1, h2, h3, h4, h5, h6';
 
 const WEB_SCHEMES = /^(?:https?|mailto|tel|ftp):/i;
 
@@ -38,47 +46,59 @@ export function headingSlug(text: string): string {
     .replace(/ /g, '-');
 }
 
-/** Records every id of the chapter and the slug of each heading without one, unique across the book. */
-export function collectAnchors(body: HTMLElement, file: string, anchors: AnchorMap): void {
-  const present = new Set(Array.from(body.querySelectorAll('[id]'), (element) => element.getAttribute('id')!));
-  for (const heading of Array.from(body.querySelectorAll('h1, h2, h3, h4, h5, h6'))) {
-    if (heading.hasAttribute('id')) continue;
-    const slug = headingSlug(heading.textContent ?? '');
-    if (!slug) continue;
-    let id = slug;
-    for (let n = 1; anchors.has(id) || present.has(id); n++) id = `${slug}-${n}`;
-    anchors.set(id, { file, heading });
+/** The id a fragment link names, or null for one that cannot be read. */
+function fragmentId(href: string): string | null {
+  try {
+    return decodeURIComponent(href.slice(1));
+  } catch {
+    return null;
   }
-  for (const id of present) if (!anchors.has(id)) anchors.set(id, { file });
+}
+
+/** Records the chapter's ids, the slug of each heading without one (unique across the book) and the ids it links to. */
+export function collectAnchors(body: HTMLElement, file: string, book: BookAnchors): void {
+  const present = new Set(Array.from(body.querySelectorAll('[id]'), (element) => element.getAttribute('id')!));
+  const headingIds = Array.from(body.querySelectorAll(HEADINGS), (heading) => {
+    if (heading.hasAttribute('id')) return undefined;
+    const slug = headingSlug(heading.textContent ?? '');
+    if (!slug) return undefined;
+    let id = slug;
+    for (let n = 1; book.files.has(id) || present.has(id); n++) id = `${slug}-${n}`;
+    book.files.set(id, file);
+    return id;
+  });
+  book.headingIds.set(file, headingIds);
+  for (const id of present) if (!book.files.has(id)) book.files.set(id, file);
+  for (const link of Array.from(body.querySelectorAll('a[href^="#"]'))) {
+    const id = fragmentId(link.getAttribute('href')!);
+    if (id !== null) book.linked.add(id);
+  }
 }
 
 function unwrap(element: Element): void {
   element.replaceWith(...Array.from(element.childNodes));
 }
 
-function fragmentTarget(href: string, anchors: AnchorMap): string | null {
-  let id: string;
-  try {
-    id = decodeURIComponent(href.slice(1));
-  } catch {
-    return null;
-  }
-  const anchor = anchors.get(id);
-  if (!anchor) return null;
-  anchor.heading?.setAttribute('id', id);
-  return `${anchor.file}#${encodeAddress(id)}`;
+function fragmentTarget(href: string, book: BookAnchors): string | null {
+  const id = fragmentId(href);
+  const file = id === null ? undefined : book.files.get(id);
+  return file ? `${file}#${encodeAddress(id!)}` : null;
 }
 
 /**
- * Points links into the book's chapters, encodes web addresses and turns the
- * rest into text. A heading in another chapter may gain its id: every chapter
- * is resolved before any is written.
+ * Gives the chapter's linked headings their ids, points links into the book's
+ * chapters, encodes web addresses and turns the rest into text.
  */
-export function resolveLinks(body: HTMLElement, anchors: AnchorMap): void {
+export function resolveLinks(body: HTMLElement, file: string, book: BookAnchors): void {
+  const ids = book.headingIds.get(file) ?? [];
+  for (const [index, heading] of Array.from(body.querySelectorAll(HEADINGS)).entries()) {
+    const id = ids[index];
+    if (id && book.linked.has(id) && book.files.get(id) === file) heading.setAttribute('id', id);
+  }
   for (const link of Array.from(body.querySelectorAll('a'))) {
     const href = link.getAttribute('href');
     if (href === null) continue;
-    const target = href.startsWith('#') ? fragmentTarget(href, anchors) : WEB_SCHEMES.test(href.trim()) ? encodeAddress(href) : null;
+    const target = href.startsWith('#') ? fragmentTarget(href, book) : WEB_SCHEMES.test(href.trim()) ? encodeAddress(href) : null;
     if (target) link.setAttribute('href', target);
     else unwrap(link);
   }

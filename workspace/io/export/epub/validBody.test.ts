@@ -2,7 +2,7 @@
 import { describe, expect, it } from 'vitest';
 import { renderSection } from '../renderSection';
 import { parseHtmlBody } from '../xhtml';
-import { collectAnchors, encodeAddress, resolveLinks, type AnchorMap } from './bookLinks';
+import { collectAnchors, emptyAnchors, encodeAddress, resolveLinks } from './bookLinks';
 import { makeValidBody, MAX_BODY_DEPTH } from './validBody';
 
 async function valid(markdown: string): Promise<HTMLElement> {
@@ -47,11 +47,11 @@ describe('links between chapters', () => {
   it('lead to the chapter that holds the heading, or become text', async () => {
     const first = await valid('[up](#a-heading) [twice](#a-heading-1) [gone](#missing) [file](notes.md) [web](<https://x.org/a b>) [data](data:text/plain,x)');
     const second = await valid('# A heading\n\n## A heading\n\n### Not linked');
-    const anchors: AnchorMap = new Map();
+    const anchors = emptyAnchors();
     collectAnchors(first, 's001.xhtml', anchors);
     collectAnchors(second, 's002.xhtml', anchors);
-    resolveLinks(first, anchors);
-    resolveLinks(second, anchors);
+    resolveLinks(first, 's001.xhtml', anchors);
+    resolveLinks(second, 's002.xhtml', anchors);
     expect(first.innerHTML).toBe(
       '<p><a href="s002.xhtml#a-heading">up</a> <a href="s002.xhtml#a-heading-1">twice</a> gone file <a href="https://x.org/a%20b">web</a> data</p>',
     );

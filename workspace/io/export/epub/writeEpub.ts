@@ -7,7 +7,7 @@ import { renderSection } from '../renderSection';
 import { hasText, sectionList } from '../sections';
 import { escapeXml } from '../xmlText';
 import { bodyToXhtml, parseHtmlBody } from '../xhtml';
-import { collectAnchors, resolveLinks, type AnchorMap } from './bookLinks';
+import { collectAnchors, emptyAnchors, resolveLinks } from './bookLinks';
 import { chapterDocument, type ChapterDocument } from './chapters';
 import { containMedia, type ChapterNeeds, type RemoteResource } from './containedMedia';
 import { CONTAINER_XML, STYLE_SHEET } from './container';
@@ -44,22 +44,22 @@ export async function writeEpub(
     { name: 'META-INF/container.xml', data: utf8(CONTAINER_XML) },
     { name: 'OEBPS/style.css', data: utf8(STYLE_SHEET) },
   ];
-  const drafts: ChapterDocument[] = [];
-  const bodies: HTMLElement[] = [];
-  const anchors: AnchorMap = new Map();
-  // Every chapter is read before any is written: a link may lead to a heading further on.
+  // Every chapter is read before any is written: a link may lead to a heading
+  // further on. Between the two passes a chapter is kept as text, not as a
+  // document tree, so a long book does not hold every tree at once.
+  const drafts: { chapter: ChapterDocument; html: string }[] = [];
+  const anchors = emptyAnchors();
   for (const [index, section] of sections.entries()) {
     const body = parseHtmlBody(await renderSection(section.md));
     makeValidBody(body);
     const chapter = chapterDocument(section, index + 1, book.title);
     collectAnchors(body, chapter.file, anchors);
-    drafts.push(chapter);
-    bodies.push(body);
+    drafts.push({ chapter, html: body.innerHTML });
   }
-  for (const body of bodies) resolveLinks(body, anchors);
   const remote = new Map<string, RemoteResource>();
-  const chapters = drafts.map((draft, index) => {
-    const body = bodies[index];
+  const chapters = drafts.map(({ chapter: draft, html }) => {
+    const body = parseHtmlBody(html);
+    resolveLinks(body, draft.file, anchors);
     const needs: ChapterNeeds = containMedia(body);
     for (const resource of needs.remote) remote.set(resource.href, resource);
     const chapter = { ...draft, properties: [...needs.properties, ...(needs.remote.length ? ['remote-resources'] : [])] };
