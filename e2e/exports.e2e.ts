@@ -190,7 +190,8 @@ describe('a hostile book in every format', () => {
     const html = readFileSync(await makeHostile('pdf'), 'utf8');
     expect(html).not.toMatch(SCRIPT);
     const markdown = await makeHostile('md');
-    expect(run('pandoc', ['-f', 'markdown', '-t', 'plain', markdown])).toContain('Where links go');
+    // The dialect is CommonMark with GitHub's extensions, which pandoc reads as "gfm".
+    expect(run('pandoc', ['-f', 'gfm', '-t', 'plain', markdown])).toContain('Where links go');
   });
 
   it('downloads under a name of at most 200 bytes however long the title', async () => {
