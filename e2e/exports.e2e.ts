@@ -163,14 +163,14 @@ describe('a hostile book in every format', () => {
     expect(report).toMatch(/Messages: 0 fatals \/ 0 errors \//);
     const unpacked = join(folder, 'hostile-epub');
     run('unzip', ['-o', '-q', file, '-d', unpacked]);
-    const chapters = ['s001', 's002', 's003', 's004'].map((name) => join(unpacked, 'OEBPS', `${name}.xhtml`));
+    const chapters = ['s001', 's002', 's003', 's004', 's005'].map((name) => join(unpacked, 'OEBPS', `${name}.xhtml`));
     // Without --huge, xmllint keeps libxml2's own depth limit, as readers do.
     run('xmllint', ['--noout', ...chapters, join(unpacked, 'OEBPS', 'nav.xhtml'), join(unpacked, 'OEBPS', 'content.opf')]);
     const text = chapters.map((chapter) => readFileSync(chapter, 'utf8')).join('\n');
     expect(text).not.toMatch(SCRIPT);
     // Links reach the chapter that holds their heading; those that lead nowhere are text.
-    expect(text).toContain('href="s003.xhtml#a-heading"');
-    expect(text).toContain('href="s003.xhtml#a-heading-1"');
+    expect(text).toContain('href="s004.xhtml#a-heading"');
+    expect(text).toContain('href="s004.xhtml#a-heading-1"');
     expect(text).toContain('href="https://example.org/a%20page?q=1%202"');
     expect(text).not.toContain('notes.md"');
     expect(text).toContain('text-align:center');

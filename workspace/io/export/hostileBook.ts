@@ -11,6 +11,7 @@ export function hostileBook(title = ''): Book {
   return bookOf(
     [
       ['part', ''],
+      ['part', '   '],
       [
         'chapter',
         [
@@ -49,6 +50,6 @@ export function hostileBook(title = ''): Book {
         ].join('\n\n'),
       ],
     ],
-    { title, author: '' },
+    { title, author: '  ' },
   );
 }

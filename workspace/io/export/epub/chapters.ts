@@ -14,8 +14,9 @@ export function chapterDocument(section: ExportSection, n: number, bookTitle: st
   return {
     id: `s${n}`,
     file: `s${String(n).padStart(3, '0')}.xhtml`,
-    title: section.title || bookTitle,
-    label: section.title || String(n),
+    // A title of spaces alone is no title to a reader.
+    title: section.title.trim() ? section.title : bookTitle,
+    label: section.title.trim() ? section.title : String(n),
     properties,
   };
 }

@@ -23,7 +23,7 @@ export function packageDocument(
     `<metadata xmlns:dc="http://purl.org/dc/elements/1.1/">` +
     `<dc:identifier id="id">urn:uuid:${escapeXml(book.id)}</dc:identifier>` +
     `<dc:title>${escapeXml(book.title)}</dc:title>` +
-    `<dc:creator>${book.author ? escapeXml(book.author) : '—'}</dc:creator>` +
+    `<dc:creator>${book.author.trim() ? escapeXml(book.author) : '—'}</dc:creator>` +
     `<dc:language>${language.tag}</dc:language>` +
     (cover ? '<meta name="cover" content="cover-image"/>' : '') +
     `<meta property="dcterms:modified">${modifiedStamp(modified)}</meta>` +
