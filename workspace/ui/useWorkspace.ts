@@ -1,5 +1,5 @@
 // Screens read the WorkspaceStore through these hooks and redraw on the fields they pick.
-import { useSyncExternalStore } from 'react';
+import { createContext, useContext, useSyncExternalStore } from 'react';
 import { useStore } from 'zustand';
 import { workspaceStore } from '../model/workspace';
 import type { WorkspaceState } from '../model/types';
@@ -18,4 +18,12 @@ workspaceStore.subscribe((now, before) => {
 
 export function useTextsVersion(): number {
   return useSyncExternalStore(workspaceStore.subscribe, () => textsVersion);
+}
+
+/** The texts version as the root view hands it down, so screens drawn once and kept (memo) still redraw for new texts. */
+export const TextsVersion = createContext(0);
+
+/** Redraws a kept component when a language's texts arrive; a context reaches it past its parents' memo. */
+export function useTextsRedraw(): void {
+  useContext(TextsVersion);
 }

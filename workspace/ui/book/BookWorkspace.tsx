@@ -14,7 +14,7 @@ import { translate } from '../../i18n/translate';
 import { Sidebar } from '../outline/Sidebar';
 import { toggleFullScreen } from '../root/fullScreen';
 import { viewState } from '../root/viewState';
-import { useWorkspace } from '../useWorkspace';
+import { useWorkspace, useTextsRedraw } from '../useWorkspace';
 import { ConflictCard } from './ConflictCard';
 import { ContextMenu, type MenuRequest } from './ContextMenu';
 import { ChapterNav, StatusLine, Toast } from './EditorFoot';
@@ -41,6 +41,7 @@ function storedBody(bookId: string, item: BookItem): string {
 const NARROW = 860;
 
 export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; item: BookItem }) {
+  useTextsRedraw();
   const remoteTick = useWorkspace((s) => s.remoteTick);
   const focus = useWorkspace((s) => s.settings.focus);
   const typewriter = useWorkspace((s) => s.settings.typewriter);

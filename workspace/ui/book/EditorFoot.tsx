@@ -6,11 +6,12 @@ import { useStore } from 'zustand';
 import { workspaceStore } from '../../model/workspace';
 import { translate } from '../../i18n/translate';
 import { viewState } from '../root/viewState';
-import { useWorkspace } from '../useWorkspace';
+import { useWorkspace, useTextsRedraw } from '../useWorkspace';
 
 // The foot stands outside the keystroke's path: it takes only what it shows, and
 // redraws when that changes, not for every edit of the chapter.
 export const ChapterNav = memo(function ChapterNav({ lang, previous, next }: { lang: string; previous?: string; next?: string }) {
+  useTextsRedraw();
   if (!previous && !next) return null;
   const go = (target?: string) => target && workspaceStore.getState().setActive(target);
   return (
@@ -26,6 +27,7 @@ export const ChapterNav = memo(function ChapterNav({ lang, previous, next }: { l
 });
 
 export const StatusLine = memo(function StatusLine({ lang, words }: { lang: string; words: number }) {
+  useTextsRedraw();
   const saving = useWorkspace((s) => s.saving);
   const saveError = useWorkspace((s) => s.saveError);
   const state = saveError ? translate(lang, 'saveFailed') : saving ? translate(lang, 'saving') : translate(lang, 'saved');

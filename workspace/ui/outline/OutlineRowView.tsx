@@ -1,5 +1,6 @@
 // One row of the outline. It takes only plain values, so a keystroke that
 // changes no name or count of a row leaves the row as it was drawn.
+import { useTextsRedraw } from '../useWorkspace';
 import { memo, type DragEvent } from 'react';
 import { Bookmark, ChevronDown, ChevronRight, FileText, Volume2 } from 'lucide-react';
 import { translate } from '../../i18n/translate';
@@ -44,6 +45,7 @@ const rowRenders = () => renders;
 if (typeof window !== 'undefined') (window as unknown as { tomewrightRowRenders?: () => number }).tomewrightRowRenders = rowRenders;
 
 export const OutlineRowView = memo(function OutlineRowView(props: OutlineRowProps) {
+  useTextsRedraw();
   renders++;
   const { id, kind, lang, actions } = props;
   const t = (key: Parameters<typeof translate>[1]) => translate(lang, key);
