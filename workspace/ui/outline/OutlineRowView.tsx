@@ -35,6 +35,8 @@ export interface OutlineRowProps {
   levels: boolean;
   draggable: boolean;
   over: boolean;
+  /** The one row of the tree that Tab reaches. */
+  tabbable: boolean;
   lang: string;
   actions: RowActions;
 }
@@ -76,11 +78,21 @@ export const OutlineRowView = memo(function OutlineRowView(props: OutlineRowProp
       }
     : {};
   return (
-    <li className={classes.join(' ')} data-id={id} {...drag}>
+    <li
+      className={classes.join(' ')}
+      data-id={id}
+      role="treeitem"
+      tabIndex={props.tabbable ? 0 : -1}
+      aria-level={props.indent ? props.depth + 1 : 1}
+      aria-expanded={props.chevron ? props.chevron === 'open' : undefined}
+      aria-selected={props.active}
+      {...drag}
+    >
       {props.chevron ? (
         <button
           type="button"
           className="chevron"
+          tabIndex={-1}
           aria-expanded={props.chevron === 'open'}
           aria-label={props.name}
           onClick={() => actions.toggleFold(id)}
@@ -93,6 +105,7 @@ export const OutlineRowView = memo(function OutlineRowView(props: OutlineRowProp
       <button
         type="button"
         className="row-main"
+        tabIndex={-1}
         aria-current={props.active ? 'true' : undefined}
         onClick={() => (chapterKind ? actions.pick(id) : actions.toggleFold(id))}
       >
@@ -102,7 +115,7 @@ export const OutlineRowView = memo(function OutlineRowView(props: OutlineRowProp
         </span>
       </button>
       {kind === 'copy' && (
-        <button type="button" className="copy-badge" title={t('conflictHint')} onClick={() => actions.resolveCopy(id)}>
+        <button type="button" className="copy-badge" tabIndex={-1} title={t('conflictHint')} onClick={() => actions.resolveCopy(id)}>
           {t('conflictCopy')} ✓
         </button>
       )}
@@ -111,16 +124,16 @@ export const OutlineRowView = memo(function OutlineRowView(props: OutlineRowProp
       {props.words !== undefined && <span className="row-words">{formatCount(lang, props.words)}</span>}
       <span className="row-actions">
         {chapterKind && props.levels && (
-          <button type="button" onClick={() => actions.setLevel(id, kind !== 'scene')}>
+          <button type="button" tabIndex={-1} onClick={() => actions.setLevel(id, kind !== 'scene')}>
             {kind === 'scene' ? t('toChapter') : t('toScene')}
           </button>
         )}
         {kind === 'part' && (
-          <button type="button" onClick={() => actions.rename(id)}>
+          <button type="button" tabIndex={-1} onClick={() => actions.rename(id)}>
             {t('rename')}
           </button>
         )}
-        <button type="button" className="danger" onClick={() => actions.trash(id)}>
+        <button type="button" className="danger" tabIndex={-1} onClick={() => actions.trash(id)}>
           {t('del')}
         </button>
       </span>
