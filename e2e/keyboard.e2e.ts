@@ -4,6 +4,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { guestRecord, startApp, type App } from './harness';
+import { novel } from './novel';
 
 let app: App;
 beforeAll(async () => {
@@ -11,32 +12,12 @@ beforeAll(async () => {
 });
 afterAll(() => app.close());
 
-const item = (id: string, body: string, extra: Record<string, unknown> = {}) => ({ id, kind: 'chapter', title: '', body, updated: 1, versions: [], ...extra });
-const part = (id: string, title: string) => ({ id, kind: 'part', title, body: '', updated: 1, versions: [] });
-
 async function openNovel(): Promise<Page> {
   const page = await app.newPage({ locale: 'en-US', viewport: { width: 1280, height: 820 } });
   await page.locator('#root button').first().waitFor();
   await page.evaluate(() => localStorage.setItem('tw-sidebar', '1'));
   await guestRecord(page, {
-    books: [
-      {
-        id: 'book',
-        title: 'The Lighthouse',
-        author: '',
-        genre: 'roman',
-        created: 1,
-        activeId: 'c1',
-        items: [
-          part('p1', 'Part one'),
-          item('c1', '# Arrival\n\nShe came by the evening boat.'),
-          item('c2', '# Storm\n\nThe wind rose.'),
-          item('s1', '# Night\n\nthe keeper lit the lamp', { level: 2 }),
-          part('p2', 'Part two'),
-          item('c3', '# Home\n\nBack on land.'),
-        ],
-      },
-    ],
+    books: [novel()],
     activeBookId: 'book',
     settings: { lang: 'en' },
   });
@@ -83,14 +64,14 @@ describe('the outline by keyboard', () => {
     const page = await openNovel();
     await page.locator('[role="treeitem"][data-id="c3"]').focus();
     await page.keyboard.press('Alt+ArrowUp');
-    await expect.poll(() => rowOrder(page)).toEqual(['p1', 'c1', 'c2', 's1', 'c3', 'p2']);
+    await expect.poll(() => rowOrder(page)).toEqual(['p1', 'c1', 'c2', 's1', 's2', 'c3', 'p2']);
     expect(await focused(page)).toBe('row:c3');
     await page.keyboard.press('Alt+ArrowUp');
-    await expect.poll(() => rowOrder(page)).toEqual(['p1', 'c1', 'c2', 'c3', 's1', 'p2']);
+    await expect.poll(() => rowOrder(page)).toEqual(['p1', 'c1', 'c2', 's1', 'c3', 's2', 'p2']);
     await page.keyboard.press('Alt+ArrowDown');
-    await expect.poll(() => rowOrder(page)).toEqual(['p1', 'c1', 'c2', 's1', 'c3', 'p2']);
+    await expect.poll(() => rowOrder(page)).toEqual(['p1', 'c1', 'c2', 's1', 's2', 'c3', 'p2']);
     await page.keyboard.press('Delete');
-    await expect.poll(() => rowOrder(page)).toEqual(['p1', 'c1', 'c2', 's1', 'p2']);
+    await expect.poll(() => rowOrder(page)).toEqual(['p1', 'c1', 'c2', 's1', 's2', 'p2']);
     expect(await focused(page)).toBe('row:p2');
     await expect.poll(() => page.locator('.trash-head').textContent()).toContain('Trash (1)');
   });

@@ -167,6 +167,8 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
   });
 
   async function flushSaves(): Promise<void> {
+    // Text the open editor has not handed over yet becomes a change first, so it is written now.
+    store.settle();
     timer.flush();
     await queue.idle();
   }
@@ -234,6 +236,7 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
   });
 
   function pageHidden(): void {
+    store.settle();
     const state = store.getState();
     if (!state.ready || stopped) return;
     // Only changes the writer was asked for are journalled; until the stored

@@ -4,8 +4,11 @@ import { useStore } from 'zustand';
 import { workspaceStore } from '../model/workspace';
 import type { WorkspaceState } from '../model/types';
 
+/** Reads without taking the editor's waiting text: drawing must not change the store. */
+const drawnStore = { ...workspaceStore, getState: workspaceStore.peekState, getInitialState: workspaceStore.peekState };
+
 export function useWorkspace<T>(selector: (state: WorkspaceState) => T): T {
-  return useStore(workspaceStore, selector);
+  return useStore(drawnStore, selector);
 }
 
 // When a language's texts arrive the store notifies without changing anything;

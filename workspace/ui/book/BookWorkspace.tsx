@@ -33,7 +33,7 @@ import { itemWords } from '../../model/wordCounts';
  * the store (see the root view), so a new editor reads the store's text of now.
  */
 function storedBody(bookId: string, item: BookItem): string {
-  const book = workspaceStore.getState().books.find((b) => b.id === bookId);
+  const book = workspaceStore.peekState().books.find((b) => b.id === bookId);
   return book?.items.find((i) => i.id === item.id)?.body ?? item.body;
 }
 
@@ -59,7 +59,9 @@ export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; 
   const dictation = useDictation(book, lang, editor);
 
   const itemId = item.id;
-  const onChange = useCallback((text: string, edit: TextEdit) => workspaceStore.getState().setBody(itemId, text, edit), [itemId]);
+  const onChange = useCallback((text: string, edit: TextEdit) => workspaceStore.peekState().setBody(itemId, text, edit), [itemId]);
+  // A keystroke only tells the store that newer text waits; the store takes it when typing rests or anything reads it.
+  const onEdit = useCallback((report: () => void) => workspaceStore.offerBody(report), []);
   const onView = useCallback((view: EditorView | null) => void (live.current = view), []);
   const onPick = useCallback(() => {
     viewState.setState((v) => ({ sidebarPeek: false, sidebarPinned: window.innerWidth > NARROW && v.sidebarPinned }));
@@ -102,6 +104,7 @@ export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; 
             bookLang={bookLanguage(book, lang)}
             at={at}
             onChange={onChange}
+            onEdit={onEdit}
             onView={onView}
             onSelect={setSelection}
           />

@@ -1,5 +1,5 @@
 // The foot of the editor: chapter navigation, the status line and the toast.
-import { memo } from 'react';
+import { memo, useSyncExternalStore } from 'react';
 import { countText } from '../i18n/plurals';
 import { ChevronLeft, ChevronRight } from 'lucide-react';
 import { useStore } from 'zustand';
@@ -28,7 +28,9 @@ export const ChapterNav = memo(function ChapterNav({ lang, previous, next }: { l
 
 export const StatusLine = memo(function StatusLine({ lang, words }: { lang: string; words: number }) {
   useTextsRedraw();
-  const saving = useWorkspace((s) => s.saving);
+  // Text still in the editor, not yet taken by the store, is not saved either.
+  const handing = useSyncExternalStore(workspaceStore.handoff.subscribe, () => workspaceStore.handoff.waiting);
+  const saving = useWorkspace((s) => s.saving) || handing;
   const saveError = useWorkspace((s) => s.saveError);
   const state = saveError ? translate(lang, 'saveFailed') : saving ? translate(lang, 'saving') : translate(lang, 'saved');
   return (
