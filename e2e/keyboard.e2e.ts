@@ -125,3 +125,34 @@ describe('focus', () => {
     expect(await page.evaluate(() => document.activeElement?.classList.contains('cm-content'))).toBe(true);
   });
 });
+
+describe('a long outline', () => {
+  it('draws only the rows near its view, and still scrolls, searches, folds and walks to the last row', async () => {
+    const page = await app.newPage({ locale: 'en-US', viewport: { width: 1280, height: 820 } });
+    await page.locator('#root button').first().waitFor();
+    await page.evaluate(() => localStorage.setItem('tw-sidebar', '1'));
+    const items: Record<string, unknown>[] = [];
+    for (let i = 0; items.length < 2000; i++) {
+      if (i % 40 === 0) items.push({ id: `p${i}`, kind: 'part', title: `Part ${i / 40 + 1}`, body: '', updated: 1, versions: [] });
+      items.push({ id: `c${i}`, kind: 'chapter', title: '', body: `# Chapter ${i + 1}\n\nwords`, updated: 1, versions: [] });
+    }
+    await guestRecord(page, { books: [{ id: 'big', title: 'Long', author: '', created: 1, activeId: 'c0', items }], activeBookId: 'big', settings: { lang: 'en' } });
+    await page.reload();
+    await page.locator('[role="treeitem"][data-id="c0"]').waitFor();
+    expect(await page.locator('[role="treeitem"]').count()).toBeLessThan(100);
+
+    await page.locator('[role="treeitem"][data-id="c0"]').focus();
+    await page.keyboard.press('End');
+    await expect.poll(() => focused(page)).toBe('row:c1950');
+    expect(await page.locator('[data-id="c1950"]').isVisible()).toBe(true);
+    await page.keyboard.press('Home');
+    await expect.poll(() => focused(page)).toBe('row:p0');
+    await page.keyboard.press('ArrowLeft');
+    await expect.poll(() => page.locator('[data-id="p0"]').getAttribute('aria-expanded')).toBe('false');
+    await page.keyboard.press('ArrowDown');
+    expect(await focused(page)).toBe('row:p40');
+
+    await page.getByRole('searchbox', { name: 'Search…' }).fill('Chapter 1777');
+    await expect.poll(() => rowOrder(page)).toEqual(['c1776']);
+  });
+});

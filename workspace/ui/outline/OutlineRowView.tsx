@@ -22,6 +22,8 @@ export interface RowActions {
 
 export interface OutlineRowProps {
   id: string;
+  /** Where the row stands in the outline's list, in pixels from its top. */
+  top: number;
   kind: RowKind;
   depth: 0 | 1 | 2;
   indent: boolean;
@@ -82,6 +84,7 @@ export const OutlineRowView = memo(function OutlineRowView(props: OutlineRowProp
       className={classes.join(' ')}
       data-id={id}
       role="treeitem"
+      style={{ top: props.top }}
       tabIndex={props.tabbable ? 0 : -1}
       aria-level={props.indent ? props.depth + 1 : 1}
       aria-expanded={props.chevron ? props.chevron === 'open' : undefined}

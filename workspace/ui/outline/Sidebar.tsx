@@ -18,6 +18,7 @@ import { itemWords } from '../../model/wordCounts';
 import { outlineOf, searchNotes, searchRows, visibleRows, type OutlineRow } from './outlineModel';
 import { OutlineRowView, type RowActions } from './OutlineRowView';
 import { treeAction } from './outlineKeys';
+import { ROW_HEIGHT, useRowWindow } from './rowWindow';
 
 function fallbackKey(item: BookItem): TextKey {
   if (item.kind === 'part') return 'newPart';
@@ -54,8 +55,16 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
   // The tree's one Tab stop: the row last focused, else the open item's, else the first.
   const [focusId, setFocusId] = useState<string | null>(null);
   const tree = useRef<HTMLUListElement>(null);
+  const scroller = useRef<HTMLDivElement>(null);
   const moveFocus = useRef(false);
   const tabbableId = [focusId, book.activeId].find((id) => id && rows.some((r) => r.item.id === id)) ?? rows[0]?.item.id;
+  // Only the rows in view are drawn, and always the tree's Tab stop, wherever it is.
+  const { start, end } = useRowWindow(scroller, tree, rows.length);
+  const tabbableAt = rows.findIndex((r) => r.item.id === tabbableId);
+  const drawn: number[] = [];
+  if (tabbableAt >= 0 && tabbableAt < start) drawn.push(tabbableAt);
+  for (let i = start; i < end; i++) drawn.push(i);
+  if (tabbableAt >= end) drawn.push(tabbableAt);
   useEffect(() => {
     if (!moveFocus.current || !tabbableId) return;
     moveFocus.current = false;
@@ -142,8 +151,9 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
     if (dragged) workspaceStore.getState().moveItem(dragged, null);
     actions.dragEnd();
   };
-  const rowProps = (row: OutlineRow) => ({
+  const rowProps = (row: OutlineRow, index: number) => ({
     id: row.item.id,
+    top: index * ROW_HEIGHT,
     kind: row.kind,
     depth: row.depth,
     indent: !searching,
@@ -203,6 +213,7 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
       </div>
       <div
         className="outline"
+        ref={scroller}
         onDragOver={(event) => {
           if (dragged) event.preventDefault();
         }}
@@ -234,14 +245,15 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
             role="tree"
             aria-label={t('contents')}
             ref={tree}
+            style={{ height: rows.length * ROW_HEIGHT }}
             onKeyDown={onTreeKey}
             onFocus={(event) => {
               const id = (event.target as HTMLElement).closest<HTMLElement>('[role="treeitem"]')?.dataset.id;
               if (id) setFocusId(id);
             }}
           >
-            {rows.map((row) => (
-              <OutlineRowView key={row.item.id} {...rowProps(row)} />
+            {drawn.map((index) => (
+              <OutlineRowView key={rows[index].item.id} {...rowProps(rows[index], index)} />
             ))}
           </ul>
         )}
