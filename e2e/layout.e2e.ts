@@ -62,7 +62,7 @@ function clipped(page: Page) {
       for (const el of region.querySelectorAll<HTMLElement>('button, select, input, a, label')) {
         const r = el.getBoundingClientRect();
         // A dialog opened from the sidebar lies over the page; it is measured as a region of its own.
-        if (r.width === 0 || el.closest('.toolbar') || el.closest('[role="dialog"]') !== region.closest('[role="dialog"]')) continue;
+        if (r.width === 0 || el.closest('[role="dialog"]') !== region.closest('[role="dialog"]')) continue;
         if (el.scrollWidth > el.clientWidth + 1 || el.scrollHeight > el.clientHeight + 1) found.push(`cut: ${name(el)}`);
         else if (r.right > box.right + 0.5 || r.left < box.left - 0.5) found.push(`sticks out: ${name(el)}`);
       }

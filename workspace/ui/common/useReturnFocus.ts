@@ -13,6 +13,5 @@ export function useReturnFocus(fallback?: () => HTMLElement | null | undefined):
       target?.focus();
     };
     // The opener is the one focused when the menu or dialog first appeared.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 }

@@ -7,8 +7,8 @@ import { useCallback, useLayoutEffect, useState, type RefObject } from 'react';
 export const ROW_HEIGHT = 30;
 /** Rows drawn beyond each edge of the view, so a quick scroll or an arrow key finds them ready. */
 export const OVERSCAN = 12;
-/** Rows drawn before the sidebar has been measured: more than any window shows. */
-const FIRST_DRAW = 60;
+/** Before the sidebar has been measured, its view is taken to be as tall as the window. */
+const firstHeight = () => (typeof window === 'undefined' ? 1200 : window.innerHeight);
 
 export interface RowRange {
   start: number;
@@ -25,7 +25,7 @@ export function rowWindow(scrollTop: number, viewHeight: number, listTop: number
 
 /** The range of rows to draw, following the scroller's position and size. */
 export function useRowWindow(scroller: RefObject<HTMLElement | null>, list: RefObject<HTMLElement | null>, count: number): RowRange {
-  const [view, setView] = useState({ scrollTop: 0, height: FIRST_DRAW * ROW_HEIGHT, listTop: 0 });
+  const [view, setView] = useState(() => ({ scrollTop: 0, height: firstHeight(), listTop: 0 }));
   const measure = useCallback(() => {
     const box = scroller.current;
     if (!box) return;
