@@ -364,6 +364,22 @@ describe('text the editor has not handed over yet', () => {
     expect(next.store.getState().books[0].items[0].body).toBe('typed the moment before the tab closed');
   });
 
+  it('keeps the status at saving when a write ends while the editor holds newer text', async () => {
+    const { m, hold, itemId, inner } = await readyModel();
+    hold.gate = gate();
+    typed(m, itemId, 'first');
+    await advance(600); // the write of "first" is under way
+    waiting(m, itemId, 'first and more');
+    const held = hold.gate;
+    hold.gate = undefined;
+    held.open();
+    await advance(0);
+    expect(m.store.peekState().saving).toBe(true);
+    await advance(600);
+    expect(m.store.peekState()).toMatchObject({ saving: false, saveError: false });
+    expect((await storedGuest(inner)).books[0].items[0].body).toBe('first and more');
+  });
+
   it('reaches the store by itself once typing rests, and is then saved', async () => {
     const { m, writes, itemId, inner } = await readyModel();
     waiting(m, itemId, 'a pause');

@@ -144,6 +144,8 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
 
   function settle(generation: number, failed: boolean): void {
     if (generation !== saveGeneration) return;
+    // Text waiting in the editor is a change too: taken first, so it is not reported as saved.
+    store.settle();
     // A change made while this write ran still waits for its own window: not saved yet.
     if (!failed && timer.pending) return;
     store.setState({ saving: false, saveError: failed });
