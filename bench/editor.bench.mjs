@@ -263,6 +263,7 @@ const fmt = (ms) => `${ms.toFixed(1)} ms`;
 function report(name, run, baseline) {
   let worstP95 = 0;
   let worstRatio = 0;
+  let worstWork = 0;
   console.log(`${name}:`);
   for (let i = 0; i < run.typing.length; i++) {
     const a = run.typing[i];
@@ -271,8 +272,11 @@ function report(name, run, baseline) {
     worstP95 = Math.max(worstP95, a.p95);
     worstRatio = Math.max(worstRatio, ratio);
     console.log(`  ${a.where.padEnd(6)} median ${fmt(a.median)}, p95 ${fmt(a.p95)} | baseline median ${fmt(b.median)}, p95 ${fmt(b.p95)} | p95 ratio ${ratio.toFixed(2)}`);
-    console.log(`         main-thread work p50 ${fmt(a.work.median)}, p95 ${fmt(a.work.p95)} | baseline p50 ${fmt(b.work.median)}, p95 ${fmt(b.work.p95)} (goal p95 ≤ 4 ms in the workspace)`);
+    const workRatio = a.work.p95 / b.work.p95;
+    worstWork = Math.max(worstWork, workRatio);
+    console.log(`         main-thread work p50 ${fmt(a.work.median)}, p95 ${fmt(a.work.p95)} | baseline p50 ${fmt(b.work.median)}, p95 ${fmt(b.work.p95)} | p95 work ratio ${workRatio.toFixed(2)}`);
   }
+  console.log(`  worst p95 keystroke work ratio ${worstWork.toFixed(2)} (goal ≤ 1.2)`);
   console.log(`  worst p95 ${fmt(worstP95)} (goal ≤ 16 ms), worst ratio ${worstRatio.toFixed(2)} (goal < 1.5)`);
   console.log(`  open the chapter ${fmt(run.openMs)} (baseline ${fmt(baseline.openMs)})`);
   const frames = (r) => `longest frame ${fmt(r.longest)}, p99 ${fmt(r.p99)}, p95 ${fmt(r.p95)} over ${r.frames} frames`;

@@ -1,5 +1,5 @@
-// The writing screen in Debian's Chromium: drawing the sidebar for a book of
-// 2,000 outline items, a keystroke's way to the word count in the status line,
+// The writing screen in Debian's Chromium: drawing and scrolling the sidebar for a
+// book of 2,000 outline items, a keystroke's way to the word count in the status line,
 // and how many outline rows a hundred keystrokes redraw (goal: none).
 import { fileURLToPath } from 'node:url';
 import { startServer } from '../scripts/serve.mjs';
@@ -64,7 +64,32 @@ try {
     );
   }
   const rows = await page.locator('.outline-row').count();
-  console.log(`sidebar for a book of ${ITEMS} outline items (${rows} rows drawn): median ${median(draws).toFixed(1)} ms from the shortcut to the drawn frame`);
+  console.log(`sidebar for a book of ${ITEMS} outline items (${rows} rows drawn): median ${median(draws).toFixed(1)} ms from the shortcut to the drawn frame (goal ≤ 50 ms)`);
+
+  // Scrolling the outline from top to bottom, a screenful per frame.
+  const scrolling = await page.evaluate(
+    () =>
+      new Promise((done) => {
+        const scroller = document.querySelector('.outline');
+        scroller.scrollTop = 0;
+        let last = performance.now();
+        const frames = [];
+        const step = () => {
+          const now = performance.now();
+          frames.push(now - last);
+          last = now;
+          if (scroller.scrollTop + scroller.clientHeight >= scroller.scrollHeight - 2) {
+            frames.sort((a, b) => a - b);
+            done({ longest: frames[frames.length - 1], p95: frames[Math.floor(frames.length * 0.95)], frames: frames.length });
+            return;
+          }
+          scroller.scrollTop += Math.round(scroller.clientHeight * 0.9);
+          requestAnimationFrame(step);
+        };
+        requestAnimationFrame(step);
+      }),
+  );
+  console.log(`scrolling the outline through: longest frame ${scrolling.longest.toFixed(1)} ms, p95 ${scrolling.p95.toFixed(1)} ms over ${scrolling.frames} frames (goal: none over 50 ms)`);
 
   // A keystroke's way to the word count, and what it redraws in the outline.
   await page.locator('.cm-content').click();
@@ -87,7 +112,7 @@ try {
   }
   const toCount = await page.evaluate(() => window.__toCount);
   const after = await page.evaluate(() => window.tomewrightRowRenders());
-  console.log(`keystroke to the new word count in the status line: median ${median(toCount).toFixed(1)} ms over ${toCount.length} new words`);
+  console.log(`keystroke to the new word count in the status line: median ${median(toCount).toFixed(1)} ms over ${toCount.length} changes of the count (the store takes the text when typing rests)`);
   console.log(`outline rows redrawn by 100 keystrokes: ${after - before} (rows whose own count changed; goal 0 for keystrokes that change no title or count)`);
 } finally {
   await browser.close();

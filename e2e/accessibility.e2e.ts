@@ -59,4 +59,23 @@ describe('accessibility', () => {
     const page = await open(lang, theme, book);
     expect(await findings(page)).toEqual([]);
   });
+
+  it.each([
+    ['en', 'light'],
+    ['en', 'dark'],
+    ['ar', 'light'],
+  ])('a copied sample opened at its longest chapter, in %s, %s theme, has no serious finding', async (lang, theme) => {
+    const page = await open(lang, theme, null);
+    await page.locator('.sample-open').first().click();
+    await page.locator('.cm-content').waitFor();
+    // The chapter with the most words, picked from the outline.
+    const counts = await page.locator('.outline-row .row-words').evaluateAll((all) => all.map((w) => Number(w.textContent!.replace(/[\u0660-\u0669]/g, (d) => String(d.charCodeAt(0) - 0x660)).replace(/\D/g, '')) || 0));
+    const longest = counts.indexOf(Math.max(...counts));
+    await page.locator('.outline-row .row-words').nth(longest).locator('xpath=..').locator('.row-main').click();
+    await page.waitForFunction(() => {
+      const scroller = document.querySelector('.cm-scroller');
+      return scroller !== null && scroller.scrollHeight > scroller.clientHeight * 1.5;
+    });
+    expect(await findings(page)).toEqual([]);
+  });
 });

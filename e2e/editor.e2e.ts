@@ -374,6 +374,27 @@ describe('language and position', () => {
     expect(Math.abs(textLeft - lineLeft)).toBeLessThan(2);
   });
 
+  it('lays out formulas left to right inside an Arabic line', async () => {
+    const page = await openWith('سطر أول\n\nالمعادلة $e^{i\\pi}+1=0$ جميلة\n\n$$ a+b=c $$\n\nنهاية', (book) => {
+      book.lang = 'ar';
+    });
+    await caretToLine(page, 6);
+    await expect.poll(() => page.locator('.katex').count()).toBe(2);
+    // Reading each formula's glyphs in source order, they must stand from left to right.
+    const order = await page.locator('.cm-media-imath, .cm-media-math').evaluateAll((boxes) =>
+      boxes.map((box) => {
+        const glyphs = [...box.querySelectorAll('.katex-html .mord, .katex-html .mbin, .katex-html .mrel')].filter((g) => g.children.length === 0 || g.querySelector('.mord') === null);
+        const lefts = glyphs.map((g) => g.getBoundingClientRect().left);
+        return { dir: getComputedStyle(box).direction, ascending: lefts.every((x, i) => i === 0 || x >= lefts[i - 1] - 0.5), glyphs: glyphs.length };
+      }),
+    );
+    expect(order.map((o) => [o.dir, o.ascending])).toEqual([
+      ['ltr', true],
+      ['ltr', true],
+    ]);
+    expect(order.every((o) => o.glyphs >= 3)).toBe(true);
+  });
+
   it('puts the caret at the bookmark, and ignores one beyond the end', async () => {
     const inside = await openWith('First line\nSecond line', (book) => {
       book.mark = { item: book.activeId, pos: 11 };

@@ -6,7 +6,8 @@ import { fileURLToPath } from 'node:url';
 // @ts-expect-error a plain ES module without types
 import { startServer } from '../scripts/serve.mjs';
 
-const BUILD = fileURLToPath(new URL('../dist/web', import.meta.url));
+/** The build under test; another can be named, e.g. to see a test fail on an older build. */
+const BUILD = process.env.TW_E2E_BUILD ?? fileURLToPath(new URL('../dist/web', import.meta.url));
 
 export interface App {
   url: string;

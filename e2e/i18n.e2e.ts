@@ -1,6 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { guestRecord, startApp, type App } from './harness';
+import { UI_TEXTS } from './uiTexts';
 
 let app: App;
 beforeAll(async () => {
@@ -53,5 +54,27 @@ describe('interface language', () => {
     await expect.poll(() => storedLang(page)).toBe(lang);
     await page.goto(app.url);
     await expect.poll(() => root(page)).toEqual({ lang, dir });
+  });
+});
+
+describe('shortcut hints', () => {
+  const MAC = 'Mozilla/5.0 (Macintosh; Intel Mac OS X 14_0) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Safari/537.36';
+  it.each([
+    ['Linux', 'en', undefined, ['Ctrl+Shift+L', 'Ctrl+\\', 'Ctrl+B', 'Ctrl+I']],
+    ['an Apple system', 'en', MAC, ['⌘⇧L', '⌘\\', '⌘B', '⌘I']],
+    ['Linux', 'ar', undefined, ['Ctrl+Shift+L', 'Ctrl+\\', 'Ctrl+B', 'Ctrl+I']],
+  ] as const)('on %s in %s name the modifier that works, isolated from the label', async (_platform, lang, userAgent, chords) => {
+    const page = await app.newPage({ locale: 'en-US', userAgent });
+    await page.locator('#root button').first().waitFor();
+    await page.evaluate(() => localStorage.setItem('tw-tools', '1'));
+    const chapter = { id: 'c1', kind: 'chapter', title: '', body: '# One\n\nText.', updated: 1, versions: [] };
+    await guestRecord(page, { books: [{ id: 'b1', title: 'B', author: '', created: 1, activeId: 'c1', items: [chapter] }], activeBookId: 'b1', settings: { lang } });
+    await page.reload();
+    const t = UI_TEXTS[lang];
+    await page.getByRole('button', { name: t.bold, exact: true }).waitFor();
+    const titles = await Promise.all(
+      [page.locator('.title-button'), page.getByRole('button', { name: t.sidebarToggle, exact: true }), page.getByRole('button', { name: t.bold, exact: true }), page.getByRole('button', { name: t.italic, exact: true })].map((b) => b.getAttribute('title')),
+    );
+    expect(titles).toEqual([t.library, t.sidebarToggle, t.bold, t.italic].map((label, i) => `${label} \u2066(${chords[i]})\u2069`));
   });
 });

@@ -1,7 +1,7 @@
 // Reports text changes, with where they fell, and the point of a non-empty selection
 // to the latest callbacks.
 import type { ChangeSet } from '@codemirror/state';
-import { EditorView } from '@codemirror/view';
+import { EditorView, ViewPlugin } from '@codemirror/view';
 import type { TextEdit } from '../model/types';
 import type { EditorProps, SelectionPoint } from './props';
 
@@ -21,12 +21,29 @@ function span(changes: ChangeSet, base: string): TextEdit {
 export function changeListener(latest: () => EditorProps) {
   // The text as last reported, so the next edit can say which text it changed.
   let reported = latest().value;
-  return EditorView.updateListener.of((update) => {
+  // Changes made since that report, composed into one, and the editor that holds them.
+  let unreported: ChangeSet | null = null;
+  let holder: EditorView | null = null;
+  // The report goes where this document's changes went, even when the editor is
+  // discarded after newer properties (another document) have arrived.
+  let sink: EditorProps['onChange'] = latest().onChange;
+  const report = () => {
+    const changes = unreported;
+    if (!changes || !holder) return;
+    unreported = null;
+    const text = holder.state.doc.toString();
+    const edit = span(changes, reported);
+    reported = text;
+    sink(text, edit);
+  };
+  const listener = EditorView.updateListener.of((update) => {
     if (update.docChanged) {
-      const text = update.state.doc.toString();
-      const edit = span(update.changes, reported);
-      reported = text;
-      latest().onChange(text, edit);
+      holder = update.view;
+      sink = latest().onChange;
+      unreported = unreported ? unreported.compose(update.changes) : update.changes;
+      const onEdit = latest().onEdit;
+      if (onEdit) onEdit(report);
+      else report();
     }
     if (!update.docChanged && !update.selectionSet && !update.focusChanged) return;
     const view = update.view;
@@ -43,4 +60,7 @@ export function changeListener(latest: () => EditorProps) {
       write: (point) => latest().onSelect?.(point),
     });
   });
+  // Nothing the writer typed is left behind with a discarded editor.
+  const lastReport = ViewPlugin.define(() => ({ destroy: report }));
+  return [listener, lastReport];
 }

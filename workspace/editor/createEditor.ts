@@ -36,7 +36,9 @@ function extensions(props: EditorProps, slots: Slots, latest: () => EditorProps)
     markdownSupport(),
     indentUnit.of('  '),
     placeholder(props.hint),
-    EditorView.contentAttributes.of({ 'aria-label': props.label ?? props.hint, 'aria-multiline': 'true' }),
+    // The text box is the scroller's keyboard stop, named as one so that a long chapter's
+    // scrolling region counts as reachable by keyboard (it already is, by the caret).
+    EditorView.contentAttributes.of({ 'aria-label': props.label ?? props.hint, 'aria-multiline': 'true', tabindex: '0' }),
     highlighting,
     guideTags,
     livePreview,

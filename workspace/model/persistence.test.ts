@@ -340,6 +340,55 @@ describe('loading', () => {
   });
 });
 
+describe('text the editor has not handed over yet', () => {
+  /** An editor holding `body` that the store has not taken. */
+  const waiting = (m: WorkspaceModel, itemId: string, body: string) => m.store.offerBody(() => m.store.peekState().setBody(itemId, body));
+
+  it('is written by a flush, as the desktop program asks before its window goes', async () => {
+    const { m, writes, itemId, inner } = await readyModel();
+    waiting(m, itemId, 'typed the moment before closing');
+    expect(writes).toHaveLength(0);
+    await m.flushSaves();
+    expect(writes).toHaveLength(1);
+    expect((await storedGuest(inner)).books[0].items[0].body).toBe('typed the moment before closing');
+  });
+
+  it('is journalled and written when the page goes away', async () => {
+    const { m, hold, itemId, kv, inner } = await readyModel();
+    hold.gate = gate(); // the write started at hiding never commits: the page is gone
+    waiting(m, itemId, 'typed the moment before the tab closed');
+    m.pageHidden();
+    expect(storage.getItem(journalKey(null))).not.toBeNull();
+    const next = model({ ...kv, batch: (p, d) => inner.batch(p, d) });
+    await next.store.getState().init();
+    expect(next.store.getState().books[0].items[0].body).toBe('typed the moment before the tab closed');
+  });
+
+  it('keeps the status at saving when a write ends while the editor holds newer text', async () => {
+    const { m, hold, itemId, inner } = await readyModel();
+    hold.gate = gate();
+    typed(m, itemId, 'first');
+    await advance(600); // the write of "first" is under way
+    waiting(m, itemId, 'first and more');
+    const held = hold.gate;
+    hold.gate = undefined;
+    held.open();
+    await advance(0);
+    expect(m.store.peekState().saving).toBe(true);
+    await advance(600);
+    expect(m.store.peekState()).toMatchObject({ saving: false, saveError: false });
+    expect((await storedGuest(inner)).books[0].items[0].body).toBe('first and more');
+  });
+
+  it('reaches the store by itself once typing rests, and is then saved', async () => {
+    const { m, writes, itemId, inner } = await readyModel();
+    waiting(m, itemId, 'a pause');
+    await advance(2000);
+    expect(writes).toHaveLength(1);
+    expect((await storedGuest(inner)).books[0].items[0].body).toBe('a pause');
+  });
+});
+
 describe('the journal', () => {
   it('changes not yet committed when the page goes away come back at the next start', async () => {
     const { m, hold, itemId, kv, inner } = await readyModel();

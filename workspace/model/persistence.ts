@@ -144,6 +144,8 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
 
   function settle(generation: number, failed: boolean): void {
     if (generation !== saveGeneration) return;
+    // Text waiting in the editor is a change too: taken first, so it is not reported as saved.
+    store.settle();
     // A change made while this write ran still waits for its own window: not saved yet.
     if (!failed && timer.pending) return;
     store.setState({ saving: false, saveError: failed });
@@ -167,6 +169,8 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
   });
 
   async function flushSaves(): Promise<void> {
+    // Text the open editor has not handed over yet becomes a change first, so it is written now.
+    store.settle();
     timer.flush();
     await queue.idle();
   }
@@ -234,6 +238,7 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
   });
 
   function pageHidden(): void {
+    store.settle();
     const state = store.getState();
     if (!state.ready || stopped) return;
     // Only changes the writer was asked for are journalled; until the stored

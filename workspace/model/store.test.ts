@@ -285,3 +285,43 @@ describe('books', () => {
     expect(store.getState().books[0]).toBe(b);
   });
 });
+
+describe("the editor's waiting text", () => {
+  /** An editor holding `text` for item `id`, offered but not yet handed over. */
+  function offer(store: WorkspaceStore, id: string, text: string) {
+    store.offerBody(() => store.peekState().setBody(id, text));
+  }
+
+  it('is taken before any read or operation, so nothing works on an older text', () => {
+    const first = chapter('# One\n\nold words');
+    const s = storeWith([book([first])]);
+    offer(s, first.id, '# One\n\nold words and new ones');
+    expect(s.peekState().books[0].items[0].body).toBe('# One\n\nold words');
+    expect(s.handoff.waiting).toBe(true);
+    s.getState().addItem('chapter');
+    const items = s.peekState().books[0].items;
+    expect(items[0].body).toBe('# One\n\nold words and new ones');
+    expect(items).toHaveLength(2);
+    expect(s.peekState().daily.words).toBe(3);
+    expect(s.handoff.waiting).toBe(false);
+  });
+
+  it.each([
+    ['getState', (s: WorkspaceStore) => void s.getState()],
+    ['patch', (s: WorkspaceStore) => s.patch(() => ({}))],
+    ['setState', (s: WorkspaceStore) => s.setState({ saving: false })],
+    ['settle', (s: WorkspaceStore) => s.settle()],
+  ])('is taken by %s, once', (_name, read) => {
+    const first = chapter('# One\n\n');
+    const s = storeWith([book([first])]);
+    let handed = 0;
+    s.offerBody(() => {
+      handed++;
+      s.peekState().setBody(first.id, '# One\n\nmore');
+    });
+    read(s);
+    read(s);
+    expect(handed).toBe(1);
+    expect(s.peekState().books[0].items[0].body).toBe('# One\n\nmore');
+  });
+});

@@ -8,17 +8,43 @@ import { defaultWorkspace, initialRuntime } from './defaults';
 import { activeBook } from './helpers';
 import { downscaleImage, newMediaRef, type MediaStore } from './media';
 import * as ops from './operations';
+import { createBodyHandoff, type BodyHandoff } from './bodyHandoff';
 import { replaceBook, without } from './records';
 import type { Account, StatePatch, Workspace, WorkspaceState } from './types';
 
 export type WorkspaceStore = StoreApi<WorkspaceState> & {
   patch(change: (state: WorkspaceState) => StatePatch): void;
+  /** The open editor holds text the store lacks; `handOver` calls `setBody` with it (see bodyHandoff). */
+  offerBody(handOver: () => void): void;
+  /** Hands a waiting editor text to the store now. `getState`, `setState`, `patch` and every operation do this first. */
+  settle(): void;
+  /** The state as it is, without taking a waiting editor text: for drawing, which must not change the store. */
+  peekState(): WorkspaceState;
+  /** Whether the open editor holds text the store has not taken yet; shown as not yet saved. */
+  readonly handoff: Pick<BodyHandoff, 'waiting' | 'subscribe'>;
 };
 
 export interface StoreDeps {
   media: MediaStore;
   now?: () => number;
   workspace?: Workspace;
+  handoff?: BodyHandoff;
+}
+
+/** Operations that are not a change of book data, or that are the hand-over itself. */
+const UNSETTLED = new Set(['init', 'setAccount', 'setBody']);
+
+/** Every operation first takes the editor's waiting text, so it works on the text the writer sees. */
+function settledFirst<T extends object>(ops: T, settle: () => void): T {
+  const out = { ...ops } as Record<string, unknown>;
+  for (const [name, op] of Object.entries(ops)) {
+    if (typeof op !== 'function' || UNSETTLED.has(name)) continue;
+    out[name] = (...args: unknown[]) => {
+      settle();
+      return (op as (...a: unknown[]) => unknown)(...args);
+    };
+  }
+  return out as T;
 }
 
 function coverName(type: string): string {
@@ -29,16 +55,16 @@ function coverName(type: string): string {
 
 export function createWorkspaceStore(deps: StoreDeps): WorkspaceStore {
   const now = deps.now ?? Date.now;
+  const handoff = deps.handoff ?? createBodyHandoff();
+  const settle = () => handoff.settle();
   let patch: WorkspaceStore['patch'] = () => undefined;
   const api = createStore<WorkspaceState>()((set, get) => {
     patch = (change) => {
+      settle();
       set({ ...change(get()), saving: true, saveError: false });
     };
 
-    return {
-      ...(deps.workspace ?? defaultWorkspace()),
-      ...initialRuntime(),
-
+    const operations: Omit<WorkspaceState, keyof Workspace | keyof ReturnType<typeof initialRuntime>> = {
       // Replaced by local persistence when it is attached.
       init: () => Promise.resolve(set({ ready: true })),
       setAccount: (account: Account | null) =>
@@ -117,7 +143,29 @@ export function createWorkspaceStore(deps: StoreDeps): WorkspaceStore {
       restore: (itemId, version) => patch((s) => ops.restore(s, itemId, version, now())),
       setSettings: (settings) => patch((s) => ({ settings: { ...s.settings, ...settings } })),
     };
+
+    return {
+      ...(deps.workspace ?? defaultWorkspace()),
+      ...initialRuntime(),
+      ...settledFirst(operations, settle),
+    };
   });
 
-  return Object.assign(api, { patch: (change: (state: WorkspaceState) => StatePatch) => patch(change) });
+  const peekState = api.getState;
+  const setState = api.setState;
+  return Object.assign(api, {
+    getState: () => {
+      settle();
+      return peekState();
+    },
+    setState: ((...args: Parameters<typeof setState>) => {
+      settle();
+      setState(...args);
+    }) as typeof setState,
+    peekState,
+    patch: (change: (state: WorkspaceState) => StatePatch) => patch(change),
+    offerBody: (handOver: () => void) => handoff.offer(handOver),
+    settle,
+    handoff,
+  });
 }

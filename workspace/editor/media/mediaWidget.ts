@@ -47,6 +47,8 @@ export class MediaWidget extends WidgetType {
         break;
       }
       default:
+        // A formula reads left to right whatever the line's direction.
+        outer.dir = 'ltr';
         typesetLater(outer, this.src, this.kind === 'math', view);
     }
     return outer;

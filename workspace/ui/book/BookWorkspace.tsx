@@ -14,7 +14,7 @@ import { translate } from '../../i18n/translate';
 import { Sidebar } from '../outline/Sidebar';
 import { toggleFullScreen } from '../root/fullScreen';
 import { viewState } from '../root/viewState';
-import { useWorkspace } from '../useWorkspace';
+import { useWorkspace, useTextsRedraw } from '../useWorkspace';
 import { ConflictCard } from './ConflictCard';
 import { ContextMenu, type MenuRequest } from './ContextMenu';
 import { ChapterNav, StatusLine, Toast } from './EditorFoot';
@@ -33,7 +33,7 @@ import { itemWords } from '../../model/wordCounts';
  * the store (see the root view), so a new editor reads the store's text of now.
  */
 function storedBody(bookId: string, item: BookItem): string {
-  const book = workspaceStore.getState().books.find((b) => b.id === bookId);
+  const book = workspaceStore.peekState().books.find((b) => b.id === bookId);
   return book?.items.find((i) => i.id === item.id)?.body ?? item.body;
 }
 
@@ -41,6 +41,7 @@ function storedBody(bookId: string, item: BookItem): string {
 const NARROW = 860;
 
 export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; item: BookItem }) {
+  useTextsRedraw();
   const remoteTick = useWorkspace((s) => s.remoteTick);
   const focus = useWorkspace((s) => s.settings.focus);
   const typewriter = useWorkspace((s) => s.settings.typewriter);
@@ -58,7 +59,9 @@ export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; 
   const dictation = useDictation(book, lang, editor);
 
   const itemId = item.id;
-  const onChange = useCallback((text: string, edit: TextEdit) => workspaceStore.getState().setBody(itemId, text, edit), [itemId]);
+  const onChange = useCallback((text: string, edit: TextEdit) => workspaceStore.peekState().setBody(itemId, text, edit), [itemId]);
+  // A keystroke only tells the store that newer text waits; the store takes it when typing rests or anything reads it.
+  const onEdit = useCallback((report: () => void) => workspaceStore.offerBody(report), []);
   const onView = useCallback((view: EditorView | null) => void (live.current = view), []);
   const onPick = useCallback(() => {
     viewState.setState((v) => ({ sidebarPeek: false, sidebarPinned: window.innerWidth > NARROW && v.sidebarPinned }));
@@ -101,6 +104,7 @@ export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; 
             bookLang={bookLanguage(book, lang)}
             at={at}
             onChange={onChange}
+            onEdit={onEdit}
             onView={onView}
             onSelect={setSelection}
           />

@@ -6,6 +6,7 @@ import { workspaceStore } from '../../model/workspace';
 import { translate } from '../../i18n/translate';
 import { viewState } from '../root/viewState';
 import { showToast } from './toast';
+import { useReturnFocus } from '../common/useReturnFocus';
 
 export interface MenuRequest {
   x: number;
@@ -17,6 +18,7 @@ const BOOKMARK_TOAST_MS = 1800;
 
 export function ContextMenu({ lang, book, itemId, request, onClose }: { lang: string; book: Book; itemId: string; request: MenuRequest; onClose(): void }) {
   const first = useRef<HTMLButtonElement>(null);
+  useReturnFocus(() => document.querySelector<HTMLElement>('.cm-content'));
   useEffect(() => first.current?.focus(), []);
   const setMark = () => {
     workspaceStore.patch((s) => ({

@@ -1,16 +1,17 @@
 // The foot of the editor: chapter navigation, the status line and the toast.
-import { memo } from 'react';
+import { memo, useSyncExternalStore } from 'react';
 import { countText } from '../i18n/plurals';
 import { ChevronLeft, ChevronRight } from 'lucide-react';
 import { useStore } from 'zustand';
 import { workspaceStore } from '../../model/workspace';
 import { translate } from '../../i18n/translate';
 import { viewState } from '../root/viewState';
-import { useWorkspace } from '../useWorkspace';
+import { useWorkspace, useTextsRedraw } from '../useWorkspace';
 
 // The foot stands outside the keystroke's path: it takes only what it shows, and
 // redraws when that changes, not for every edit of the chapter.
 export const ChapterNav = memo(function ChapterNav({ lang, previous, next }: { lang: string; previous?: string; next?: string }) {
+  useTextsRedraw();
   if (!previous && !next) return null;
   const go = (target?: string) => target && workspaceStore.getState().setActive(target);
   return (
@@ -26,7 +27,10 @@ export const ChapterNav = memo(function ChapterNav({ lang, previous, next }: { l
 });
 
 export const StatusLine = memo(function StatusLine({ lang, words }: { lang: string; words: number }) {
-  const saving = useWorkspace((s) => s.saving);
+  useTextsRedraw();
+  // Text still in the editor, not yet taken by the store, is not saved either.
+  const handing = useSyncExternalStore(workspaceStore.handoff.subscribe, () => workspaceStore.handoff.waiting);
+  const saving = useWorkspace((s) => s.saving) || handing;
   const saveError = useWorkspace((s) => s.saveError);
   const state = saveError ? translate(lang, 'saveFailed') : saving ? translate(lang, 'saving') : translate(lang, 'saved');
   return (

@@ -1,5 +1,6 @@
 // The title bar: back to the library with the book and chapter names, then the
 // sidebar, account, full-screen, formatting and panel switches.
+import { useTextsRedraw } from '../useWorkspace';
 import { ArrowLeft, CloudOff, Library, Maximize, PanelRight, Type } from 'lucide-react';
 import { useStore } from 'zustand';
 import { memo } from 'react';
@@ -9,20 +10,20 @@ import { screenTexts, translate, type TextKey } from '../../i18n/translate';
 import { toggleFullScreen } from '../root/fullScreen';
 import { viewState } from '../root/viewState';
 import { showToast } from './toast';
-
-/** Keeps a shortcut in its own left-to-right island inside right-to-left text. */
-export const shortcut = (keys: string) => `\u2066(${keys})\u2069`;
+import { withShortcut } from '../common/shortcutHint';
 
 /** Takes the two names alone, so typing in the chapter does not redraw the bar. */
 export const TitleBar = memo(function TitleBar({ lang, bookTitle, itemName }: { lang: string; bookTitle: string; itemName: string }) {
+  useTextsRedraw();
   const t = (key: TextKey) => translate(lang, key);
   const pinned = useStore(viewState, (v) => v.sidebarPinned);
   const tools = useStore(viewState, (v) => v.toolsShown);
   const panel = useStore(viewState, (v) => v.panel);
   return (
     <header className="title-bar">
-      <button type="button" className="title-button" title={`${t('library')} ${shortcut('⌘⇧L')}`} onClick={() => workspaceStore.getState().openBook(null)}>
+      <button type="button" className="title-button" title={withShortcut(t('library'), { key: 'L', shift: true })} onClick={() => workspaceStore.getState().openBook(null)}>
         <ArrowLeft size={16} aria-hidden className="flip-rtl" />
+        <span className="sr-only">{t('library')}</span>
         <span className="title-text" dir="auto">
           {bookTitle || t('untitledBook')}
         </span>
@@ -35,7 +36,7 @@ export const TitleBar = memo(function TitleBar({ lang, bookTitle, itemName }: { 
       <button
         type="button"
         className="bar-button"
-        title={`${t('sidebarToggle')} ${shortcut('⌘\\')}`}
+        title={withShortcut(t('sidebarToggle'), { key: '\\' })}
         aria-label={t('sidebarToggle')}
         aria-pressed={pinned}
         onClick={() => viewState.setState((v) => ({ sidebarPinned: !v.sidebarPinned, sidebarPeek: false }))}

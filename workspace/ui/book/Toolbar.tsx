@@ -9,15 +9,15 @@ import {
 import type { FormatCommand } from '../../editor/formatting';
 import { translate, type TextKey } from '../../i18n/translate';
 import { workspaceStore } from '../../model/workspace';
-import { useWorkspace } from '../useWorkspace';
+import { useWorkspace, useTextsRedraw } from '../useWorkspace';
 import { runFormat } from './runFormat';
-import { shortcut } from './TitleBar';
+import { withShortcut, type Chord } from '../common/shortcutHint';
 
-type Entry = [FormatCommand, TextKey, LucideIcon, string?] | 'sep';
+type Entry = [FormatCommand, TextKey, LucideIcon, Chord?] | 'sep';
 
 const ENTRIES: Entry[] = [
-  ['bold', 'bold', Bold, '⌘B'],
-  ['italic', 'italic', Italic, '⌘I'],
+  ['bold', 'bold', Bold, { key: 'B' }],
+  ['italic', 'italic', Italic, { key: 'I' }],
   ['strike', 'strike', Strikethrough],
   ['code', 'code', Code],
   'sep',
@@ -49,6 +49,7 @@ export interface ToolbarProps {
 }
 
 export const Toolbar = memo(function Toolbar({ lang, editor, dictating, onDictate }: ToolbarProps) {
+  useTextsRedraw();
   const focus = useWorkspace((s) => s.settings.focus);
   const typewriter = useWorkspace((s) => s.settings.typewriter);
   const { setSettings } = workspaceStore.getState();
@@ -63,7 +64,7 @@ export const Toolbar = memo(function Toolbar({ lang, editor, dictating, onDictat
             key={command}
             type="button"
             className="icon"
-            title={keys ? `${label} ${shortcut(keys)}` : label}
+            title={keys ? withShortcut(label, keys) : label}
             aria-label={label}
             onMouseDown={keepEditorFocus}
             onClick={() => runFormat(editor(), command, lang)}

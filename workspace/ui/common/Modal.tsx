@@ -1,6 +1,7 @@
 // A modal dialog over a backdrop: focus moves in on opening and back on closing,
 // Tab cycles inside, Escape and a press on the backdrop close it.
 import { useEffect, useRef, type KeyboardEvent, type ReactNode, type RefObject } from 'react';
+import { useReturnFocus } from './useReturnFocus';
 
 const FOCUSABLE = 'button:not([disabled]), [href], input:not([disabled]):not([type="hidden"]), select:not([disabled]), textarea:not([disabled]), [tabindex]:not([tabindex="-1"])';
 
@@ -18,18 +19,17 @@ export interface ModalProps {
   className?: string;
   onClose(): void;
   initialFocus?: RefObject<HTMLElement | null>;
+  /** Where focus goes on closing when the element that opened the dialog is gone (a menu entry). */
+  returnFocus?: () => HTMLElement | null | undefined;
   children: ReactNode;
 }
 
-export function Modal({ label, className, onClose, initialFocus, children }: ModalProps) {
+export function Modal({ label, className, onClose, initialFocus, returnFocus, children }: ModalProps) {
   const box = useRef<HTMLDivElement>(null);
+  useReturnFocus(returnFocus);
 
   useEffect(() => {
-    const before = document.activeElement instanceof HTMLElement ? document.activeElement : null;
     firstFocus(box.current, initialFocus)?.focus();
-    return () => {
-      if (before && before.isConnected) before.focus();
-    };
     // Focus moves once per opening; later renders must not pull it back.
   }, []);
 

@@ -14,7 +14,7 @@ export function chooseTemplate(id: string): void {
   else workspaceStore.getState().addBook(id);
 }
 
-export function TemplateDialog({ lang, onClose }: { lang: string; onClose(): void }) {
+export function TemplateDialog({ lang, onClose, returnFocus }: { lang: string; onClose(): void; returnFocus?: () => HTMLElement | null | undefined }) {
   const texts = screenTexts(lang, libraryTexts);
   const x = langIndex(lang);
   const choose = (id: string) => {
@@ -22,7 +22,7 @@ export function TemplateDialog({ lang, onClose }: { lang: string; onClose(): voi
     chooseTemplate(id);
   };
   return (
-    <Modal label={translate(lang, 'newBookTitle')} className="template-dialog" onClose={onClose}>
+    <Modal label={translate(lang, 'newBookTitle')} className="template-dialog" onClose={onClose} returnFocus={returnFocus}>
       <header className="modal-head">
         <h2>{texts.template}</h2>
         <button type="button" className="icon-button" aria-label={translate(lang, 'close')} title={translate(lang, 'close')} onClick={onClose}>

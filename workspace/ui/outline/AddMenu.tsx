@@ -4,6 +4,7 @@ import { Plus } from 'lucide-react';
 import { workspaceStore } from '../../model/workspace';
 import type { ItemKind } from '../../model/types';
 import { translate, type TextKey } from '../../i18n/translate';
+import { useReturnFocus } from '../common/useReturnFocus';
 
 export function AddMenu({ lang, levels }: { lang: string; levels: boolean }) {
   const [open, setOpen] = useState(false);
@@ -26,24 +27,32 @@ export function AddMenu({ lang, levels }: { lang: string; levels: boolean }) {
       <button type="button" className="icon-button" title={translate(lang, 'add')} aria-label={translate(lang, 'add')} aria-expanded={open} onClick={() => setOpen(!open)}>
         <Plus size={15} aria-hidden />
       </button>
-      {open && (
-        <ul className="menu" onKeyDown={(event) => event.key === 'Escape' && setOpen(false)}>
-          {entries.map(([kind, key]) => (
-            <li key={kind}>
-              <button
-                type="button"
-                autoFocus={kind === 'part'}
-                onClick={() => {
-                  setOpen(false);
-                  workspaceStore.getState().addItem(kind);
-                }}
-              >
-                {translate(lang, key)}
-              </button>
-            </li>
-          ))}
-        </ul>
-      )}
+      {open && <AddEntries lang={lang} entries={entries} close={() => setOpen(false)} opener={() => box.current?.querySelector('button')} />}
     </div>
+  );
+}
+
+/** The open menu; focus returns to the add button when it closes. */
+function AddEntries(props: { lang: string; entries: [ItemKind, TextKey][]; close(): void; opener(): HTMLElement | null | undefined }) {
+  const { lang, entries, close } = props;
+  // The first entry takes focus as the menu appears, so the add button is named, not remembered.
+  useReturnFocus(props.opener);
+  return (
+    <ul className="menu" onKeyDown={(event) => event.key === 'Escape' && close()}>
+      {entries.map(([kind, key]) => (
+        <li key={kind}>
+          <button
+            type="button"
+            autoFocus={kind === 'part'}
+            onClick={() => {
+              close();
+              workspaceStore.getState().addItem(kind);
+            }}
+          >
+            {translate(lang, key)}
+          </button>
+        </li>
+      ))}
+    </ul>
   );
 }

@@ -1,14 +1,19 @@
 // The sidebar's book picker: the other books, and a new one. Mounted only while
 // open, so the sidebar itself does not follow every change of every book.
+import { useEffect, useRef } from 'react';
 import { Plus } from 'lucide-react';
+import { useReturnFocus } from '../common/useReturnFocus';
 import { workspaceStore } from '../../model/workspace';
 import { translate } from '../../i18n/translate';
 import { useWorkspace } from '../useWorkspace';
 
-export function BookMenu({ lang, current, onClose, onNew }: { lang: string; current: string; onClose(): void; onNew(): void }) {
+export function BookMenu({ lang, current, onClose, onNew, opener }: { lang: string; current: string; onClose(): void; onNew(): void; opener(): HTMLElement | null | undefined }) {
   const books = useWorkspace((s) => s.books).filter((b) => b.trashed === undefined);
+  const list = useRef<HTMLUListElement>(null);
+  useReturnFocus(opener);
+  useEffect(() => list.current?.querySelector<HTMLElement>('[aria-current="true"], button')?.focus(), []);
   return (
-    <ul className="book-menu">
+    <ul className="book-menu" ref={list} onKeyDown={(event) => event.key === 'Escape' && onClose()}>
       {books.map((b) => (
         <li key={b.id}>
           <button

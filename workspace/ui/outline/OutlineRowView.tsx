@@ -1,5 +1,6 @@
 // One row of the outline. It takes only plain values, so a keystroke that
 // changes no name or count of a row leaves the row as it was drawn.
+import { useTextsRedraw } from '../useWorkspace';
 import { memo, type DragEvent } from 'react';
 import { Bookmark, ChevronDown, ChevronRight, FileText, Volume2 } from 'lucide-react';
 import { translate } from '../../i18n/translate';
@@ -21,6 +22,8 @@ export interface RowActions {
 
 export interface OutlineRowProps {
   id: string;
+  /** Where the row stands in the outline's list, in pixels from its top. */
+  top: number;
   kind: RowKind;
   depth: 0 | 1 | 2;
   indent: boolean;
@@ -34,6 +37,8 @@ export interface OutlineRowProps {
   levels: boolean;
   draggable: boolean;
   over: boolean;
+  /** The one row of the tree that Tab reaches. */
+  tabbable: boolean;
   lang: string;
   actions: RowActions;
 }
@@ -44,6 +49,7 @@ const rowRenders = () => renders;
 if (typeof window !== 'undefined') (window as unknown as { tomewrightRowRenders?: () => number }).tomewrightRowRenders = rowRenders;
 
 export const OutlineRowView = memo(function OutlineRowView(props: OutlineRowProps) {
+  useTextsRedraw();
   renders++;
   const { id, kind, lang, actions } = props;
   const t = (key: Parameters<typeof translate>[1]) => translate(lang, key);
@@ -74,11 +80,22 @@ export const OutlineRowView = memo(function OutlineRowView(props: OutlineRowProp
       }
     : {};
   return (
-    <li className={classes.join(' ')} data-id={id} {...drag}>
+    <li
+      className={classes.join(' ')}
+      data-id={id}
+      role="treeitem"
+      style={{ top: props.top }}
+      tabIndex={props.tabbable ? 0 : -1}
+      aria-level={props.indent ? props.depth + 1 : 1}
+      aria-expanded={props.chevron ? props.chevron === 'open' : undefined}
+      aria-selected={props.active}
+      {...drag}
+    >
       {props.chevron ? (
         <button
           type="button"
           className="chevron"
+          tabIndex={-1}
           aria-expanded={props.chevron === 'open'}
           aria-label={props.name}
           onClick={() => actions.toggleFold(id)}
@@ -91,6 +108,7 @@ export const OutlineRowView = memo(function OutlineRowView(props: OutlineRowProp
       <button
         type="button"
         className="row-main"
+        tabIndex={-1}
         aria-current={props.active ? 'true' : undefined}
         onClick={() => (chapterKind ? actions.pick(id) : actions.toggleFold(id))}
       >
@@ -100,7 +118,7 @@ export const OutlineRowView = memo(function OutlineRowView(props: OutlineRowProp
         </span>
       </button>
       {kind === 'copy' && (
-        <button type="button" className="copy-badge" title={t('conflictHint')} onClick={() => actions.resolveCopy(id)}>
+        <button type="button" className="copy-badge" tabIndex={-1} title={t('conflictHint')} onClick={() => actions.resolveCopy(id)}>
           {t('conflictCopy')} ✓
         </button>
       )}
@@ -109,16 +127,16 @@ export const OutlineRowView = memo(function OutlineRowView(props: OutlineRowProp
       {props.words !== undefined && <span className="row-words">{formatCount(lang, props.words)}</span>}
       <span className="row-actions">
         {chapterKind && props.levels && (
-          <button type="button" onClick={() => actions.setLevel(id, kind !== 'scene')}>
+          <button type="button" tabIndex={-1} onClick={() => actions.setLevel(id, kind !== 'scene')}>
             {kind === 'scene' ? t('toChapter') : t('toScene')}
           </button>
         )}
         {kind === 'part' && (
-          <button type="button" onClick={() => actions.rename(id)}>
+          <button type="button" tabIndex={-1} onClick={() => actions.rename(id)}>
             {t('rename')}
           </button>
         )}
-        <button type="button" className="danger" onClick={() => actions.trash(id)}>
+        <button type="button" className="danger" tabIndex={-1} onClick={() => actions.trash(id)}>
           {t('del')}
         </button>
       </span>

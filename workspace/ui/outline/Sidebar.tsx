@@ -1,7 +1,7 @@
 // The sidebar: book picker, search, the outline with its plan, notes and
 // conflict copies, and the item trash. Every change goes through the store.
 import '../../../web/styles/outline.css';
-import { useMemo, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react';
 import { BookOpen, ChevronDown, ChevronRight, Pencil, Plus, ScrollText, Search, StickyNote, X } from 'lucide-react';
 import { displayTitle, hasLevels } from '../../model/helpers';
 import type { Book, BookItem } from '../../model/types';
@@ -17,6 +17,8 @@ import { ItemTrash } from './ItemTrash';
 import { itemWords } from '../../model/wordCounts';
 import { outlineOf, searchNotes, searchRows, visibleRows, type OutlineRow } from './outlineModel';
 import { OutlineRowView, type RowActions } from './OutlineRowView';
+import { treeAction } from './outlineKeys';
+import { ROW_HEIGHT, useRowWindow } from './rowWindow';
 
 function fallbackKey(item: BookItem): TextKey {
   if (item.kind === 'part') return 'newPart';
@@ -38,6 +40,8 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
   const [dragged, setDragged] = useState<string | null>(null);
   const [over, setOver] = useState<string | null>(null);
   const [dialog, setDialog] = useState<'details' | 'template' | null>(null);
+  const head = useRef<HTMLDivElement>(null);
+  const picker = () => head.current?.querySelector<HTMLElement>('.book-picker');
 
   const outline = outlineOf(book);
   const searching = query.trim() !== '';
@@ -47,6 +51,27 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
   );
   const notes = searching ? searchNotes(outline, query, lang) : outline.notes;
   const levels = hasLevels(book);
+
+  // The tree's one Tab stop: the row last focused, else the open item's, else the first.
+  const [focusId, setFocusId] = useState<string | null>(null);
+  const tree = useRef<HTMLUListElement>(null);
+  const scroller = useRef<HTMLDivElement>(null);
+  const moveFocus = useRef(false);
+  const tabbableId = [focusId, book.activeId].find((id) => id && rows.some((r) => r.item.id === id)) ?? rows[0]?.item.id;
+  // Only the rows in view are drawn, and always the tree's Tab stop, wherever it is.
+  const { start, end } = useRowWindow(scroller, tree, rows.length);
+  const tabbableAt = rows.findIndex((r) => r.item.id === tabbableId);
+  const drawn: number[] = [];
+  if (tabbableAt >= 0 && tabbableAt < start) drawn.push(tabbableAt);
+  for (let i = start; i < end; i++) drawn.push(i);
+  if (tabbableAt >= end) drawn.push(tabbableAt);
+  useEffect(() => {
+    if (!moveFocus.current || !tabbableId) return;
+    moveFocus.current = false;
+    const row = tree.current?.querySelector<HTMLElement>(`[data-id="${tabbableId}"]`);
+    row?.focus();
+    row?.scrollIntoView?.({ block: 'nearest' });
+  });
 
   // Row callbacks stay the same objects for the sidebar's life, so rows redraw only for their own values.
   const live = useRef({ book, onPick, dragged });
@@ -88,12 +113,47 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
   }, []);
 
   const pick = (id: string) => actions.pick(id);
+  const onTreeKey = (event: KeyboardEvent<HTMLUListElement>) => {
+    const id = (event.target as HTMLElement).closest<HTMLElement>('[role="treeitem"]')?.dataset.id;
+    if (!id) return;
+    const rtl = getComputedStyle(event.currentTarget).direction === 'rtl';
+    const action = treeAction({ rows, folded, searching }, id, { key: event.key, alt: event.altKey, rtl });
+    if (!action) return;
+    event.preventDefault();
+    moveFocus.current = true;
+    const at = rows.findIndex((r) => r.item.id === id);
+    switch (action.kind) {
+      case 'focus':
+        setFocusId(action.id);
+        break;
+      case 'fold':
+      case 'unfold':
+        actions.toggleFold(action.id);
+        break;
+      case 'open': {
+        const row = rows[at];
+        if (row.kind === 'part') actions.toggleFold(action.id);
+        else actions.pick(action.id);
+        break;
+      }
+      case 'trash':
+        // Focus stays in the tree, on the row that takes the trashed one's place.
+        setFocusId((rows[at + 1] ?? rows[at - 1])?.item.id ?? null);
+        actions.trash(action.id);
+        break;
+      case 'move':
+        setFocusId(action.id);
+        workspaceStore.getState().moveItem(action.id, action.before);
+        break;
+    }
+  };
   const dropToEnd = () => {
     if (dragged) workspaceStore.getState().moveItem(dragged, null);
     actions.dragEnd();
   };
-  const rowProps = (row: OutlineRow) => ({
+  const rowProps = (row: OutlineRow, index: number) => ({
     id: row.item.id,
+    top: index * ROW_HEIGHT,
     kind: row.kind,
     depth: row.depth,
     indent: !searching,
@@ -107,13 +167,14 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
     levels,
     draggable: !searching,
     over: over === row.item.id,
+    tabbable: row.item.id === tabbableId,
     lang,
     actions,
   });
 
   return (
     <nav className="sidebar" aria-label={t('sidebar')}>
-      <div className="sidebar-head">
+      <div className="sidebar-head" ref={head}>
         <button type="button" className="book-picker" aria-expanded={bookMenu} onClick={() => setBookMenu(!bookMenu)}>
           <BookOpen size={16} aria-hidden />
           <span className="book-picker-title" dir="auto">
@@ -129,6 +190,7 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
         <BookMenu
           lang={lang}
           current={book.id}
+          opener={picker}
           onClose={() => setBookMenu(false)}
           onNew={() => {
             setBookMenu(false);
@@ -151,6 +213,7 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
       </div>
       <div
         className="outline"
+        ref={scroller}
         onDragOver={(event) => {
           if (dragged) event.preventDefault();
         }}
@@ -177,9 +240,20 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
         {searching && rows.length === 0 ? (
           <p className="no-results">{t('noResults')}</p>
         ) : (
-          <ul className="outline-rows">
-            {rows.map((row) => (
-              <OutlineRowView key={row.item.id} {...rowProps(row)} />
+          <ul
+            className="outline-rows"
+            role="tree"
+            aria-label={t('contents')}
+            ref={tree}
+            style={{ height: rows.length * ROW_HEIGHT }}
+            onKeyDown={onTreeKey}
+            onFocus={(event) => {
+              const id = (event.target as HTMLElement).closest<HTMLElement>('[role="treeitem"]')?.dataset.id;
+              if (id) setFocusId(id);
+            }}
+          >
+            {drawn.map((index) => (
+              <OutlineRowView key={rows[index].item.id} {...rowProps(rows[index], index)} />
             ))}
           </ul>
         )}
@@ -211,7 +285,7 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
       </div>
       <ItemTrash lang={lang} items={outline.trashed} />
       {dialog === 'details' && <BookDetailsDialog lang={lang} bookId={book.id} onClose={() => setDialog(null)} />}
-      {dialog === 'template' && <TemplateDialog lang={lang} onClose={() => setDialog(null)} />}
+      {dialog === 'template' && <TemplateDialog lang={lang} onClose={() => setDialog(null)} returnFocus={picker} />}
     </nav>
   );
 }

@@ -5,7 +5,7 @@ import { workspaceStore, writerLock } from '../../model/workspace';
 import type { WorkspaceState } from '../../model/types';
 import { BookWorkspace } from '../book/BookWorkspace';
 import { LibraryView } from '../library/LibraryView';
-import { useTextsVersion, useWorkspace } from '../useWorkspace';
+import { TextsVersion, useTextsVersion, useWorkspace } from '../useWorkspace';
 import { chooseView } from './chooseView';
 import { WriterElsewhere } from './WriterElsewhere';
 
@@ -44,10 +44,14 @@ export function RootView() {
   const lang = useWorkspace((s) => s.settings.lang);
   const view = useWorkspace(viewKey);
   // Redraws the screens below once a language's texts have arrived.
-  useTextsVersion();
+  const texts = useTextsVersion();
   const writer = useSyncExternalStore(writerLock.subscribe, writerLock.status);
   useEffect(startOnce, []);
 
+  return <TextsVersion.Provider value={texts}>{chosenView(lang, view, writer)}</TextsVersion.Provider>;
+}
+
+function chosenView(lang: string, view: string, writer: ReturnType<typeof writerLock.status>) {
   if (writer === 'elsewhere' || writer === 'taken') return <WriterElsewhere lang={lang} lock={writerLock} status={writer} />;
   if (view === 'loading') return <div className="loading-view">…</div>;
   if (view === 'library') return <LibraryView lang={lang} />;
