@@ -50,12 +50,21 @@ export function writeDocument(doc: BookDocument, form: 'compact' | 'file'): stri
   return form === 'compact' ? JSON.stringify(doc) : JSON.stringify(doc, null, 2);
 }
 
+// Records are values, so a record's hash never changes: each is computed once,
+// and a keystroke rehashes only the item and book it rebuilt.
+const metaHashes = new WeakMap<Book, string>();
+const bodyHashes = new WeakMap<Pick<BookItem, 'body'>, string>();
+
 export function metaHash(book: Book): string {
-  return contentHash(writeDocument(bookDocument(book), 'compact'));
+  let hash = metaHashes.get(book);
+  if (hash === undefined) metaHashes.set(book, (hash = contentHash(writeDocument(bookDocument(book), 'compact'))));
+  return hash;
 }
 
 export function bodyHash(item: Pick<BookItem, 'body'>): string {
-  return contentHash(item.body);
+  let hash = bodyHashes.get(item);
+  if (hash === undefined) bodyHashes.set(item, (hash = contentHash(item.body)));
+  return hash;
 }
 
 function readEntry(value: unknown): DocumentEntry | null {
