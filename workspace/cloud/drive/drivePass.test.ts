@@ -237,6 +237,23 @@ describe('a Drive pass', () => {
     expect(writes(drive, before)).toEqual([]);
   });
 
+  it('starts a new folder for a book whose folder was trashed on Drive, and sends everything again', async () => {
+    const drive = new FakeDrive();
+    const a = testDevice(drive);
+    const id = writeBook(a, 'Moved', ['# A\n\na', '# B\n\nb']);
+    await a.media.put('cov', new Blob(['img'], { type: 'image/jpeg' }));
+    a.store.patch((s) => ({ books: s.books.map((x) => (x.id === id ? { ...x, cover: { id: 'cov', name: 'kapak.jpg', type: 'image/jpeg', size: 3, up: true } } : x)) }));
+    await a.pass();
+    const old = book(a, id).drive!.folderId!;
+    drive.change(old, { trashed: true });
+    await a.pass();
+    const folder = book(a, id).drive!.folderId!;
+    expect(folder).not.toBe(old);
+    expect(filesIn(drive, folder).map((f) => f.name).sort()).toEqual(['01-A.md', '02-B.md', 'kapak.jpg', 'kitap.json']);
+    expect(chapters(a, id).map((i) => i.body)).toEqual(['# A\n\na', '# B\n\nb']);
+    expect(book(a, id).cover).toMatchObject({ id: 'cov' });
+  });
+
   it('drops a Drive trash id that Drive no longer knows and goes on', async () => {
     const drive = new FakeDrive();
     const a = testDevice(drive);
