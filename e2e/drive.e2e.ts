@@ -184,6 +184,22 @@ describe('the Drive mirror between two devices', () => {
   }, 240_000);
 });
 
+describe('the web edition’s content policy', () => {
+  it('lets the page reach Google’s API host and nothing else outside its own', async () => {
+    const page = await device(newFakeDrive());
+    const refused = await page.evaluate(
+      () =>
+        new Promise<string>((done) => {
+          document.addEventListener('securitypolicyviolation', (event) => done(`${event.effectiveDirective} ${event.blockedURI}`), { once: true });
+          void fetch('https://example.org/elsewhere').catch(() => undefined);
+        }),
+    );
+    expect(refused).toBe('connect-src https://example.org/elsewhere');
+    const allowed = await page.evaluate(() => fetch('https://www.googleapis.com/drive/v3/about').then((r) => r.status));
+    expect(allowed).toBe(401);
+  });
+});
+
 describe('a build without a client id', () => {
   it('still shows the Drive card and says it could not connect', async () => {
     const page = await device(newFakeDrive(), plain);

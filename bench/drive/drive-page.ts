@@ -7,6 +7,7 @@ import { createDriveApi } from '../../workspace/cloud/drive/driveApi';
 import { runDrivePass } from '../../workspace/cloud/drive/drivePass';
 import { hasDriveChanges } from '../../workspace/cloud/drive/driveChanges';
 import { memoryMedia } from '../../workspace/cloud/drive/testing/driveDevice';
+// @ts-expect-error a plain ES module without types
 import { proseWriter } from '../prose.mjs';
 
 const BOOKS = 20;
