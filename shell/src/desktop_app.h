@@ -31,6 +31,8 @@ struct AppOptions {
   std::function<void(const MainWindow&)> window_opened;
   // Called when a second start brought the running window forward.
   std::function<void()> window_presented;
+  // Test builds only: a local fake of Google's token endpoint, reached over plain HTTP.
+  std::string google_token_endpoint;
 };
 
 class DesktopApp {
