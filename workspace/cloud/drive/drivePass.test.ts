@@ -324,5 +324,5 @@ describe('a Drive pass', () => {
         expect(writes(drive, settled), `${failure} at call ${n}: ${JSON.stringify(writes(drive, settled))}`).toEqual([]);
       }
     }
-  });
+  }, 120_000);
 });

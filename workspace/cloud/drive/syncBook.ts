@@ -61,6 +61,7 @@ export async function syncBookWithDrive(ctx: PassContext, bookId: string, rootId
     folder = await api.createFolder(bookFolderName(start), rootId, { twBook: start.id });
     folders.push(folder);
   }
+  ctx.check();
   const F = folder.id;
   const linked = start.drive?.folderId === F;
   const listing = sortListing(await api.list(folderQuery(F)));
@@ -77,6 +78,8 @@ export async function syncBookWithDrive(ctx: PassContext, bookId: string, rootId
   // Chapters, each decided on the body as it was when the step began.
   for (const item of start.items) {
     if (item.kind !== 'chapter') continue;
+    // A pass whose owner went sends nothing more, not even into the old owner's folders.
+    ctx.check();
     const hash = bodyHash(item);
     const link = linked && item.drive?.fileId ? (item.drive as ItemLink) : undefined;
     const file = listing.chapters.get(item.id);
@@ -103,6 +106,7 @@ export async function syncBookWithDrive(ctx: PassContext, bookId: string, rootId
     const local = new Set(start.items.filter((i) => i.kind === 'chapter').map((i) => i.id));
     for (const [id, file] of listing.chapters) {
       if (local.has(id)) continue;
+      ctx.check();
       const body = await api.downloadText(file.id);
       const title = file.appProperties.twConflict === '1' ? CONFLICT : '';
       result.newItems.push({ id, kind: 'chapter', title, body, updated: ctx.now(), versions: [], dirty: true, drive: { fileId: file.id, version: file.version, hash: contentHash(body) } });

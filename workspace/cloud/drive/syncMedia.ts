@@ -55,6 +55,7 @@ async function learn(ctx: PassContext, file: DriveFile, eager: boolean): Promise
 }
 
 export async function syncMediaSlot(ctx: PassContext, s: SlotSync): Promise<void> {
+  ctx.check();
   const local = readSlot(ctx.store.getState(), s.slot);
   if (local && needsMediaUpload(local)) {
     const blob = await ctx.media.get(local.id);
