@@ -59,6 +59,7 @@ function startShell(): { eval(js: string): Promise<unknown>; stop(): void; child
     GTK_A11Y: 'none',
     LANG: 'en_US.UTF-8',
     TOMEWRIGHT_TEST_GOOGLE_TOKEN_ENDPOINT: tokenEndpoint,
+    TOMEWRIGHT_TEST_GOOGLE_CLIENT_ID: 'desktop-test.apps.googleusercontent.com',
   };
   const command = process.env.DISPLAY ? [SHELL] : ['xvfb-run', '-a', '-s', '-screen 0 1600x1000x24 -nolisten tcp', SHELL];
   const child = spawn(command[0], command.slice(1), { env, stdio: ['pipe', 'pipe', 'ignore'] });
@@ -85,12 +86,16 @@ function startShell(): { eval(js: string): Promise<unknown>; stop(): void; child
   };
 }
 
+/** What the window shows of Drive, for a failure's message. */
+const PICTURE = "const direct = await window.shellBridge?.core.invoke('google_token', { interactive: false }).then((v) => v, (e) => 'failed: ' + String(e)); return { direct, bridge: !!window.shellBridge, card: document.querySelector('.drive-card')?.textContent ?? null, calls: window.__drive?.calls.map((c) => c.method + ' ' + c.path) ?? null };";
+
 async function until(shell: ReturnType<typeof startShell>, js: string, what: string): Promise<void> {
   for (let i = 0; i < 600; i++) {
     if (await shell.eval(js).catch(() => false)) return;
     await new Promise((r) => setTimeout(r, 100));
   }
-  throw new Error(`never: ${what}`);
+  const seen = await shell.eval(PICTURE).catch((e: unknown) => String(e));
+  throw new Error(`never: ${what}; ${JSON.stringify(seen)}; token requests ${tokenRequests.length}`);
 }
 
 describe('Drive in the desktop program', () => {
@@ -124,8 +129,7 @@ describe('Drive in the desktop program', () => {
       )) as { root: string[]; email: string | null };
       expect(seen).toEqual({ root: ['Tomewright'], email: 'writer@example.com' });
       expect(tokenRequests.length).toBeGreaterThanOrEqual(1);
-      expect(tokenRequests[0].body).toContain('refresh_token=1%2F%2Fstored-refresh');
-      expect(tokenRequests[0].body).toContain('grant_type=refresh_token');
+      expect(tokenRequests[0].body).toBe('client_id=desktop-test.apps.googleusercontent.com&client_secret=&refresh_token=1%2F%2Fstored-refresh&grant_type=refresh_token');
     } finally {
       shell.stop();
     }

@@ -30,6 +30,7 @@ Result<std::unique_ptr<DesktopApp>> DesktopApp::create(AppOptions options) {
   if (!app->options_.google_token_endpoint.empty()) {
     google.token_endpoint = app->options_.google_token_endpoint;
     google.allow_plain_http = true;
+    google.client_id = app->options_.google_client_id;
   }
   register_shell_commands(app->bridge_, google);
   app->channel_->install_command_bridge();
