@@ -1,7 +1,8 @@
 // The Drive mirror over 20 books of 40 chapters: requests and wall time of the
 // first pass, of a pass when nothing changed and of one after a single chapter
-// changed, and the longest main-thread task of each. Baseline: the idle cost of
-// a pass that lists every book folder (two listings plus one per book, 22).
+// changed, and the longest main-thread task of each; with Drive's change list
+// asked first and with every folder listed. Baseline: the idle cost of a pass
+// that lists every book folder (two listings plus one per book, 22).
 import { build } from 'esbuild';
 import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -36,9 +37,17 @@ try {
   });
   await page.goto(url);
   const rows = [];
-  for (const [name, phase] of [['first pass', 'first'], ['nothing changed', 'idle'], ['one chapter changed', 'oneChapter']]) {
+  const phases = [
+    ['first pass', 'first', true],
+    ['nothing changed, change list asked first', 'idle', true],
+    ['one chapter changed, change list asked first', 'oneChapter', true],
+    ['nothing changed again, change list asked first', 'idle', true],
+    ['nothing changed, every folder listed', 'idle', false],
+    ['one chapter changed, every folder listed', 'oneChapter', false],
+  ];
+  for (const [name, phase, changeList] of phases) {
     const before = drive.count;
-    const figure = await page.evaluate((p) => window.driveBench[p](), phase);
+    const figure = await page.evaluate(([p, c]) => window.driveBench[p](c), [phase, changeList]);
     rows.push({ name, requests: drive.count - before, ...figure });
   }
   const keystroke = await page.evaluate(() => window.driveBench.keystroke());

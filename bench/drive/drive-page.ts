@@ -4,7 +4,7 @@
 import { createWorkspaceStore } from '../../workspace/model/store';
 import type { Book, BookItem } from '../../workspace/model/types';
 import { createDriveApi } from '../../workspace/cloud/drive/driveApi';
-import { runDrivePass } from '../../workspace/cloud/drive/drivePass';
+import { runDrivePass, type ChangeMark } from '../../workspace/cloud/drive/drivePass';
 import { hasDriveChanges } from '../../workspace/cloud/drive/driveChanges';
 import { memoryMedia } from '../../workspace/cloud/drive/testing/driveDevice';
 // @ts-expect-error a plain ES module without types
@@ -34,7 +34,10 @@ const media = memoryMedia();
 const store = createWorkspaceStore({ media });
 store.setState({ ready: true, books: library() });
 const api = createDriveApi({ token: async () => 'tok-bench', dropToken: () => undefined, origin: 'https://www.googleapis.com' });
-const pass = () => runDrivePass({ store, media, api, token: async () => 'tok-bench', generation: () => 0, connected: () => true, now: Date.now });
+const changeMarks = new Map<string, ChangeMark>();
+/** With `changeList`, the pass asks Drive's change list first; without, it lists every folder. */
+const pass = (changeList: boolean) =>
+  runDrivePass({ store, media, api, token: async () => 'tok-bench', generation: () => 0, connected: () => true, now: Date.now, changeMarks: changeList ? changeMarks : undefined });
 
 /** Wall time of `work` and the longest stretch without a turn of the event loop meanwhile. */
 async function measure(work: () => Promise<unknown>): Promise<{ wallMs: number; longestTaskMs: number }> {
@@ -60,21 +63,21 @@ declare global {
   interface Window {
     driveBench: {
       first(): Promise<unknown>;
-      idle(): Promise<unknown>;
-      oneChapter(): Promise<unknown>;
+      idle(changeList: boolean): Promise<unknown>;
+      oneChapter(changeList: boolean): Promise<unknown>;
       keystroke(): unknown;
     };
   }
 }
 
 window.driveBench = {
-  first: () => measure(pass),
-  idle: () => measure(pass),
-  oneChapter: () => {
+  first: () => measure(() => pass(true)),
+  idle: (changeList) => measure(() => pass(changeList)),
+  oneChapter: (changeList) => {
     const book = store.getState().books[7];
     store.getState().openBook(book.id);
     store.getState().setBody(book.items[13].id, book.items[13].body + ' One more sentence.');
-    return measure(pass);
+    return measure(() => pass(changeList));
   },
   /** The change check that runs on every keystroke, against a typed-in book. */
   keystroke: () => {

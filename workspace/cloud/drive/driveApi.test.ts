@@ -121,6 +121,23 @@ describe('drive client', () => {
     await expect(client.downloadBlob('x')).rejects.toThrow('drive 403');
   });
 
+  it('reads the change list across pages, leaving out this device’s own writes, and reads a refused token as lost', async () => {
+    const { client, calls } = api([
+      json({ changes: [{ fileId: 'a', removed: false, file: { version: '5' } }], nextPageToken: 'p2' }),
+      json({ changes: [{ fileId: 'b', file: { version: '9' } }], newStartPageToken: 'n3' }),
+      json({ changes: [{ fileId: 'a', file: { version: '6' } }], newStartPageToken: 'n4' }),
+      json({ changes: [{ fileId: 'a', removed: true }], newStartPageToken: 'n5' }),
+      () => new Response(null, { status: 400 }),
+    ]);
+    const own = (id: string, version: string | undefined) => (id === 'a' && version === '5') || (id === 'b' && version === '9');
+    expect(await client.changesSince('p1', own)).toEqual({ changed: false, next: 'n3' });
+    expect(new URL(calls[0].url).searchParams.get('includeRemoved')).toBe('true');
+    expect(new URL(calls[1].url).searchParams.get('pageToken')).toBe('p2');
+    expect(await client.changesSince('n3', own)).toEqual({ changed: true, next: 'n4' });
+    expect(await client.changesSince('n4', own)).toEqual({ changed: true, next: 'n5' });
+    expect(await client.changesSince('old', own)).toBeNull();
+  });
+
   it('passes a network failure on unchanged', async () => {
     await expect(api([]).client.downloadText('x')).rejects.toThrow('network down');
   });

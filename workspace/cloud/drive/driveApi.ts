@@ -10,6 +10,8 @@ const FILE_FIELDS = 'id,name,version,mimeType,size,appProperties';
 const PAGE_SIZE = '1000';
 /** Listings can be long and hostile; beyond this many pages the answer is not believed. */
 const MAX_PAGES = 1000;
+/** How Drive answers a change-list page token it no longer honours. */
+const LOST_TOKEN = [400, 404, 410];
 
 export interface DriveFile {
   id: string;
@@ -40,6 +42,14 @@ export interface DriveApi {
   downloadBlob(fileId: string): Promise<Blob>;
   uploadMultipart(fileId: string | null, metadata: DriveMetadata, content: string, mimeType: string): Promise<DriveStamp>;
   uploadResumable(fileId: string | null, metadata: DriveMetadata, blob: Blob): Promise<DriveStamp>;
+  /** The page token that marks "now" in Drive's change list. */
+  startPageToken(): Promise<string>;
+  /**
+   * Whether anything the app can see changed since `pageToken`, leaving out
+   * changes that `own` recognises as this device's writes, and the token that
+   * marks the end of what was listed; null when Drive no longer knows the token.
+   */
+  changesSince(pageToken: string, own: (fileId: string, version: string | undefined) => boolean): Promise<{ changed: boolean; next: string } | null>;
 }
 
 export interface DriveApiDeps {
@@ -139,8 +149,42 @@ export function createDriveApi(deps: DriveApiDeps): DriveApi {
     throw new DriveError(500);
   }
 
+  async function changesSince(pageToken: string, own: (fileId: string, version: string | undefined) => boolean): Promise<{ changed: boolean; next: string } | null> {
+    let token = pageToken;
+    let changed = false;
+    for (let page = 0; page < MAX_PAGES; page++) {
+      const params = new URLSearchParams({ pageToken: token, pageSize: PAGE_SIZE, includeRemoved: 'true', spaces: 'drive', fields: 'nextPageToken,newStartPageToken,changes(fileId,removed,file(version))' });
+      let answer: unknown;
+      try {
+        answer = await (await driveFetch(`/changes?${params}`)).json();
+      } catch (error) {
+        if (error instanceof DriveError && LOST_TOKEN.includes(error.status)) return null;
+        throw error;
+      }
+      if (!isRecord(answer)) throw new Error('drive change list unreadable');
+      for (const change of Array.isArray(answer.changes) ? answer.changes : []) {
+        const fileId = isRecord(change) ? text(change.fileId) : undefined;
+        const version = isRecord(change) && isRecord(change.file) ? readVersion(change.file.version) : undefined;
+        if (!fileId || change.removed === true || !own(fileId, version)) changed = true;
+      }
+      const done = text(answer.newStartPageToken);
+      if (done) return { changed, next: done };
+      const next = text(answer.nextPageToken);
+      if (!next) throw new Error('drive change list without a next token');
+      token = next;
+    }
+    throw new DriveError(500);
+  }
+
   return {
     list,
+    changesSince,
+    async startPageToken() {
+      const answer: unknown = await (await driveFetch('/changes/startPageToken')).json();
+      const token = isRecord(answer) ? text(answer.startPageToken) : undefined;
+      if (!token) throw new Error('drive answer without a start page token');
+      return token;
+    },
     async createFolder(name, parent, appProperties) {
       const body = { name, mimeType: FOLDER_TYPE, ...(parent ? { parents: [parent] } : {}), appProperties };
       const answer = await driveFetch(`/files?fields=${FILE_FIELDS}`, {

@@ -7,7 +7,7 @@ import { createDriveApi } from './driveApi';
 import { hasDriveChanges } from './driveChanges';
 import { createDriveConnection, type DriveConnection } from './driveConnection';
 import { isRecord, text } from './driveGuards';
-import { runDrivePass } from './drivePass';
+import { runDrivePass, type ChangeMark } from './drivePass';
 import { createDriveScheduler, type DriveScheduler } from './driveScheduler';
 import { createDriveStatus, type DriveStatusStore } from './driveStatus';
 import { createDriveTokens, type DriveTokenEnv } from './driveToken';
@@ -48,6 +48,7 @@ export function createDriveMirror(env: MirrorEnv): DriveMirror {
   const status = createDriveStatus(env.now);
   const tokens = createDriveTokens(env);
   const api = createDriveApi({ token: () => tokens.get(false), dropToken: () => tokens.clear(), origin: env.apiOrigin, fetch: env.fetch });
+  const changeMarks = new Map<string, ChangeMark>();
   const scheduler = createDriveScheduler({
     status,
     online: env.online,
@@ -59,6 +60,7 @@ export function createDriveMirror(env: MirrorEnv): DriveMirror {
         token: () => tokens.get(false),
         generation: env.generation,
         connected: () => status.get().status !== 'off',
+        changeMarks,
         now: env.now,
       }),
   });
@@ -128,5 +130,15 @@ export function createDriveMirror(env: MirrorEnv): DriveMirror {
     };
   }
 
-  return { ...connection, status, scheduler, start };
+  return {
+    ...connection,
+    disconnect() {
+      // Another Google account may come next; its change list is another one.
+      changeMarks.clear();
+      connection.disconnect();
+    },
+    status,
+    scheduler,
+    start,
+  };
 }

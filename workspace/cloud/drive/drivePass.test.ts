@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import type { Book } from '../../model/types';
+import type { Account, Book } from '../../model/types';
 import { DriveFailure } from './driveFailure';
 import { FakeDrive, FOLDER, type Failure } from './testing/fakeDrive';
-import { testDevice, type TestDevice } from './testing/driveDevice';
+import { testDevice as makeDevice, type TestDevice } from './testing/driveDevice';
 
 /** A book made through the store's own operations, open, with one chapter per body. */
 function writeBook(dev: TestDevice, title: string, bodies: string[]): string {
@@ -24,7 +24,12 @@ const edit = (dev: TestDevice, bookId: string, itemId: string, body: string) => 
   dev.store.getState().setBody(itemId, body);
 };
 
-describe('a Drive pass', () => {
+describe.each([
+  ['listing every folder', false],
+  ['asking Drive’s change list first', true],
+])('a Drive pass, %s', (_path, changeList) => {
+  const testDevice = (drive: FakeDrive, account: Account | null = null) => makeDevice(drive, account, changeList);
+
   it('lays a new library out as a root, a folder per book, a file per chapter and the document, then writes nothing more', async () => {
     const drive = new FakeDrive();
     const a = testDevice(drive);
@@ -42,7 +47,8 @@ describe('a Drive pass', () => {
 
     const before = drive.count;
     await a.pass();
-    expect(drive.count - before).toBe(3); // the root, the book folders, the one book's folder
+    // The change list alone, or the root, the book folders and the one book's folder.
+    expect(drive.count - before).toBe(changeList ? 1 : 3);
     expect(writes(drive, before)).toEqual([]);
   });
 
@@ -252,6 +258,24 @@ describe('a Drive pass', () => {
     expect(filesIn(drive, folder).map((f) => f.name).sort()).toEqual(['01-A.md', '02-B.md', 'kapak.jpg', 'kitap.json']);
     expect(chapters(a, id).map((i) => i.body)).toEqual(['# A\n\na', '# B\n\nb']);
     expect(book(a, id).cover).toMatchObject({ id: 'cov' });
+  });
+
+  it('still takes in a change made elsewhere when Drive has forgotten where its change list stood', async () => {
+    const drive = new FakeDrive();
+    const a = testDevice(drive);
+    const b = testDevice(drive);
+    const id = writeBook(a, 'Lost', ['# L\n\nbase']);
+    await a.pass();
+    await b.pass();
+    await a.pass();
+    edit(b, id, chapters(b, id)[0].id, '# L\n\nfrom B');
+    await b.pass();
+    drive.expireChanges();
+    await a.pass();
+    expect(chapters(a, id)[0].body).toBe('# L\n\nfrom B');
+    const before = drive.count;
+    await a.pass();
+    expect(drive.count - before).toBe(changeList ? 1 : 3);
   });
 
   it('drops a Drive trash id that Drive no longer knows and goes on', async () => {

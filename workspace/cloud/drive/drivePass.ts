@@ -8,9 +8,29 @@ import type { Book } from '../../model/types';
 import { FOLDER_TYPE, type DriveApi, type DriveFile } from './driveApi';
 import { DriveError, DriveFailure } from './driveFailure';
 import { quoted, type PassContext } from './passContext';
+import { hasDriveChanges } from './driveChanges';
 import { syncBookWithDrive } from './syncBook';
 
 export const ROOT_FOLDER_NAME = 'Tomewright';
+
+export interface ChangeMark {
+  /** The change-list page token taken before the pass's listings. */
+  token: string;
+  /** Drive versions of this device's own writes since then: echoes, not changes made elsewhere. */
+  own: Map<string, string>;
+}
+
+/** The client, noting the Drive version of every write it makes. */
+function noteWrites(api: DriveApi, own: Map<string, string>): DriveApi {
+  const note = <T extends { id: string; version: string }>(stamp: T) => (own.set(stamp.id, stamp.version), stamp);
+  return {
+    ...api,
+    createFolder: (...args) => api.createFolder(...args).then(note),
+    patch: (...args) => api.patch(...args).then(note),
+    uploadMultipart: (...args) => api.uploadMultipart(...args).then(note),
+    uploadResumable: (...args) => api.uploadResumable(...args).then(note),
+  };
+}
 
 export interface PassDeps {
   store: WorkspaceStore;
@@ -22,6 +42,12 @@ export interface PassDeps {
   generation(): number;
   /** False once the writer disconnected Drive: the pass stops writing. */
   connected(): boolean;
+  /**
+   * Where Drive's change list stood after the last completed pass, by root tag.
+   * With it a pass in which nothing changed on either side costs a single
+   * request; without it every pass lists the folders.
+   */
+  changeMarks?: Map<string, ChangeMark>;
   now(): number;
 }
 
@@ -37,7 +63,9 @@ function learntBook(folder: DriveFile, now: number): Book {
 }
 
 export async function runDrivePass(deps: PassDeps): Promise<void> {
-  const { store, api } = deps;
+  const { store } = deps;
+  const own = new Map<string, string>();
+  const api = deps.changeMarks ? noteWrites(deps.api, own) : deps.api;
   const owner = store.getState().owner;
   const generation = deps.generation();
   const check = () => {
@@ -46,6 +74,21 @@ export async function runDrivePass(deps: PassDeps): Promise<void> {
   const ctx: PassContext = { store, media: deps.media, api, now: deps.now, accountMode: owner !== null, check };
 
   await deps.token();
+  const tag = rootTag(owner);
+
+  // Drive's change list says whether anything changed there since the last completed pass.
+  let startToken: string | undefined;
+  if (deps.changeMarks) {
+    const mark = deps.changeMarks.get(tag);
+    const news = mark && !hasDriveChanges(store.getState()) ? await api.changesSince(mark.token, (id, v) => v !== undefined && mark.own.get(id) === v) : null;
+    if (news && !news.changed) {
+      check();
+      deps.changeMarks.set(tag, { token: news.next, own: new Map() });
+      return;
+    }
+    // Taken before the listings, so whatever changes during them shows next time.
+    startToken = news?.next ?? (await api.startPageToken());
+  }
 
   for (const id of store.getState().driveTrash) {
     try {
@@ -60,7 +103,6 @@ export async function runDrivePass(deps: PassDeps): Promise<void> {
     });
   }
 
-  const tag = rootTag(owner);
   const root = (await api.list(rootQuery(tag)))[0] ?? (await api.createFolder(ROOT_FOLDER_NAME, null, { twRoot: tag }));
   check();
 
@@ -83,5 +125,9 @@ export async function runDrivePass(deps: PassDeps): Promise<void> {
   for (const book of store.getState().books) {
     check();
     await syncBookWithDrive(ctx, book.id, root.id, folders);
+  }
+  if (startToken !== undefined) {
+    check();
+    deps.changeMarks!.set(tag, { token: startToken, own });
   }
 }

@@ -4,7 +4,7 @@ import type { MediaStore } from '../../../model/media';
 import { createWorkspaceStore, type WorkspaceStore } from '../../../model/store';
 import type { Account } from '../../../model/types';
 import { createDriveApi } from '../driveApi';
-import { runDrivePass } from '../drivePass';
+import { runDrivePass, type ChangeMark } from '../drivePass';
 import type { FakeDrive } from './fakeDrive';
 
 export function memoryMedia(): MediaStore & { blobs: Map<string, Blob> } {
@@ -31,13 +31,14 @@ export interface TestDevice {
 
 let devices = 0;
 
-export function testDevice(drive: FakeDrive, account: Account | null = null): TestDevice {
+export function testDevice(drive: FakeDrive, account: Account | null = null, changeList = false): TestDevice {
   const media = memoryMedia();
   const store = createWorkspaceStore({ media });
   store.setState({ ready: true, owner: account?.id ?? null, account, settings: { ...store.getState().settings, lang: 'en' } });
   let generation = 0;
   const token = { value: `tok-${++devices}-1` };
   let turn = 1;
+  const changeMarks = changeList ? new Map<string, ChangeMark>() : undefined;
   const api = createDriveApi({
     token: async () => token.value,
     dropToken: () => (token.value = `tok-${devices}-${++turn}`),
@@ -48,7 +49,7 @@ export function testDevice(drive: FakeDrive, account: Account | null = null): Te
     store,
     media,
     token,
-    pass: () => runDrivePass({ store, media, api, token: async () => token.value, generation: () => generation, connected: () => true, now: Date.now }),
+    pass: () => runDrivePass({ store, media, api, token: async () => token.value, generation: () => generation, connected: () => true, now: Date.now, changeMarks }),
     switchTo(next) {
       generation++;
       store.setState({ owner: next?.id ?? null, account: next, books: [], driveTrash: [], activeBookId: null });

@@ -116,9 +116,23 @@ export class FakeDrive {
   slowMs = 2000;
   private nextId = 1;
   private versionClock = 1;
+  /** Every change, by file id, in order: what Drive's change list reports. */
+  changeLog: string[] = [];
   private sessions = new Map<string, { fileId: string | null; meta: Record<string, unknown>; type: string }>();
 
   constructor(readonly origin = 'https://drive.fake') {}
+
+  private tick(id: string): number {
+    this.changeLog.push(id);
+    return this.versionClock++;
+  }
+
+  /** Forgets the change list, as Drive does with page tokens that are too old. */
+  expireChanges(): void {
+    this.changeEpoch++;
+  }
+
+  private changeEpoch = 1;
 
   /** Fails the Nth call (1-based, counted from now). */
   failAt(n: number, failure: Failure): void {
@@ -143,15 +157,16 @@ export class FakeDrive {
 
   /** Adds or changes a file as another device or the writer in Drive's own page would. */
   put(partial: Partial<FakeFile> & { name: string }, content?: string): FakeFile {
+    const id = partial.id ?? `f${this.nextId++}`;
     const file: FakeFile = {
-      id: partial.id ?? `f${this.nextId++}`,
+      id,
       mimeType: 'text/markdown',
       parents: [],
       appProperties: {},
       trashed: false,
       content: new Uint8Array(),
       ...partial,
-      version: this.versionClock++,
+      version: this.tick(id),
     };
     if (content !== undefined) file.content = new TextEncoder().encode(content);
     this.files.set(file.id, file);
@@ -160,7 +175,7 @@ export class FakeDrive {
 
   change(id: string, change: Partial<FakeFile>, content?: string): FakeFile {
     const file = this.files.get(id)!;
-    Object.assign(file, change, { version: this.versionClock++ });
+    Object.assign(file, change, { version: this.tick(id) });
     if (content !== undefined) file.content = new TextEncoder().encode(content);
     return file;
   }
@@ -204,6 +219,8 @@ export class FakeDrive {
     let m: RegExpMatchArray | null;
     if (method === 'GET' && path === '/drive/v3/about') return json({ user: { emailAddress: this.email } });
     if (method === 'GET' && path === '/drive/v3/files') return this.list(params);
+    if (method === 'GET' && path === '/drive/v3/changes/startPageToken') return json({ startPageToken: `${this.changeEpoch}.${this.changeLog.length}` });
+    if (method === 'GET' && path === '/drive/v3/changes') return this.changes(params);
     if (method === 'POST' && path === '/drive/v3/files') {
       const body = (await request.json().catch(() => null)) as Record<string, unknown> | null;
       if (!body || typeof body.name !== 'string') return error(400);
@@ -217,7 +234,7 @@ export class FakeDrive {
         const body = (await request.json().catch(() => null)) as Record<string, unknown> | null;
         if (!body) return error(400);
         this.apply(file, body);
-        file.version = this.versionClock++;
+        file.version = this.tick(file.id);
         return json({ id: file.id, version: String(file.version) });
       }
     }
@@ -267,6 +284,20 @@ export class FakeDrive {
     return json({ files: page, ...next });
   }
 
+  private changes(params: URLSearchParams): Response {
+    const [epoch, at] = (params.get('pageToken') ?? '').split('.').map(Number);
+    if (epoch !== this.changeEpoch || !Number.isInteger(at) || at < 0 || at > this.changeLog.length) return error(400, 'Invalid Value');
+    const size = Math.min(1000, Number(params.get('pageSize') ?? 100) || 100);
+    const ids = this.changeLog.slice(at, at + size);
+    const changes = ids.map((fileId) => {
+      const file = this.files.get(fileId);
+      return file ? { fileId, removed: false, file: this.resource(file) } : { fileId, removed: true };
+    });
+    const end = at + ids.length;
+    const more = end < this.changeLog.length ? { nextPageToken: `${this.changeEpoch}.${end}` } : { newStartPageToken: `${this.changeEpoch}.${end}` };
+    return json({ changes, ...more });
+  }
+
   private apply(file: FakeFile, body: Record<string, unknown>): void {
     if (typeof body.name === 'string') file.name = body.name;
     if (typeof body.mimeType === 'string' && body.mimeType) file.mimeType = body.mimeType;
@@ -275,14 +306,15 @@ export class FakeDrive {
   }
 
   private create(meta: Record<string, unknown>, content: Uint8Array): FakeFile {
+    const id = `f${this.nextId++}`;
     const file: FakeFile = {
-      id: `f${this.nextId++}`,
+      id,
       name: String(meta.name ?? 'Untitled'),
       mimeType: typeof meta.mimeType === 'string' && meta.mimeType ? meta.mimeType : 'application/octet-stream',
       parents: Array.isArray(meta.parents) ? meta.parents.map(String) : [],
       appProperties: (meta.appProperties as Record<string, string>) ?? {},
       trashed: false,
-      version: this.versionClock++,
+      version: this.tick(id),
       content,
     };
     this.files.set(file.id, file);
@@ -294,7 +326,7 @@ export class FakeDrive {
     const file = this.files.get(fileId)!;
     this.apply(file, meta);
     file.content = content;
-    file.version = this.versionClock++;
+    file.version = this.tick(file.id);
     return file;
   }
 }
