@@ -19,5 +19,13 @@ export class DriveError extends Error {
   }
 }
 
+/** A file on Drive too big to be what its app properties say; the pass fails with it and shows an error. */
+export class DriveFileTooBig extends Error {
+  constructor(readonly fileName: string) {
+    super(`drive file too big: ${fileName}`);
+    this.name = 'DriveFileTooBig';
+  }
+}
+
 export const failureKind = (error: unknown): DriveFailureKind | undefined =>
   error instanceof DriveFailure ? error.kind : undefined;

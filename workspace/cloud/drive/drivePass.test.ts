@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Account, Book } from '../../model/types';
 import { DriveFailure } from './driveFailure';
+import { MAX_CHAPTER_BYTES, MAX_DOCUMENT_BYTES } from './syncBook';
 import { FakeDrive, FOLDER, type Failure } from './testing/fakeDrive';
 import { testDevice as makeDevice, type TestDevice } from './testing/driveDevice';
 
@@ -276,6 +277,25 @@ describe.each([
     const before = drive.count;
     await a.pass();
     expect(drive.count - before).toBe(changeList ? 1 : 3);
+  });
+
+  it('refuses a chapter file too big to be a chapter before downloading it, and ignores an oversized document', async () => {
+    const drive = new FakeDrive();
+    const a = testDevice(drive);
+    const b = testDevice(drive);
+    const id = writeBook(a, 'Big', ['# B\n\nsmall']);
+    await a.pass();
+    const meta = drive.live().find((f) => f.name === 'kitap.json')!;
+    drive.change(meta.id, {}, JSON.stringify({ format: 'tomewright-book', v: 1, id, title: 'Huge', author: '', items: [], pad: 'x'.repeat(MAX_DOCUMENT_BYTES) }));
+    await b.pass();
+    expect(book(b, id).title).toBe('Big');
+    const file = drive.live().find((f) => f.appProperties.twId)!;
+    drive.change(file.id, {}, 'y'.repeat(MAX_CHAPTER_BYTES + 1));
+    const downloads = () => drive.calls.filter((c) => c.path === `/drive/v3/files/${file.id}` && c.query === '?alt=media').length;
+    const before = downloads();
+    await expect(a.pass()).rejects.toThrow('drive file too big');
+    expect(downloads()).toBe(before);
+    expect(chapters(a, id)[0].body).toBe('# B\n\nsmall');
   });
 
   it('drops a Drive trash id that Drive no longer knows and goes on', async () => {

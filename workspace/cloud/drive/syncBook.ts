@@ -10,11 +10,22 @@ import { applyBookResult, emptyResult, hasFindings, type BookResult } from './bo
 import { chapterStep, remoteChapterStep, type ChapterSituation, type ItemLink } from './chapterRows';
 import { contentHash } from './contentHash';
 import type { DriveFile, DriveMetadata } from './driveApi';
+import { DriveFileTooBig } from './driveFailure';
 import { bookFolderName, chapterFileName, narrationFileName, positionsOf, sanitizeFileName } from './driveNames';
 import { folderQuery, type PassContext } from './passContext';
 import { syncMediaSlot } from './syncMedia';
 
 const CONFLICT = '__conflict__';
+/** Far beyond any chapter (imports stop at 10 MiB); a bigger file is not a chapter this library can hold. */
+export const MAX_CHAPTER_BYTES = 32 * 1024 * 1024;
+/** A book document lists one short entry per item; anything bigger is not one. */
+export const MAX_DOCUMENT_BYTES = 4 * 1024 * 1024;
+
+/** A chapter file's text, refused before download when Drive says it is too big. */
+async function chapterText(ctx: PassContext, file: DriveFile): Promise<string> {
+  if (file.size > MAX_CHAPTER_BYTES) throw new DriveFileTooBig(file.name);
+  return ctx.api.downloadText(file.id);
+}
 
 interface FolderListing {
   meta?: DriveFile;
@@ -89,7 +100,7 @@ export async function syncBookWithDrive(ctx: PassContext, bookId: string, rootId
     else if (step === 'upload-new') await upload(item, null, hash);
     else if (step === 'upload-over') await upload(item, file!.id, hash);
     else if (step === 'compare') {
-      const remote = await api.downloadText(file!.id);
+      const remote = await chapterText(ctx, file!);
       const remoteLink = { fileId: file!.id, version: file!.version, hash: contentHash(remote) };
       const next = remoteChapterStep(situation, item.body, remote);
       if (next === 'relink') result.links.set(item.id, remoteLink);
@@ -107,7 +118,7 @@ export async function syncBookWithDrive(ctx: PassContext, bookId: string, rootId
     for (const [id, file] of listing.chapters) {
       if (local.has(id)) continue;
       ctx.check();
-      const body = await api.downloadText(file.id);
+      const body = await chapterText(ctx, file);
       const title = file.appProperties.twConflict === '1' ? CONFLICT : '';
       result.newItems.push({ id, kind: 'chapter', title, body, updated: ctx.now(), versions: [], dirty: true, drive: { fileId: file.id, version: file.version, hash: contentHash(body) } });
     }
@@ -119,7 +130,8 @@ export async function syncBookWithDrive(ctx: PassContext, bookId: string, rootId
   const seen = old?.metaFileId === D?.id && String(old?.metaVersion) === D?.version;
   const localChanged = old?.metaHash !== undefined && old.metaHash !== metaHash(start);
   if (D && !seen && !localChanged && !ctx.accountMode) {
-    result.document = { fileId: D.id, version: D.version, content: readDocument(await api.downloadText(D.id)) };
+    const content = D.size > MAX_DOCUMENT_BYTES ? null : readDocument(await api.downloadText(D.id));
+    result.document = { fileId: D.id, version: D.version, content };
   }
 
   ctx.check();
