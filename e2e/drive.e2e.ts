@@ -91,6 +91,7 @@ describe('the Drive mirror between two devices', () => {
     await typeAtEnd(a, ' Alpha words.');
     await backToLibrary(a);
     await connect(a);
+    await expect.poll(() => a.locator('.library-header [data-signed-in]').getAttribute('data-signed-in')).toBe('true');
 
     let made: Book | undefined;
     await syncUntil(a, async () => {
@@ -140,6 +141,44 @@ describe('the Drive mirror between two devices', () => {
     const file = drive.live().find((f) => f.appProperties.twId === last.id)!;
     drive.change(file.id, { trashed: true });
     await syncUntil(a, async () => !(await library(a))[0].items.some((i) => i.id === last.id));
+  });
+
+  it('leaves words typed while a pass downloads the chapter alone, and keeps both texts at the next pass', async () => {
+    const drive = newFakeDrive();
+    const a = await device(drive);
+    await a.getByRole('button', { name: 'New', exact: true }).click();
+    await a.locator('[data-template="bos"]').click();
+    await typeAtEnd(a, ' Base.');
+    await backToLibrary(a);
+    await connect(a);
+    await syncUntil(a, () => drive.live().some((f) => f.appProperties.twId && drive.text(f).includes('Base.')));
+    const file = drive.live().find((f) => f.appProperties.twId)!;
+    drive.change(file.id, {}, drive.text(file) + ' Changed in Drive.');
+
+    // Drive's answer to the download waits until the writer has typed.
+    let release!: () => void;
+    let downloading!: () => void;
+    const typed = new Promise<void>((done) => (release = done));
+    const started = new Promise<void>((done) => (downloading = done));
+    const handle = drive.handle.bind(drive);
+    drive.handle = async (request) => {
+      if (request.url.includes(`/files/${file.id}?alt=media`)) {
+        downloading();
+        await typed;
+      }
+      return handle(request);
+    };
+    await a.getByRole('button', { name: 'Sync Drive now' }).click();
+    await started;
+    await closeAccount(a);
+    await openFirstBook(a);
+    await typeAtEnd(a, ' Typed meanwhile.');
+    release();
+    await backToLibrary(a);
+    await syncUntil(a, async () => (await library(a))[0]?.items.some((i) => i.title === '__conflict__'));
+    const texts = chapterBodies((await library(a))[0]);
+    expect(texts.some((t) => t.includes('Changed in Drive.') && !t.includes('Typed meanwhile.'))).toBe(true);
+    expect(texts.some((t) => t.includes('Typed meanwhile.'))).toBe(true);
   });
 
   it('finishes, after a failure at any call of a pass, with nothing lost or doubled on Drive', async () => {

@@ -62,7 +62,7 @@ describe('Drive and owners', () => {
     const drive = newFakeDrive();
     const page = await open(drive);
     await newBookWithText(page, ' Guest words.');
-    // The fourth call of the first pass lists the book folders; it answers slowly.
+    // A call early in the first pass (the listing of the book folders) answers slowly.
     drive.slowMs = 3000;
     drive.failAt(5, 'slow');
     await openAccount(page);
