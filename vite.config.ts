@@ -1,10 +1,15 @@
 import { defineConfig, loadEnv, type Plugin } from 'vite';
-import { contentPolicy } from './web/contentPolicy';
+import { CONTENT_POLICY_FILE, contentPolicy } from './web/contentPolicy';
 import { fileURLToPath } from 'node:url';
 
 const here = (p: string) => fileURLToPath(new URL(p, import.meta.url));
 
-/** The built start page carries the content policy for the deployment's hosts (VITE_* values, Google's by default). */
+/**
+ * The web edition's content policy for the deployment's hosts (VITE_* values,
+ * Google's by default), written beside the start page as "content-policy.txt"
+ * for the server of the web edition to send as its Content-Security-Policy
+ * header. The desktop program sends a policy of its own.
+ */
 function contentPolicyPlugin(mode: string): Plugin {
   const env = { ...loadEnv(mode, here('.'), 'VITE_'), ...process.env };
   const policy = contentPolicy({
@@ -15,7 +20,9 @@ function contentPolicyPlugin(mode: string): Plugin {
   return {
     name: 'content-policy',
     apply: 'build',
-    transformIndexHtml: () => [{ tag: 'meta', attrs: { 'http-equiv': 'Content-Security-Policy', content: policy }, injectTo: 'head-prepend' }],
+    generateBundle() {
+      this.emitFile({ type: 'asset', fileName: CONTENT_POLICY_FILE, source: policy });
+    },
   };
 }
 

@@ -1,8 +1,9 @@
-// The web edition's content policy, written into the start page at build time.
-// Besides the page's own origin it allows exactly the deployment's hosts: the
-// account service, Google's API host for Drive and Google's identity script.
-// Inside the desktop program the shell's own policy applies as well; this one
-// allows everything that one does, so the stricter of the two decides there.
+// The web edition's content policy, fixed at build time. Besides the page's own
+// origin it allows exactly the deployment's hosts: the account service, Google's
+// API host for Drive and Google's identity script.
+
+/** Where the build leaves the policy, beside the start page, for the web edition's server to send. */
+export const CONTENT_POLICY_FILE = 'content-policy.txt';
 
 export interface PolicyHosts {
   accountService: string;
