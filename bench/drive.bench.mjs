@@ -53,7 +53,7 @@ try {
   const keystroke = await page.evaluate(() => window.driveBench.keystroke());
   console.log('Drive pass, 20 books x 40 chapters of 2500 words (Chromium, fake Drive answering through request interception):');
   for (const r of rows) {
-    console.log(`  ${r.name}: ${r.requests} requests (ratio to the idle baseline of ${BASELINE_IDLE_REQUESTS}: ${(r.requests / BASELINE_IDLE_REQUESTS).toFixed(2)}), wall ${r.wallMs.toFixed(0)} ms, longest main-thread task ${r.longestTaskMs.toFixed(1)} ms (goal: under 50)`);
+    console.log(`  ${r.name}: ${r.requests} requests (ratio to the idle baseline of ${BASELINE_IDLE_REQUESTS}: ${(r.requests / BASELINE_IDLE_REQUESTS).toFixed(2)}), wall ${r.wallMs.toFixed(0)} ms, longest main-thread task ${r.blockedMs.toFixed(1)} ms (goal: under 50)`);
   }
   console.log(`  change check on a keystroke (setBody plus the mirror's check): ${keystroke.perKeystrokeMs.toFixed(2)} ms`);
 } finally {

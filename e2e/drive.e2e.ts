@@ -71,6 +71,12 @@ async function typeAtEnd(page: Page, text: string): Promise<void> {
   await page.keyboard.type(text);
 }
 
+async function newBook(page: Page, template: string): Promise<void> {
+  await page.getByRole('button', { name: 'New', exact: true }).click();
+  await page.locator(`[data-template="${template}"]`).click();
+  await editor(page).waitFor();
+}
+
 async function backToLibrary(page: Page): Promise<void> {
   await page.locator('.title-button').click();
   await page.locator('.library').waitFor();
@@ -85,9 +91,7 @@ describe('the Drive mirror between two devices', () => {
   it('carries a book from A to B and edits back, keeps both texts of a chapter changed on both sides, and follows Drive’s trash', async () => {
     const drive = newFakeDrive();
     const a = await device(drive);
-    await a.getByRole('button', { name: 'New', exact: true }).click();
-    await a.locator('[data-template="novella"]').click();
-    await editor(a).waitFor();
+    await newBook(a, 'novella');
     await typeAtEnd(a, ' Alpha words.');
     await backToLibrary(a);
     await connect(a);
@@ -146,8 +150,7 @@ describe('the Drive mirror between two devices', () => {
   it('leaves words typed while a pass downloads the chapter alone, and keeps both texts at the next pass', async () => {
     const drive = newFakeDrive();
     const a = await device(drive);
-    await a.getByRole('button', { name: 'New', exact: true }).click();
-    await a.locator('[data-template="bos"]').click();
+    await newBook(a, 'bos');
     await typeAtEnd(a, ' Base.');
     await backToLibrary(a);
     await connect(a);
@@ -184,9 +187,7 @@ describe('the Drive mirror between two devices', () => {
   it('finishes, after a failure at any call of a pass, with nothing lost or doubled on Drive', async () => {
     const drive = newFakeDrive();
     const a = await device(drive);
-    await a.getByRole('button', { name: 'New', exact: true }).click();
-    await a.locator('[data-template="bos"]').click();
-    await editor(a).waitFor();
+    await newBook(a, 'bos');
     await backToLibrary(a);
     await connect(a);
     await syncUntil(a, () => drive.live().some((f) => f.name === 'kitap.json'));

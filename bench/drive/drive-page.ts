@@ -9,6 +9,7 @@ import { hasDriveChanges } from '../../workspace/cloud/drive/driveChanges';
 import { memoryMedia } from '../../workspace/cloud/drive/testing/driveDevice';
 // @ts-expect-error a plain ES module without types
 import { proseWriter } from '../prose.mjs';
+import { measure } from '../mainThread';
 
 const BOOKS = 20;
 const CHAPTERS = 40;
@@ -39,25 +40,6 @@ const changeMarks = new Map<string, ChangeMark>();
 const pass = (changeList: boolean) =>
   runDrivePass({ store, media, api, token: async () => 'tok-bench', generation: () => 0, connected: () => true, now: Date.now, changeMarks: changeList ? changeMarks : undefined });
 
-/** Wall time of `work` and the longest stretch without a turn of the event loop meanwhile. */
-async function measure(work: () => Promise<unknown>): Promise<{ wallMs: number; longestTaskMs: number }> {
-  let longest = 0;
-  let last = performance.now();
-  let ticking = true;
-  const tick = () => {
-    const now = performance.now();
-    longest = Math.max(longest, now - last);
-    last = now;
-    if (ticking) setTimeout(tick, 0);
-  };
-  setTimeout(tick, 0);
-  const start = performance.now();
-  last = start;
-  await work();
-  const wallMs = performance.now() - start;
-  ticking = false;
-  return { wallMs, longestTaskMs: longest };
-}
 
 declare global {
   interface Window {
