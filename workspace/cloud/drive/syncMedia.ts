@@ -7,6 +7,9 @@ import type { Book, MediaRef, Workspace } from '../../model/types';
 import type { DriveFile } from './driveApi';
 import type { PassContext } from './passContext';
 
+/** Covers are cut to 1800 pixels before upload; a file far bigger is recorded without fetching its bytes. */
+export const MAX_EAGER_BYTES = 32 * 1024 * 1024;
+
 export interface MediaSlot {
   bookId: string;
   /** The item whose narration this is; absent for the book's cover. */
@@ -50,7 +53,7 @@ function replaceIf(ctx: PassContext, slot: MediaSlot, expected: string | undefin
 
 async function learn(ctx: PassContext, file: DriveFile, eager: boolean): Promise<MediaRef> {
   const ref: MediaRef = { id: uuid(), name: file.name, type: file.mimeType, size: file.size, drive: { fileId: file.id, version: file.version } };
-  if (eager) await ctx.media.put(ref.id, await ctx.api.downloadBlob(file.id));
+  if (eager && file.size <= MAX_EAGER_BYTES) await ctx.media.put(ref.id, await ctx.api.downloadBlob(file.id));
   return ref;
 }
 
