@@ -3,6 +3,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { createRequire } from 'node:module';
 import type { Page } from 'playwright-core';
+import { readFileSync } from 'node:fs';
 import { guestRecord, startApp, type App } from './harness';
 
 const AXE = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
@@ -20,7 +21,8 @@ interface Finding {
 }
 
 async function findings(page: Page): Promise<Finding[]> {
-  await page.addScriptTag({ path: AXE });
+  // Run from the test's side: the page's content policy rightly refuses an inline script.
+  await page.evaluate(readFileSync(AXE, 'utf8'));
   return page.evaluate(async () => {
     const axe = (window as unknown as { axe: { run(context: Document): Promise<{ violations: { id: string; impact: string; nodes: { target: string[] }[] }[] }> } }).axe;
     const result = await axe.run(document);
@@ -76,6 +78,16 @@ describe('accessibility', () => {
       const scroller = document.querySelector('.cm-scroller');
       return scroller !== null && scroller.scrollHeight > scroller.clientHeight * 1.5;
     });
+    expect(await findings(page)).toEqual([]);
+  });
+
+  it.each([
+    ['en', 'light'],
+    ['ar', 'dark'],
+  ])('the account dialog with its Drive card in %s, %s theme, has no serious finding', async (lang, theme) => {
+    const page = await open(lang, theme, false);
+    await page.locator('.library-header [data-signed-in]').click();
+    await page.locator('.drive-card').waitFor();
     expect(await findings(page)).toEqual([]);
   });
 });

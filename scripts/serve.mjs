@@ -20,6 +20,8 @@ const TYPES = {
 
 export function startServer(folder, port = 0) {
   const base = resolve(folder);
+  // The build's content policy, sent with every answer as the web edition's server does.
+  const policy = readFile(join(base, 'content-policy.txt'), 'utf8').then((text) => text.trim(), () => '');
   const server = createServer(async (req, res) => {
     const path = decodeURIComponent(new URL(req.url ?? '/', 'http://x').pathname);
     const file = normalize(join(base, path === '/' ? '/index.html' : path));
@@ -29,7 +31,10 @@ export function startServer(folder, port = 0) {
     }
     try {
       const body = await readFile(file);
-      res.writeHead(200, { 'content-type': TYPES[extname(file)] ?? 'application/octet-stream', 'cache-control': 'no-store' });
+      const headers = { 'content-type': TYPES[extname(file)] ?? 'application/octet-stream', 'cache-control': 'no-store' };
+      const csp = await policy;
+      if (csp) headers['content-security-policy'] = csp;
+      res.writeHead(200, headers);
       res.end(body);
     } catch {
       res.writeHead(404, { 'content-type': 'text/plain' }).end('not found');

@@ -8,35 +8,9 @@ import { loadOwner } from '../../workspace/model/loadOwner';
 import { createWorkspaceModel } from '../../workspace/model/workspace';
 import { defaultWorkspace } from '../../workspace/model/defaults';
 import { library, SIZES } from './library';
+import { measure, type Figure } from '../mainThread';
 
-interface Figure {
-  wallMs: number;
-  blockedMs: number;
-}
 
-/** Wall time of `work` and the longest stretch the main thread was held meanwhile, seen by a ticker. */
-async function measure(work: () => Promise<unknown>): Promise<Figure> {
-  let longest = 0;
-  let last = performance.now();
-  let ticking = true;
-  const tick = () => {
-    const now = performance.now();
-    longest = Math.max(longest, now - last);
-    last = now;
-    if (ticking) setTimeout(tick, 0);
-  };
-  setTimeout(tick, 0);
-  await new Promise((r) => setTimeout(r, 50));
-  longest = 0;
-  const start = performance.now();
-  last = start;
-  const done = work();
-  const syncMs = performance.now() - start;
-  await done;
-  const wallMs = performance.now() - start;
-  ticking = false;
-  return { wallMs, blockedMs: Math.max(longest, syncMs) };
-}
 
 const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 function medianFigure(figures: Figure[]): Figure {

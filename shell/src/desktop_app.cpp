@@ -27,7 +27,13 @@ Result<std::unique_ptr<DesktopApp>> DesktopApp::create(AppOptions options) {
   if (!channel) return Failure{channel.failure()};
   app->channel_ = std::move(channel.value());
   app->channel_->install_url_opener();
-  register_shell_commands(app->bridge_);
+  auto google = google::GoogleConfig::deployed();
+  if (!app->options_.google_token_endpoint.empty()) {
+    google.token_endpoint = app->options_.google_token_endpoint;
+    google.allow_plain_http = true;
+    google.client_id = app->options_.google_client_id;
+  }
+  register_shell_commands(app->bridge_, google);
   app->channel_->install_command_bridge();
 
   app->context_.reset(new_persistent_web_context());

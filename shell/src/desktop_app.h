@@ -31,6 +31,10 @@ struct AppOptions {
   std::function<void(const MainWindow&)> window_opened;
   // Called when a second start brought the running window forward.
   std::function<void()> window_presented;
+  // Test builds only: a local fake of Google's token endpoint, reached over plain
+  // HTTP, and the client id to present there.
+  std::string google_token_endpoint;
+  std::string google_client_id;
 };
 
 class DesktopApp {

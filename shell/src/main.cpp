@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "config.h"
@@ -40,6 +41,12 @@ int main(int argc, char** argv) {
   options.application_id = std::string(config::identifier) + ".Test";
   options.window_opened = [](const MainWindow& window) { install_test_hooks(window.window, window.web_view); };
   options.window_presented = report_window_presented;
+  // The Drive test answers token requests itself; nothing in it reaches Google.
+  if (const char* endpoint = std::getenv("TOMEWRIGHT_TEST_GOOGLE_TOKEN_ENDPOINT")) {
+    options.google_token_endpoint = endpoint;
+    const char* client = std::getenv("TOMEWRIGHT_TEST_GOOGLE_CLIENT_ID");
+    options.google_client_id = client ? client : "";
+  }
 #endif
   auto app = DesktopApp::create(std::move(options));
   if (!app) {

@@ -5,8 +5,8 @@
 
 namespace tomewright {
 
-void register_shell_commands(CommandBridge& bridge) {
-  google::register_commands(bridge, google::GoogleConfig::deployed(), open_url);
+void register_shell_commands(CommandBridge& bridge, const google::GoogleConfig& google) {
+  google::register_commands(bridge, google, open_url);
   account::register_commands(bridge, account::AccountConfig::deployed(), open_url);
 }
 

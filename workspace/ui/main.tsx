@@ -4,6 +4,7 @@ import '../../web/styles/base.css';
 import '../../web/styles/themes.css';
 import { createRoot } from 'react-dom/client';
 import { workspaceStore } from '../model/workspace';
+import { startDriveMirror } from '../cloud/drive/startDriveMirror';
 import { loadCatalogue } from '../i18n/translate';
 import { installFullScreenTracking } from './root/fullScreen';
 import { installReloadGuard } from './root/reloadGuard';
@@ -22,6 +23,7 @@ declare global {
 
 async function start(): Promise<void> {
   installReloadGuard(window);
+  startDriveMirror();
   await loadCatalogue(workspaceStore.getState().settings.lang).catch(() => undefined);
 
   workspaceStore.subscribe((now, before) => {

@@ -1,16 +1,32 @@
 // The title bar: back to the library with the book and chapter names, then the
 // sidebar, account, full-screen, formatting and panel switches.
 import { useTextsRedraw } from '../useWorkspace';
-import { ArrowLeft, CloudOff, Library, Maximize, PanelRight, Type } from 'lucide-react';
+import { ArrowLeft, Cloud, CloudOff, Library, Maximize, PanelRight, RefreshCw, Type } from 'lucide-react';
 import { useStore } from 'zustand';
-import { memo } from 'react';
+import { memo, useState } from 'react';
+import { AccountDialog } from '../account/AccountDialog';
+import { useAccountButtonLook } from '../account/useDriveStatus';
 import { workspaceStore } from '../../model/workspace';
-import { bookWorkspaceTexts } from '../i18n/screens/bookWorkspace';
-import { screenTexts, translate, type TextKey } from '../../i18n/translate';
+import { translate, type TextKey } from '../../i18n/translate';
 import { toggleFullScreen } from '../root/fullScreen';
 import { viewState } from '../root/viewState';
-import { showToast } from './toast';
 import { withShortcut } from '../common/shortcutHint';
+
+function AccountBarButton({ lang }: { lang: string }) {
+  const [open, setOpen] = useState(false);
+  const { connected, spinning } = useAccountButtonLook();
+  const label = translate(lang, 'account');
+  let sign = <CloudOff size={17} aria-hidden />;
+  if (connected) sign = spinning ? <RefreshCw size={17} className="spinning" aria-hidden /> : <Cloud size={17} aria-hidden />;
+  return (
+    <>
+      <button type="button" className="bar-button" title={label} aria-label={label} data-signed-in={connected} data-spinning={spinning} onClick={() => setOpen(true)}>
+        {sign}
+      </button>
+      {open && <AccountDialog lang={lang} onClose={() => setOpen(false)} />}
+    </>
+  );
+}
 
 /** Takes the two names alone, so typing in the chapter does not redraw the bar. */
 export const TitleBar = memo(function TitleBar({ lang, bookTitle, itemName }: { lang: string; bookTitle: string; itemName: string }) {
@@ -43,9 +59,7 @@ export const TitleBar = memo(function TitleBar({ lang, bookTitle, itemName }: { 
       >
         <Library size={17} aria-hidden />
       </button>
-      <button type="button" className="bar-button" title={t('account')} aria-label={t('account')} onClick={() => showToast(screenTexts(lang, bookWorkspaceTexts).accountSoon)}>
-        <CloudOff size={17} aria-hidden />
-      </button>
+      <AccountBarButton lang={lang} />
       <button type="button" className="bar-button" title={t('fullscreen')} aria-label={t('fullscreen')} onClick={toggleFullScreen}>
         <Maximize size={17} aria-hidden />
       </button>

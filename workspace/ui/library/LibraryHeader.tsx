@@ -6,6 +6,7 @@ import { LanguageList } from '../i18n/LanguageList';
 import { libraryTexts } from '../i18n/screens/library';
 import { screenTexts, translate } from '../../i18n/translate';
 import { useWorkspace } from '../useWorkspace';
+import { useAccountButtonLook } from '../account/useDriveStatus';
 import { ImportButton } from './ImportButton';
 import { Wordmark } from '../common/pictures';
 
@@ -27,13 +28,12 @@ function ThemeButton({ lang }: { lang: string }) {
 }
 
 function AccountButton({ lang, onOpen }: { lang: string; onOpen?: () => void }) {
-  const signedIn = useWorkspace((s) => s.account !== null);
-  const syncing = useWorkspace((s) => s.sync.status === 'syncing');
+  const { connected, spinning } = useAccountButtonLook();
   const label = translate(lang, 'account');
   let sign = <CloudOff size={18} aria-hidden />;
-  if (signedIn) sign = syncing ? <RefreshCw size={18} className="spinning" aria-hidden /> : <Cloud size={18} aria-hidden />;
+  if (connected) sign = spinning ? <RefreshCw size={18} className="spinning" aria-hidden /> : <Cloud size={18} aria-hidden />;
   return (
-    <button type="button" className="icon-button" title={label} aria-label={label} data-signed-in={signedIn} onClick={onOpen}>
+    <button type="button" className="icon-button" title={label} aria-label={label} data-signed-in={connected} data-spinning={spinning} onClick={onOpen}>
       {sign}
     </button>
   );

@@ -1,0 +1,114 @@
+// The Drive mirror across owners, in real Chromium on the development server so
+// the test can switch owners the way the account client does: a switch in the
+// middle of a pass writes nothing into the new owner's library or under its
+// root, and a signed-in library is mirrored one way under the account's root.
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { fileURLToPath } from 'node:url';
+import { createServer, type ViteDevServer } from 'vite';
+import type { Browser, Page } from 'playwright-core';
+import { launchChromium } from '../scripts/chromium.mjs';
+import { FAKE_CLIENT_ID, fakeGoogle, newFakeDrive } from './googleFakes';
+
+const WAIT = 45_000;
+let vite: ViteDevServer;
+let browser: Browser;
+
+beforeAll(async () => {
+  process.env.VITE_GOOGLE_CLIENT_ID = FAKE_CLIENT_ID;
+  vite = await createServer({
+    configFile: fileURLToPath(new URL('../vite.config.ts', import.meta.url)),
+    server: { host: '127.0.0.1', port: 0 },
+    logLevel: 'silent',
+  });
+  await vite.listen();
+  browser = await launchChromium();
+});
+afterAll(async () => {
+  await browser?.close();
+  await vite?.close();
+});
+
+const modelUrl = `/@fs${fileURLToPath(new URL('../workspace/model/workspace.ts', import.meta.url))}`;
+/** What the account client does on sign-in and sign-out. A string, so the runner leaves the page's import() alone. */
+const switchTo = (page: Page, account: string) => page.evaluate(`import(${JSON.stringify(modelUrl)}).then((m) => m.switchOwner(${account}))`);
+const card = (page: Page) => page.locator('.drive-card');
+const status = (page: Page) => card(page).getAttribute('data-drive-status');
+
+async function open(drive: ReturnType<typeof newFakeDrive>): Promise<Page> {
+  const context = await browser.newContext({ locale: 'en-US', viewport: { width: 1200, height: 850 } });
+  await fakeGoogle(context, drive);
+  const page = await context.newPage();
+  await page.goto(vite.resolvedUrls!.local[0]);
+  return page;
+}
+
+async function newBookWithText(page: Page, text: string): Promise<void> {
+  await page.getByRole('button', { name: 'New', exact: true }).click();
+  await page.locator('[data-template="bos"]').click();
+  await page.locator('.cm-content').click();
+  await page.keyboard.press('Control+End');
+  await page.keyboard.type(text);
+  await page.keyboard.press('Control+Shift+L');
+  await page.locator('.library').waitFor();
+}
+
+async function openAccount(page: Page): Promise<void> {
+  if (!(await card(page).isVisible())) await page.getByRole('button', { name: 'Account', exact: true }).first().click();
+  await card(page).waitFor();
+}
+
+describe('Drive and owners', () => {
+  it('stops a pass when the owner changes under it, and the guest’s pass finishes after signing out', async () => {
+    const drive = newFakeDrive();
+    const page = await open(drive);
+    await newBookWithText(page, ' Guest words.');
+    // A call early in the first pass (the listing of the book folders) answers slowly.
+    drive.slowMs = 3000;
+    drive.failAt(5, 'slow');
+    await openAccount(page);
+    await page.getByRole('button', { name: 'Connect Google Drive' }).click();
+    await expect.poll(() => drive.count, { timeout: WAIT }).toBeGreaterThanOrEqual(5);
+    await switchTo(page, "{ id: 'acct-mid' }");
+    await expect.poll(() => page.locator('article.book-card').count()).toBe(0);
+    // The account never connected Drive; the slow answer comes back to a pass whose owner is gone.
+    await openAccount(page);
+    await expect.poll(() => status(page)).toBe('off');
+    await page.waitForTimeout(drive.slowMs + 500);
+    expect(drive.live().filter((f) => f.appProperties.twId || f.appProperties.twKind)).toEqual([]);
+    expect(drive.live().some((f) => f.appProperties.twRoot?.startsWith('acct:'))).toBe(false);
+    expect(await page.locator('article.book-card').count()).toBe(0);
+    expect(await status(page)).toBe('off');
+
+    await switchTo(page, 'null');
+    await expect.poll(() => page.locator('article.book-card').count()).toBe(1);
+    await openAccount(page);
+    await expect
+      .poll(() => drive.live().some((f) => f.appProperties.twId && drive.text(f).includes('Guest words.')), { timeout: WAIT })
+      .toBe(true);
+    await expect.poll(() => status(page), { timeout: WAIT }).toBe('idle');
+  });
+
+  it('mirrors a signed-in library one way, under the account’s own root', async () => {
+    const drive = newFakeDrive();
+    const page = await open(drive);
+    await switchTo(page, "{ id: 'u1' }");
+    await newBookWithText(page, ' Account words.');
+    await openAccount(page);
+    await page.getByRole('button', { name: 'Connect Google Drive' }).click();
+    const chapter = () => drive.live().find((f) => f.appProperties.twId);
+    await expect.poll(() => chapter() !== undefined, { timeout: WAIT }).toBe(true);
+    const root = drive.live().find((f) => f.appProperties.twRoot)!;
+    expect(root).toMatchObject({ name: 'Tomewright', appProperties: { twRoot: 'acct:u1' } });
+
+    const file = chapter()!;
+    drive.change(file.id, {}, '# Changed in Drive\n\nNot taken.');
+    drive.put({ name: '09-By hand.md', parents: file.parents, appProperties: { twId: 'by-hand', twKind: 'chapter' } }, 'by hand');
+    await expect.poll(() => status(page), { timeout: WAIT }).toBe('idle');
+    await page.getByRole('button', { name: 'Sync Drive now' }).click();
+    await expect.poll(() => drive.text(drive.files.get(file.id)!), { timeout: WAIT }).toContain('Account words.');
+    await page.keyboard.press('Escape');
+    await page.locator('article.book-card').first().click();
+    await expect.poll(() => page.locator('.cm-content').textContent()).toContain('Account words.');
+    expect(await page.locator('.cm-content').textContent()).not.toContain('Not taken.');
+  });
+});

@@ -1,0 +1,112 @@
+// The book document ("kitap.json"): what the Markdown files cannot carry — the
+// book's details, its parts, the outline order, scene levels and trash state.
+// Its compact form is also what the book's meta hash covers.
+import type { Book, BookItem } from '../../model/types';
+import { contentHash } from './contentHash';
+import { isRecord, text, wholeNumber } from './driveGuards';
+
+export const DOCUMENT_FORMAT = 'tomewright-book';
+
+export interface DocumentEntry {
+  id: string;
+  kind: 'part' | 'chapter';
+  level?: number;
+  title?: string;
+  trashed?: number;
+}
+
+export interface BookDocument {
+  format: typeof DOCUMENT_FORMAT;
+  v: 1;
+  id: string;
+  title: string;
+  /** Always written; a document read from Drive may lack it, and then the local author stays. */
+  author?: string;
+  genre?: string;
+  lang?: string;
+  trashed?: number;
+  items: DocumentEntry[];
+}
+
+function entryOf(item: BookItem): DocumentEntry {
+  const entry: DocumentEntry = { id: item.id, kind: item.kind };
+  if (item.level) entry.level = item.level;
+  if (item.kind === 'part') entry.title = item.title;
+  if (item.trashed) entry.trashed = item.trashed;
+  return entry;
+}
+
+/** Members in a fixed order; optional ones only when the book's field is set, non-empty and non-zero. */
+export function bookDocument(book: Book): BookDocument {
+  const head: Omit<BookDocument, 'items'> = { format: DOCUMENT_FORMAT, v: 1, id: book.id, title: book.title, author: book.author };
+  if (book.genre) head.genre = book.genre;
+  if (book.lang) head.lang = book.lang;
+  if (book.trashed) head.trashed = book.trashed;
+  return { ...head, items: book.items.map(entryOf) };
+}
+
+/** Compact for the meta hash, indented by two spaces for the file. */
+export function writeDocument(doc: BookDocument, form: 'compact' | 'file'): string {
+  return form === 'compact' ? JSON.stringify(doc) : JSON.stringify(doc, null, 2);
+}
+
+// Records are values, so a record's hash never changes: each is computed once,
+// and a keystroke rehashes only the item and book it rebuilt.
+const metaHashes = new WeakMap<Book, string>();
+const bodyHashes = new WeakMap<Pick<BookItem, 'body'>, string>();
+
+export function metaHash(book: Book): string {
+  let hash = metaHashes.get(book);
+  if (hash === undefined) metaHashes.set(book, (hash = contentHash(writeDocument(bookDocument(book), 'compact'))));
+  return hash;
+}
+
+export function bodyHash(item: Pick<BookItem, 'body'>): string {
+  let hash = bodyHashes.get(item);
+  if (hash === undefined) bodyHashes.set(item, (hash = contentHash(item.body)));
+  return hash;
+}
+
+function readEntry(value: unknown): DocumentEntry | null {
+  if (!isRecord(value)) return null;
+  const id = text(value.id);
+  if (!id || (value.kind !== 'part' && value.kind !== 'chapter')) return null;
+  const entry: DocumentEntry = { id, kind: value.kind };
+  const level = wholeNumber(value.level);
+  if (level) entry.level = level;
+  const title = text(value.title);
+  if (title !== undefined) entry.title = title;
+  const trashed = wholeNumber(value.trashed);
+  if (trashed) entry.trashed = trashed;
+  return entry;
+}
+
+/**
+ * The document a text holds, or null: a damaged or foreign document is no
+ * document. Members of the wrong type read as absent; malformed entries are skipped.
+ */
+export function readDocument(source: string): BookDocument | null {
+  let value: unknown;
+  try {
+    value = JSON.parse(source);
+  } catch {
+    return null;
+  }
+  if (!isRecord(value) || value.format !== DOCUMENT_FORMAT || !Array.isArray(value.items)) return null;
+  const doc: BookDocument = {
+    format: DOCUMENT_FORMAT,
+    v: 1,
+    id: text(value.id) ?? '',
+    title: text(value.title) ?? '',
+    items: value.items.map(readEntry).filter((e): e is DocumentEntry => e !== null),
+  };
+  const author = text(value.author);
+  if (author !== undefined) doc.author = author;
+  const genre = text(value.genre);
+  if (genre) doc.genre = genre;
+  const lang = text(value.lang);
+  if (lang) doc.lang = lang;
+  const trashed = wholeNumber(value.trashed);
+  if (trashed) doc.trashed = trashed;
+  return doc;
+}

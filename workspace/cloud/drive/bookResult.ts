@@ -1,0 +1,128 @@
+// What one book's step learnt from Drive, and how it lands in the book as it
+// stands when the step ends. Every change is made only when the item it was
+// decided on is unchanged, so typing during a pass is never overwritten.
+import { newItem, pickActive } from '../../model/helpers';
+import { pushVersion, without } from '../../model/records';
+import type { Book, BookItem, MediaRef } from '../../model/types';
+import { bodyHash, metaHash, type BookDocument } from './bookDocument';
+import type { ItemLink } from './chapterRows';
+
+export interface QueuedText {
+  text: string;
+  /** The body hash the decision was made on; a different hash now means the user typed meanwhile. */
+  expected: string;
+  link: ItemLink;
+  copy?: BookItem;
+}
+
+export interface BookResult {
+  folderId: string;
+  /** The book's link named this folder when the step began. */
+  linked: boolean;
+  links: Map<string, ItemLink>;
+  queued: Map<string, QueuedText>;
+  newItems: BookItem[];
+  /** Items whose file was deleted on Drive, with the body hash they had. */
+  removals: Map<string, string>;
+  /** The document file, when it was read (its content null when it was not an accepted document). */
+  document?: { fileId: string; version: string; content: BookDocument | null };
+}
+
+export function emptyResult(folderId: string, linked: boolean): BookResult {
+  return { folderId, linked, links: new Map(), queued: new Map(), newItems: [], removals: new Map() };
+}
+
+export function hasFindings(r: BookResult): boolean {
+  return !r.linked || r.links.size > 0 || r.queued.size > 0 || r.newItems.length > 0 || r.removals.size > 0 || r.document !== undefined;
+}
+
+const isBlank = (text: string) => text.trim() === '';
+const unlinked = (ref: MediaRef | undefined) => (ref?.drive ? without(ref, 'drive') : ref);
+
+function takeText(item: BookItem, queued: QueuedText, now: number): BookItem {
+  const versions = isBlank(item.body) ? item.versions : pushVersion(item, { t: now, body: item.body, label: 'drive' });
+  return { ...item, body: queued.text, updated: now, dirty: true, versions, drive: queued.link };
+}
+
+/** Items in the document's order; chapters it does not name follow in their old order, unnamed parts go. */
+function reorder(items: BookItem[], doc: BookDocument, now: number): BookItem[] {
+  const byId = new Map(items.map((i) => [i.id, i]));
+  const placed = new Set<string>();
+  const out: BookItem[] = [];
+  for (const entry of doc.items) {
+    if (placed.has(entry.id)) continue;
+    const local = byId.get(entry.id);
+    if (local) {
+      let item = without(without(local, 'level'), 'trashed');
+      if (entry.level !== undefined) item = { ...item, level: entry.level };
+      if (entry.trashed !== undefined) item = { ...item, trashed: entry.trashed };
+      if (local.kind === 'part' && entry.title !== undefined) item = { ...item, title: entry.title };
+      out.push(item);
+      placed.add(entry.id);
+    } else if (entry.kind === 'part') {
+      const part: BookItem = { ...newItem('part', entry.title ?? '', '', now), id: entry.id };
+      out.push(entry.trashed !== undefined ? { ...part, trashed: entry.trashed } : part);
+      placed.add(entry.id);
+    }
+  }
+  for (const item of items) if (!placed.has(item.id) && item.kind === 'chapter') out.push(item);
+  return out;
+}
+
+function applyDetails(book: Book, doc: BookDocument): Book {
+  let next: Book = { ...book, metaDirty: true, orderDirty: true };
+  if (doc.title) next.title = doc.title;
+  if (doc.author !== undefined) next.author = doc.author;
+  if (doc.genre) next.genre = doc.genre;
+  if (doc.lang) next.lang = doc.lang;
+  next = without(next, 'trashed');
+  return doc.trashed !== undefined ? { ...next, trashed: doc.trashed } : next;
+}
+
+/** The book with the result applied, and whether the open item's text was replaced or removed. */
+export function applyBookResult(book: Book, r: BookResult, now: number): { book: Book; openReplaced: boolean } {
+  let openReplaced = false;
+  const items: BookItem[] = [];
+  for (const item of book.items) {
+    const queued = r.queued.get(item.id);
+    if (queued && bodyHash(item) === queued.expected) {
+      items.push(takeText(item, queued, now));
+      if (queued.copy) items.push(queued.copy);
+      if (item.id === book.activeId) openReplaced = true;
+      continue;
+    }
+    const removal = r.removals.get(item.id);
+    if (removal !== undefined && bodyHash(item) === removal) {
+      if (item.id === book.activeId) openReplaced = true;
+      continue;
+    }
+    const link = queued ? undefined : r.links.get(item.id);
+    let next = item;
+    if (link) next = { ...next, drive: link };
+    else if (!r.linked) next = without(next, 'drive');
+    if (!r.linked) next = next.audio?.drive ? { ...next, audio: unlinked(next.audio) } : next;
+    items.push(next);
+  }
+  const known = new Set(items.map((i) => i.id));
+  for (const item of r.newItems) if (!known.has(item.id)) items.push(item);
+
+  let next: Book = { ...book, items };
+  if (!r.linked && next.cover?.drive) next = { ...next, cover: unlinked(next.cover) };
+  const applied = r.document?.content ?? undefined;
+  if (applied) next = { ...applyDetails(next, applied), items: reorder(next.items, applied, now) };
+  if (!next.items.some((i) => i.kind === 'chapter' && i.trashed === undefined)) {
+    next = { ...next, items: [...next.items, newItem('chapter', '', '# \n\n', now)] };
+  }
+  next = { ...next, activeId: pickActive(next.items, book.activeId) };
+
+  const old = r.linked ? book.drive : undefined;
+  const drive: NonNullable<Book['drive']> = { folderId: r.folderId };
+  const metaFileId = applied ? r.document!.fileId : old?.metaFileId;
+  const metaVersion = r.document ? r.document.version : old?.metaVersion;
+  if (metaFileId !== undefined) drive.metaFileId = metaFileId;
+  if (metaVersion !== undefined) drive.metaVersion = metaVersion;
+  const hash = applied ? metaHash(next) : old?.metaHash;
+  if (hash !== undefined) drive.metaHash = hash;
+  next.drive = drive;
+  return { book: next, openReplaced };
+}

@@ -1,0 +1,133 @@
+// One pass of the Drive mirror over the current owner's library: Drive's trash,
+// the root folder, the book folders, books found on Drive, then each book.
+// Every step that writes is preceded by the owner check, so a sign-in or
+// sign-out during a pass never lets one owner's results into another's library.
+import type { MediaStore } from '../../model/media';
+import type { WorkspaceStore } from '../../model/store';
+import type { Book } from '../../model/types';
+import { FOLDER_TYPE, type DriveApi, type DriveFile } from './driveApi';
+import { DriveError, DriveFailure } from './driveFailure';
+import { quoted, type PassContext } from './passContext';
+import { hasDriveChanges } from './driveChanges';
+import { syncBookWithDrive } from './syncBook';
+
+export const ROOT_FOLDER_NAME = 'Tomewright';
+
+export interface ChangeMark {
+  /** The change-list page token taken before the pass's listings. */
+  token: string;
+  /** Drive versions of this device's own writes since then: echoes, not changes made elsewhere. */
+  own: Map<string, string>;
+}
+
+/** The client, noting the Drive version of every write it makes. */
+function noteWrites(api: DriveApi, own: Map<string, string>): DriveApi {
+  const note = <T extends { id: string; version: string }>(stamp: T) => (own.set(stamp.id, stamp.version), stamp);
+  return {
+    ...api,
+    createFolder: (...args) => api.createFolder(...args).then(note),
+    patch: (...args) => api.patch(...args).then(note),
+    uploadMultipart: (...args) => api.uploadMultipart(...args).then(note),
+    uploadResumable: (...args) => api.uploadResumable(...args).then(note),
+  };
+}
+
+export interface PassDeps {
+  store: WorkspaceStore;
+  media: MediaStore;
+  api: DriveApi;
+  /** A token got silently, before any request. */
+  token(): Promise<string>;
+  /** Raised at the start of every owner switch. */
+  generation(): number;
+  /** False once the writer disconnected Drive: the pass stops writing. */
+  connected(): boolean;
+  /**
+   * Where Drive's change list stood after the last completed pass, by root tag.
+   * With it a pass in which nothing changed on either side costs a single
+   * request; without it every pass lists the folders.
+   */
+  changeMarks?: Map<string, ChangeMark>;
+  now(): number;
+}
+
+/** Each owner keeps a root folder of its own, so an account's books never mix with the guest's. */
+export function rootTag(owner: string | null): string {
+  return owner === null ? '1' : `acct:${owner}`;
+}
+
+const rootQuery = (tag: string) => `mimeType='${FOLDER_TYPE}' and trashed=false and appProperties has { key='twRoot' and value=${quoted(tag)} }`;
+
+function learntBook(folder: DriveFile, now: number): Book {
+  return { id: folder.appProperties.twBook, title: folder.name, author: '', created: now, items: [], activeId: '', drive: { folderId: folder.id } };
+}
+
+export async function runDrivePass(deps: PassDeps): Promise<void> {
+  const { store } = deps;
+  const own = new Map<string, string>();
+  const api = deps.changeMarks ? noteWrites(deps.api, own) : deps.api;
+  const owner = store.getState().owner;
+  const generation = deps.generation();
+  const check = () => {
+    if (deps.generation() !== generation || store.getState().owner !== owner || !deps.connected()) throw new DriveFailure('library_changed');
+  };
+  const ctx: PassContext = { store, media: deps.media, api, now: deps.now, accountMode: owner !== null, check };
+
+  await deps.token();
+  const tag = rootTag(owner);
+
+  // Drive's change list says whether anything changed there since the last completed pass.
+  let startToken: string | undefined;
+  if (deps.changeMarks) {
+    const mark = deps.changeMarks.get(tag);
+    const news = mark && !hasDriveChanges(store.getState()) ? await api.changesSince(mark.token, (id, v) => v !== undefined && mark.own.get(id) === v) : null;
+    if (news && !news.changed) {
+      check();
+      deps.changeMarks.set(tag, { token: news.next, own: new Map() });
+      return;
+    }
+    // Taken before the listings, so whatever changes during them shows next time.
+    startToken = news?.next ?? (await api.startPageToken());
+  }
+
+  for (const id of store.getState().driveTrash) {
+    try {
+      await api.patch(id, { trashed: true });
+    } catch (error) {
+      if (!(error instanceof DriveError && error.status === 404)) throw error;
+    }
+    check();
+    store.patch((s) => {
+      const at = s.driveTrash.indexOf(id);
+      return at < 0 ? {} : { driveTrash: [...s.driveTrash.slice(0, at), ...s.driveTrash.slice(at + 1)] };
+    });
+  }
+
+  const root = (await api.list(rootQuery(tag)))[0] ?? (await api.createFolder(ROOT_FOLDER_NAME, null, { twRoot: tag }));
+  check();
+
+  const folders = await api.list(`${quoted(root.id)} in parents and mimeType='${FOLDER_TYPE}' and trashed=false`);
+
+  if (!ctx.accountMode) {
+    check();
+    const known = new Set(store.getState().books.map((b) => b.id));
+    const learnt: Book[] = [];
+    for (const folder of folders) {
+      const id = folder.appProperties.twBook;
+      if (!id || known.has(id)) continue;
+      known.add(id);
+      learnt.push(learntBook(folder, deps.now()));
+    }
+    if (learnt.length) store.patch((s) => ({ books: [...s.books, ...learnt.filter((b) => !s.books.some((o) => o.id === b.id))] }));
+  }
+  check();
+
+  for (const book of store.getState().books) {
+    check();
+    await syncBookWithDrive(ctx, book.id, root.id, folders);
+  }
+  if (startToken !== undefined) {
+    check();
+    deps.changeMarks!.set(tag, { token: startToken, own });
+  }
+}
