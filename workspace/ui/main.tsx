@@ -4,6 +4,7 @@ import '../../web/styles/base.css';
 import '../../web/styles/themes.css';
 import { createRoot } from 'react-dom/client';
 import { workspaceStore } from '../model/workspace';
+import { startAccountSync } from '../cloud/accountSync';
 import { loadCatalogue } from '../i18n/translate';
 import { installFullScreenTracking } from './root/fullScreen';
 import { installReloadGuard } from './root/reloadGuard';
@@ -45,6 +46,7 @@ async function start(): Promise<void> {
   installFullScreenTracking(document, viewState);
 
   createRoot(document.getElementById('root')!).render(<RootView />);
+  startAccountSync();
 }
 
 void start();

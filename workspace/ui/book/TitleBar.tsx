@@ -1,14 +1,13 @@
 // The title bar: back to the library with the book and chapter names, then the
 // sidebar, account, full-screen, formatting and panel switches.
-import { ArrowLeft, CloudOff, Library, Maximize, PanelRight, Type } from 'lucide-react';
+import { ArrowLeft, Library, Maximize, PanelRight, Type } from 'lucide-react';
 import { useStore } from 'zustand';
 import { memo } from 'react';
 import { workspaceStore } from '../../model/workspace';
-import { bookWorkspaceTexts } from '../i18n/screens/bookWorkspace';
-import { screenTexts, translate, type TextKey } from '../../i18n/translate';
+import { translate, type TextKey } from '../../i18n/translate';
 import { toggleFullScreen } from '../root/fullScreen';
 import { viewState } from '../root/viewState';
-import { showToast } from './toast';
+import { AccountButton } from '../account/AccountButton';
 
 /** Keeps a shortcut in its own left-to-right island inside right-to-left text. */
 export const shortcut = (keys: string) => `\u2066(${keys})\u2069`;
@@ -42,9 +41,7 @@ export const TitleBar = memo(function TitleBar({ lang, bookTitle, itemName }: { 
       >
         <Library size={17} aria-hidden />
       </button>
-      <button type="button" className="bar-button" title={t('account')} aria-label={t('account')} onClick={() => showToast(screenTexts(lang, bookWorkspaceTexts).accountSoon)}>
-        <CloudOff size={17} aria-hidden />
-      </button>
+      <AccountButton lang={lang} className="bar-button" size={17} />
       <button type="button" className="bar-button" title={t('fullscreen')} aria-label={t('fullscreen')} onClick={toggleFullScreen}>
         <Maximize size={17} aria-hidden />
       </button>

@@ -3,6 +3,7 @@
 import { memo, useDeferredValue, useEffect, useSyncExternalStore } from 'react';
 import { workspaceStore, writerLock } from '../../model/workspace';
 import type { WorkspaceState } from '../../model/types';
+import { AccountLayer } from '../account/AccountDialog';
 import { BookWorkspace } from '../book/BookWorkspace';
 import { LibraryView } from '../library/LibraryView';
 import { useTextsVersion, useWorkspace } from '../useWorkspace';
@@ -49,6 +50,15 @@ export function RootView() {
   useEffect(startOnce, []);
 
   if (writer === 'elsewhere' || writer === 'taken') return <WriterElsewhere lang={lang} lock={writerLock} status={writer} />;
+  return (
+    <>
+      <ChosenView lang={lang} view={view} />
+      <AccountLayer lang={lang} />
+    </>
+  );
+}
+
+function ChosenView({ lang, view }: { lang: string; view: string }) {
   if (view === 'loading') return <div className="loading-view">…</div>;
   if (view === 'library') return <LibraryView lang={lang} />;
   const [, bookId, itemId] = view.split(':');
