@@ -32,7 +32,7 @@ typecheck: setup
 test-unit: setup
 	@npx vitest run
 
-test-e2e: web
+test-e2e: web server-build
 	@npx vitest run --config e2e/vitest.config.ts
 
 test: setup

@@ -1,6 +1,6 @@
 // The account dialog: sign-in ways, the account card with the sync's status,
-import '../../../web/styles/account.css';
 // the recovery code shown once, and the place of the Google Drive card.
+import '../../../web/styles/account.css';
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { X } from 'lucide-react';
 import { useStore } from 'zustand';
