@@ -249,6 +249,29 @@ describe('two devices of one account', () => {
     await expect.poll(() => texts(a), WAIT).toContain('Except on Sundays.');
   });
 
+  it('a chapter deleted forever on one device leaves the other', async () => {
+    await bookWith(a, 'Pruning', ['Keeps.']);
+    await openBookNamed(a, 'Pruning');
+    if ((await a.getByRole('button', { name: 'Sidebar', pressed: false }).count()) > 0) await a.getByRole('button', { name: 'Sidebar' }).click();
+    await a.getByRole('button', { name: 'Add', exact: true }).click();
+    await a.getByRole('button', { name: 'Add chapter' }).click();
+    await editor(a).click();
+    await a.keyboard.press('Control+End');
+    await a.keyboard.type('Doomed words.');
+    await stored(a, 'Pruning', 'Doomed words.');
+    await synced(a, 'Pruning');
+    await expect.poll(() => texts(b), WAIT).toContain('Doomed words.');
+
+    const row = a.locator('.outline-row', { has: a.locator('.row-name', { hasText: 'New chapter' }) });
+    await row.hover();
+    await row.getByRole('button', { name: 'Delete' }).click();
+    await a.locator('.trash-head').click();
+    await a.locator('.trash-item').getByRole('button', { name: 'Delete forever' }).click();
+    await synced(a, 'Pruning');
+    await expect.poll(() => texts(b), WAIT).not.toContain('Doomed words.');
+    expect(await texts(b)).toContain('Keeps.');
+  });
+
   it('edits of different paragraphs made on both devices between passes are merged, with no conflict', async () => {
     await bookWith(a, 'Merging', ['The harbour was quiet.', 'Gulls argued overhead.', 'Night came early.']);
     await openBookNamed(b, 'Merging');
