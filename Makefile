@@ -38,7 +38,7 @@ test-e2e: web server-build
 test: setup
 	@$(MAKE) --no-print-directory typecheck test-unit test-e2e shell-test desktop-test server-test
 
-bench: web shell-build
+bench: web shell-build server-build
 	@node bench/run.mjs
 	@$(MAKE) --no-print-directory shell-bench
 	@$(MAKE) --no-print-directory server-bench

@@ -14,6 +14,7 @@ export const inDesktop = bridge !== undefined;
 
 const passes = createPassRunner({
   store: workspaceStore,
+  patch: (change) => serverSync.quietly(() => workspaceStore.patch(change)),
   api: api.request,
   ownerGeneration,
   now: Date.now,

@@ -47,7 +47,25 @@ function fromService(service: ServiceItem, local: BookItem | undefined, now: num
   return item;
 }
 
+/** An answer that changes nothing: nothing was sent or came back, and the cursor stays. */
+function isEmpty(book: Book, sent: SentRecord, answer: ExchangeAnswer): boolean {
+  return (
+    sent.request.items.length === 0 &&
+    !sent.request.meta &&
+    !sent.request.order &&
+    answer.items.length === 0 &&
+    answer.accepted.size === 0 &&
+    answer.metadataConflicts.size === 0 &&
+    !answer.meta &&
+    !answer.order &&
+    book.remote === true &&
+    book.cursor === answer.cursor
+  );
+}
+
 export function applyExchange(book: Book, sent: SentRecord, answer: ExchangeAnswer, now: number): AppliedExchange {
+  // A pass over an unchanged library leaves every record as it was, so nothing redraws or is written.
+  if (isEmpty(book, sent, answer)) return { book, openReplaced: false };
   const returned = new Map(answer.items.map((i) => [i.id, i]));
 
   // Accepted: the new number, and dirty again when typed on meanwhile.

@@ -20,6 +20,8 @@ export class PassStopped extends Error {
 
 export interface PassPorts {
   store: WorkspaceStore;
+  /** Every change the pass makes to the store goes through here (the store's `patch`). */
+  patch: WorkspaceStore['patch'];
   api: ApiRequest;
   ownerGeneration(): number;
   now(): number;
@@ -30,7 +32,7 @@ export interface PassPorts {
 const bookPath = (id: string) => `/books/${encodeURIComponent(id)}`;
 
 export function createPassRunner(ports: PassPorts) {
-  const { store, api } = ports;
+  const { store, api, patch } = ports;
 
   /** A check that the owner and account a call was made for are still the store's. */
   function watch(): () => void {
@@ -58,7 +60,7 @@ export function createPassRunner(ports: PassPorts) {
   async function deleteBooks(check: () => void): Promise<void> {
     for (const id of store.getState().deletedBooks) {
       const answer = await call(check, bookPath(id), 'DELETE');
-      if (answer.status === 200) store.patch((s) => ({ deletedBooks: s.deletedBooks.filter((d) => d !== id) }));
+      if (answer.status === 200) patch((s) => ({ deletedBooks: s.deletedBooks.filter((d) => d !== id) }));
     }
   }
 
@@ -74,7 +76,7 @@ export function createPassRunner(ports: PassPorts) {
       .map((b) => ({ id: b.id, title: b.title, author: b.author, created, items: [], activeId: '', remote: true, cursor: 0 }));
     // The same id twice in a listing must not make two books.
     const unique = [...new Map(fresh.map((b) => [b.id, b])).values()];
-    if (unique.length) store.patch((s) => ({ books: [...s.books, ...unique.filter((b) => !s.books.some((o) => o.id === b.id))] }));
+    if (unique.length) patch((s) => ({ books: [...s.books, ...unique.filter((b) => !s.books.some((o) => o.id === b.id))] }));
   }
 
   /** One book's exchange; a 410 leaves the book as it is. */
@@ -95,18 +97,17 @@ export function createPassRunner(ports: PassPorts) {
     if (answer.status === 410) return;
     const parsed = answer.status === 200 ? parseExchangeAnswer(answer.data) : null;
     if (!parsed) throw new PassStopped('sync');
-    const now = ports.now();
-    let openReplaced = false;
-    store.patch((s) => {
-      const current = s.books.find((b) => b.id === id);
-      if (!current) return {};
-      const applied = applyExchange(current, sent, parsed, now);
-      openReplaced = applied.openReplaced && s.activeBookId === id;
-      return {
-        books: replaceBook(s.books, id, () => applied.book),
-        ...(openReplaced ? { remoteTick: s.remoteTick + 1 } : {}),
-      };
-    });
+    // Read and written in one turn of the event loop: the book as it is at this moment.
+    const state = store.getState();
+    const current = state.books.find((b) => b.id === id);
+    if (!current) return;
+    const applied = applyExchange(current, sent, parsed, ports.now());
+    if (applied.book === current) return;
+    const openReplaced = applied.openReplaced && state.activeBookId === id;
+    patch((s) => ({
+      books: replaceBook(s.books, id, () => applied.book),
+      ...(openReplaced ? { remoteTick: s.remoteTick + 1 } : {}),
+    }));
   }
 
   /** Runs a whole pass; throws PassStopped when it ends early. */

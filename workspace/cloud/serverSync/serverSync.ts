@@ -20,6 +20,8 @@ export interface ServerSync {
   run(): Promise<void>;
   /** Installs the triggers; returns their removal. */
   start(): () => void;
+  /** Runs a pass's own change of the store, which asks for no further pass. */
+  quietly(change: () => void): void;
   readonly running: boolean;
 }
 
@@ -46,6 +48,7 @@ export function createServerSync(deps: ServerSyncDeps): ServerSync {
   let timer: unknown = null;
   let running = false;
   let rerun = false;
+  let own = false;
 
   const setStatus = (status: WorkspaceState['sync']['status'], last = store.getState().sync.last) =>
     store.setState({ sync: { status, last } });
@@ -89,7 +92,7 @@ export function createServerSync(deps: ServerSyncDeps): ServerSync {
 
   function start(): () => void {
     const unsubscribe = store.subscribe((next, prev) => {
-      if (next.books !== prev.books && next.account && next.ready && hasServerChanges(next)) schedule(CHANGE_DELAY);
+      if (!own && next.books !== prev.books && next.account && next.ready && hasServerChanges(next)) schedule(CHANGE_DELAY);
     });
     const wake = () => {
       if (store.getState().account) schedule(WAKE_DELAY);
@@ -106,10 +109,20 @@ export function createServerSync(deps: ServerSyncDeps): ServerSync {
     };
   }
 
+  function quietly(change: () => void): void {
+    own = true;
+    try {
+      change();
+    } finally {
+      own = false;
+    }
+  }
+
   return {
     schedule,
     run,
     start,
+    quietly,
     get running() {
       return running;
     },
