@@ -1,6 +1,9 @@
 // Accounts and library sync through the real account service: two browser
 // contexts are two devices of one account, signed in with Chromium's virtual
 // authenticator and the recovery code.
+import { createHash, randomBytes } from 'node:crypto';
+import { createServer } from 'node:http';
+import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { launchChromium } from '../scripts/chromium.mjs';
@@ -421,6 +424,53 @@ describe('two devices of one account', () => {
     await dialog(a).getByRole('button', { name: 'Sign in with passkey' }).click();
     await expect.poll(() => accountButton(a).getAttribute('data-signed-in'), WAIT).toBe('true');
     await expect.poll(() => a.locator('.book-title').allTextContents(), WAIT).toContain('Merging');
+  });
+
+  it('the desktop approval: the signed-in page approves, the loopback listener gets the code, and its token reads the library', async () => {
+    // The desktop program's half, played here: a one-shot listener on 127.0.0.1 and a PKCE pair.
+    const verifier = randomBytes(48).toString('base64url');
+    const challenge = createHash('sha256').update(verifier).digest('base64url');
+    const state = randomBytes(16).toString('base64url');
+    let got: URLSearchParams | null = null;
+    const listener = createServer((req, res) => {
+      const query = new URL(req.url ?? '/', 'http://127.0.0.1').searchParams;
+      // The browser may ask for other things too (an icon); only the redirect carries a code.
+      if (query.has('code')) got = query;
+      res.end('Tomewright desktop is signed in. You can close this tab.');
+    });
+    await new Promise<void>((done) => listener.listen(0, '127.0.0.1', done));
+    const port = (listener.address() as AddressInfo).port;
+    try {
+      const page = await a.context().newPage();
+      await page.goto(`${service.origin}/?desktop=${port}&state=${state}&challenge=${challenge}`);
+      const approval = page.getByRole('dialog', { name: 'Desktop app' });
+      await approval.getByText('The Tomewright desktop app wants to sign in with this account.').waitFor();
+      await approval.getByRole('button', { name: 'Approve' }).click();
+      await until(async () => got !== null, 'the loopback redirect');
+      expect(got!.get('state')).toBe(state);
+      const answer = await fetch(`${service.origin}/api/auth/desktop/token`, {
+        method: 'POST',
+        headers: { 'content-type': 'application/json; charset=utf-8' },
+        body: JSON.stringify({ code: got!.get('code'), verifier }),
+      });
+      const { token } = (await answer.json()) as { token: string };
+      // The token speaks for the same account as the page: the same user, the same library.
+      const asDesktop = (path: string) => fetch(`${service.origin}/api${path}`, { headers: { authorization: `Bearer ${token}`, origin: 'tomewright://app' } }).then((r) => r.json());
+      const asPage = (path: string) => a.evaluate((p) => fetch(`/api${p}`).then((r) => r.json()), path);
+      expect(((await asDesktop('/me')) as { user: { id: string } }).user.id).toBe(await accountId(a));
+      expect(await asDesktop('/books')).toEqual(await asPage('/books'));
+      await page.close();
+    } finally {
+      listener.close();
+    }
+
+    // A request out of shape shows no approval at all.
+    const page = await a.context().newPage();
+    await page.goto(`${service.origin}/?desktop=80&state=${state}&challenge=${challenge}`);
+    // The first screen drawn (this tab waits for the library another holds) would carry a valid request's dialog.
+    await page.locator('#root > *').first().waitFor();
+    expect(await page.getByRole('dialog', { name: 'Desktop app' }).count()).toBe(0);
+    await page.close();
   });
 
   it('typing during passes survives them, and a reload right after typing still reaches the other device', async () => {

@@ -1,7 +1,9 @@
 // The approval the web edition shows when the desktop program sent the writer
 // here to sign it in: the signed-in writer approves, and the browser goes back
 // to the desktop's loopback listener with a one-time code.
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
+import type { Account } from '../../model/types';
+import { accountOf } from '../../cloud/account/accountClient';
 import { api } from '../../cloud/accountSync';
 import { desktopCode, loopbackAddress, parseDesktopRequest, type DesktopRequest } from '../../cloud/account/desktopRequest';
 import { screenTexts, translate } from '../../i18n/translate';
@@ -24,10 +26,24 @@ function request(): DesktopRequest | null {
 
 export function DesktopApproval({ lang }: { lang: string }) {
   const texts = screenTexts(lang, desktopApprovalTexts);
-  const account = useWorkspace((s) => s.account);
+  const stored = useWorkspace((s) => s.account);
   const [stage, setStage] = useState<'ask' | 'failed' | 'done' | 'gone'>('ask');
   const [busy, setBusy] = useState(false);
+  // Asked of the service directly: in a tab that waits for the library, the store never learns the account.
+  const [fromService, setFromService] = useState<Account | null>(null);
   const asked = request();
+  useEffect(() => {
+    if (!asked || stored) return;
+    let live = true;
+    api.request('/me').then(
+      (answer) => live && setFromService(accountOf(answer.data)),
+      () => undefined,
+    );
+    return () => {
+      live = false;
+    };
+  }, [stored?.id]);
+  const account = stored ?? fromService;
   if (!asked || stage === 'gone') return null;
 
   const cancel = () => {

@@ -4,6 +4,7 @@ import { memo, useDeferredValue, useEffect, useSyncExternalStore } from 'react';
 import { workspaceStore, writerLock } from '../../model/workspace';
 import type { WorkspaceState } from '../../model/types';
 import { AccountLayer } from '../account/AccountDialog';
+import { DesktopApproval } from '../account/DesktopApproval';
 import { BookWorkspace } from '../book/BookWorkspace';
 import { LibraryView } from '../library/LibraryView';
 import { useTextsVersion, useWorkspace } from '../useWorkspace';
@@ -49,7 +50,14 @@ export function RootView() {
   const writer = useSyncExternalStore(writerLock.subscribe, writerLock.status);
   useEffect(startOnce, []);
 
-  if (writer === 'elsewhere' || writer === 'taken') return <WriterElsewhere lang={lang} lock={writerLock} status={writer} />;
+  // A desktop sign-in may arrive in a second tab while another holds the library.
+  if (writer === 'elsewhere' || writer === 'taken')
+    return (
+      <>
+        <WriterElsewhere lang={lang} lock={writerLock} status={writer} />
+        <DesktopApproval lang={lang} />
+      </>
+    );
   return (
     <>
       <ChosenView lang={lang} view={view} />
