@@ -18,7 +18,6 @@ const passes = createPassRunner({
   api: api.request,
   ownerGeneration,
   now: Date.now,
-  breathe: () => new Promise((done) => setTimeout(done, 0)),
 });
 
 export const serverSync = createServerSync({

@@ -25,8 +25,6 @@ export interface PassPorts {
   api: ApiRequest;
   ownerGeneration(): number;
   now(): number;
-  /** Gives the event loop a turn between books, so typing is never held up by a long pass. */
-  breathe(): Promise<void>;
 }
 
 const bookPath = (id: string) => `/books/${encodeURIComponent(id)}`;
@@ -71,12 +69,14 @@ export function createPassRunner(ports: PassPorts) {
     const state = store.getState();
     const known = new Set([...state.books.map((b) => b.id), ...state.deletedBooks]);
     const created = ports.now();
-    const fresh: Book[] = listed
-      .filter((b) => !known.has(b.id))
-      .map((b) => ({ id: b.id, title: b.title, author: b.author, created, items: [], activeId: '', remote: true, cursor: 0 }));
-    // The same id twice in a listing must not make two books.
-    const unique = [...new Map(fresh.map((b) => [b.id, b])).values()];
-    if (unique.length) patch((s) => ({ books: [...s.books, ...unique.filter((b) => !s.books.some((o) => o.id === b.id))] }));
+    const fresh: Book[] = [];
+    for (const b of listed) {
+      // The same id twice in a listing must not make two books.
+      if (known.has(b.id)) continue;
+      known.add(b.id);
+      fresh.push({ id: b.id, title: b.title, author: b.author, created, items: [], activeId: '', remote: true, cursor: 0 });
+    }
+    if (fresh.length) patch((s) => ({ books: [...s.books, ...fresh] }));
   }
 
   /** One book's exchange; a 410 leaves the book as it is. */
@@ -117,8 +117,8 @@ export function createPassRunner(ports: PassPorts) {
     await listBooks(check);
     for (const book of store.getState().books.map((b) => b.id)) {
       check();
+      // Each exchange waits on the network, so typing gets the event loop between books.
       await syncBook(book);
-      await ports.breathe();
     }
     check();
   }
