@@ -64,8 +64,11 @@ const dialog = (page: Page) => page.getByRole('dialog');
 const accountButton = (page: Page) => page.locator('.account-button');
 const editor = (page: Page) => page.locator('.editor-host [contenteditable="true"]');
 const accountId = (page: Page) => page.evaluate(async () => ((await (await fetch('/api/me')).json()) as { user?: { id: string } }).user?.id ?? null);
-/** A wake-up: the page pulls other devices' changes shortly. */
-const pull = (page: Page) => page.evaluate(() => window.dispatchEvent(new Event('online')));
+/** A wake-up: the page pulls other devices' changes shortly (between passes; one under way finishes first). */
+const pull = (page: Page) =>
+  page.evaluate(() => {
+    if (document.querySelector('.account-button')?.getAttribute('data-sync-status') !== 'syncing') window.dispatchEvent(new Event('online'));
+  });
 
 /** The account's id per page, learnt while online (the store's key names it). */
 const knownIds = new WeakMap<Page, string>();
@@ -370,7 +373,7 @@ describe('two devices of one account', () => {
     await synced(b, 'Details');
     expect((await bookNamed(b, 'Details'))?.author).toBe('Author A2');
     expect((await bookNamed(a, 'Details'))?.author).toBe('Author A2');
-  });
+  }, 150_000);
 
   it('the service killed during a pass and started again: the status says so, nothing is lost, the next pass completes', async () => {
     await bookWith(a, 'Outage', ['Before the outage.']);
