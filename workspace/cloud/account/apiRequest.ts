@@ -44,15 +44,18 @@ export function createApiClient(env: ApiEnv): ApiClient {
   }
 
   async function request(path: string, method?: string, body?: unknown): Promise<ApiAnswer> {
+    const verb = method ?? (body === undefined ? 'GET' : 'POST');
     const headers: Record<string, string> = {};
-    if (body !== undefined) headers['content-type'] = 'application/json';
+    // Every call that changes something says JSON, body or not: the service
+    // refuses cookie-carrying changes without it (a form on another site cannot send it).
+    if (body !== undefined || verb !== 'GET') headers['content-type'] = 'application/json';
     if (bridge) {
       const t = await desktopToken(bridge);
       if (t === null) return { status: 401, data: {} };
       headers.authorization = `Bearer ${t}`;
     }
     const response = await env.fetch(serviceBase(bridge) + path, {
-      method: method ?? (body === undefined ? 'GET' : 'POST'),
+      method: verb,
       headers,
       body: body === undefined ? undefined : JSON.stringify(body),
       credentials: bridge ? 'omit' : 'same-origin',
