@@ -36,10 +36,10 @@ function launch(db: string, listen: string, extra: string[]): Promise<{ child: C
   });
 }
 
-export async function startAccountService(extra: string[] = []): Promise<AccountService> {
+export async function startAccountService(extra: string[] = [], listen = '127.0.0.1:0'): Promise<AccountService> {
   const dir = mkdtempSync(join(tmpdir(), 'tw-account-'));
   const db = join(dir, 'account.db');
-  let { child, origin } = await launch(db, '127.0.0.1:0', extra);
+  let { child, origin } = await launch(db, listen, extra);
   const port = new URL(origin).port;
   const ended = (c: ChildProcess) => new Promise<void>((done) => (c.exitCode !== null || c.signalCode !== null ? done() : c.once('exit', () => done())));
   return {
