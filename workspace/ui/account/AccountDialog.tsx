@@ -78,14 +78,18 @@ export function AccountDialog({ lang }: { lang: string }) {
     setView('code');
   };
 
-  /** Runs one sign-in action with the busy flag set and the message rules for its failure. */
-  async function act(work: () => Promise<void>): Promise<void> {
+  /**
+   * Runs one sign-in action with the busy flag set and the message rules for its
+   * failure. The desktop's browser sign-in uses no passkey here, so its failure
+   * never blames the window's missing passkey support.
+   */
+  async function act(work: () => Promise<void>, usesPasskeys = true): Promise<void> {
     setBusy(true);
     setMessage('');
     try {
       await work();
     } catch (error) {
-      const key = actionFailure(error, passkeysAvailable());
+      const key = actionFailure(error, !usesPasskeys || passkeysAvailable());
       setMessage(key ? t(key) : '');
     } finally {
       setBusy(false);
@@ -255,7 +259,7 @@ export function AccountDialog({ lang }: { lang: string }) {
               } finally {
                 setMessage('');
               }
-            })
+            }, false)
           }
         >
           {t('signIn')}
