@@ -1,7 +1,7 @@
 # Tomewright — the two commands: `make run` and `make test`.
 SHELL := /bin/bash
 .DEFAULT_GOAL := run
-.PHONY: setup web run test test-unit test-e2e typecheck bench serve clean
+.PHONY: setup web run test test-unit test-e2e desktop-sign-in-test typecheck bench serve clean
 
 setup:
 	@scripts/setup.sh
@@ -32,13 +32,21 @@ typecheck: setup
 test-unit: setup
 	@npx vitest run
 
-test-e2e: web
+test-e2e: web server-build
 	@npx vitest run --config e2e/vitest.config.ts
 
-test: setup
-	@$(MAKE) --no-print-directory typecheck test-unit test-e2e shell-test desktop-test server-test
+# The desktop program built for a local account service on the port the test
+# gives it, signed in through the browser against the real service.
+DESKTOP_SIGN_IN_BUILD := build/shell-sync
+desktop-sign-in-test: web server-build
+	@cmake -S shell -B $(DESKTOP_SIGN_IN_BUILD) -DCMAKE_BUILD_TYPE=Release -DTOMEWRIGHT_ACCOUNT_SERVICE_ORIGIN=http://localhost:48791 >/dev/null
+	@cmake --build $(DESKTOP_SIGN_IN_BUILD) -j$(SHELL_JOBS) --target tomewright-test-shell
+	@npx vitest run --config e2e/desktop.vitest.config.ts
 
-bench: web shell-build
+test: setup
+	@$(MAKE) --no-print-directory typecheck test-unit test-e2e shell-test desktop-test server-test desktop-sign-in-test
+
+bench: web shell-build server-build
 	@node bench/run.mjs
 	@$(MAKE) --no-print-directory shell-bench
 	@$(MAKE) --no-print-directory server-bench

@@ -95,7 +95,7 @@ describe('the Drive mirror between two devices', () => {
     await typeAtEnd(a, ' Alpha words.');
     await backToLibrary(a);
     await connect(a);
-    await expect.poll(() => a.locator('.library-header [data-signed-in]').getAttribute('data-signed-in')).toBe('true');
+    await expect.poll(() => a.locator('.library-header [data-connected]').getAttribute('data-connected')).toBe('true');
 
     let made: Book | undefined;
     await syncUntil(a, async () => {

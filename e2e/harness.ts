@@ -23,11 +23,16 @@ export interface App {
  * so the page carries it over at its next load.
  */
 export function guestRecord<T>(page: Page, replace?: T): Promise<T | undefined> {
+  return ownerRecord(page, 'guest', replace);
+}
+
+/** The same for any owner: "guest" or an account's id. */
+export function ownerRecord<T>(page: Page, owner: string, replace?: T): Promise<T | undefined> {
   return page.evaluate(
-    ([value]) =>
+    ([value, who]) =>
       new Promise<T | undefined>((done, fail) => {
-        const head = 'tomewright:platform:v2:guest';
-        const legacy = 'tomewright:platform:v1:guest';
+        const head = `tomewright:platform:v2:${who}`;
+        const legacy = `tomewright:platform:v1:${who}`;
         const open = indexedDB.open('keyval-store');
         open.onerror = () => fail(open.error);
         open.onsuccess = () => {
@@ -39,7 +44,7 @@ export function guestRecord<T>(page: Page, replace?: T): Promise<T | undefined> 
             if (value !== undefined) {
               store.delete(range);
               store.put(value, legacy);
-              localStorage.removeItem('tomewright:journal:guest');
+              localStorage.removeItem(`tomewright:journal:${who}`);
             }
             const keys = store.getAllKeys(range);
             const values = store.getAll(range);
@@ -66,7 +71,7 @@ export function guestRecord<T>(page: Page, replace?: T): Promise<T | undefined> 
           }
         };
       }),
-    [replace] as const,
+    [replace, owner] as const,
   );
 }
 

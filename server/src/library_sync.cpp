@@ -4,6 +4,8 @@
 #include <unordered_map>
 
 #include "api_error.h"
+#include "item_merge.h"
+#include "kept_bodies.h"
 
 namespace tw {
 namespace {
@@ -60,6 +62,8 @@ void store_item(Transaction& tx, const std::string& account_id, const std::strin
     tx.execute("INSERT INTO items (account_id, book_id, id, kind, title, body, seq, deleted) "
                "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
                params);
+  if (item.deleted) forget_bodies(tx, account_id, book_id, item.id);
+  else keep_body(tx, account_id, book_id, item.id, seq, KeptBody{item.title, item.body});
 }
 
 bool same_content(const SentItem& sent, const StoredItem& stored) {
@@ -133,6 +137,13 @@ json sync_book(Transaction& tx, const std::string& account_id, const std::string
                (stored->deleted && !item.deleted)) {
       store_item(tx, account_id, book_id, item, ++seq, stored.has_value());
       accepted[item.id] = seq;
+    } else if (auto merged = merge_sent_item(tx, account_id, book_id, item,
+                                             ServiceItem{stored->kind, stored->title, stored->body, stored->deleted})) {
+      // Both devices changed different lines since the sent base: the merged
+      // text is taken and goes back in `items`, so the sender takes it too.
+      store_item(tx, account_id, book_id, *merged, ++seq, true);
+      accepted[item.id] = seq;
+      continue;
     } else {
       conflicts.push_back(json{{"id", item.id}});
       conflicting.emplace_back(item.id, *stored);
@@ -183,6 +194,7 @@ json list_books(Transaction& tx, const std::string& account_id) {
 void delete_book(Transaction& tx, const std::string& account_id, const std::string& book_id) {
   lock_account(tx, account_id);
   tx.execute("DELETE FROM items WHERE account_id = $1 AND book_id = $2", {account_id, book_id});
+  forget_bodies(tx, account_id, book_id);
   // Deleting twice, or a book the service never saw, ends in the same state.
   if (tx.execute("UPDATE books SET deleted = 1, title = '', author = '', genre = NULL, lang = NULL, item_order = NULL "
                  "WHERE account_id = $1 AND id = $2",

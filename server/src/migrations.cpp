@@ -98,6 +98,22 @@ const std::vector<Migration> migrations = {
          " FOREIGN KEY (account_id, book_id) REFERENCES books(account_id, id) ON DELETE CASCADE)",
          "CREATE INDEX items_by_change ON items(account_id, book_id, seq)",
      }},
+    {2,
+     {
+         // Earlier texts of items, for merging edits made on an older base.
+         "CREATE TABLE item_bodies ("
+         " account_id TEXT NOT NULL,"
+         " book_id TEXT NOT NULL,"
+         " item_id TEXT NOT NULL,"
+         " seq BIGINT NOT NULL,"
+         " title TEXT NOT NULL,"
+         " body TEXT NOT NULL,"
+         " PRIMARY KEY (account_id, book_id, item_id, seq),"
+         " FOREIGN KEY (account_id, book_id) REFERENCES books(account_id, id) ON DELETE CASCADE)",
+         // Texts accepted before this version are the bases devices hold now.
+         "INSERT INTO item_bodies (account_id, book_id, item_id, seq, title, body) "
+         "SELECT account_id, book_id, id, seq, title, body FROM items WHERE deleted = 0",
+     }},
 };
 
 }  // namespace

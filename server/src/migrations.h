@@ -7,4 +7,7 @@ namespace tw {
 // transaction; returns the version reached.
 int migrate(Database& db);
 
+// The version the last step of `migrate` reaches.
+inline constexpr int newest_schema_version = 2;
+
 }  // namespace tw

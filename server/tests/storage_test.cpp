@@ -33,16 +33,16 @@ INSTANTIATE_TEST_SUITE_P(Engines, StorageTest, ::testing::Values("sqlite", "post
 TEST_P(StorageTest, MigrationsRunOnceAndSurviveReopening) {
   {
     auto db = open_database(uri_);
-    EXPECT_EQ(migrate(*db), 1);
+    EXPECT_EQ(migrate(*db), newest_schema_version);
     db->transact([](Transaction& tx) {
       tx.execute("INSERT INTO accounts (id, name, user_handle, last_seq, created) VALUES ($1, $2, $3, 0, 0)",
                  {std::string("a"), std::string("Ada"), std::string("h")});
     });
   }
   auto db = open_database(uri_);
-  EXPECT_EQ(migrate(*db), 1);
+  EXPECT_EQ(migrate(*db), newest_schema_version);
   db->transact([](Transaction& tx) {
-    EXPECT_EQ(tx.query_one("SELECT COUNT(*) FROM schema_migrations", {})->integer(0), 1);
+    EXPECT_EQ(tx.query_one("SELECT COUNT(*) FROM schema_migrations", {})->integer(0), newest_schema_version);
     EXPECT_EQ(tx.query_one("SELECT name FROM accounts WHERE id = $1", {std::string("a")})->text(0), "Ada");
   });
 }
@@ -61,9 +61,9 @@ TEST_P(StorageTest, ConcurrentStartsMigrateOnce) {
       }
     });
   for (auto& t : starts) t.join();
-  EXPECT_EQ(reached, 4);
+  EXPECT_EQ(reached, 4 * newest_schema_version);
   open_database(uri_)->transact([](Transaction& tx) {
-    EXPECT_EQ(tx.query_one("SELECT COUNT(*) FROM schema_migrations", {})->integer(0), 1);
+    EXPECT_EQ(tx.query_one("SELECT COUNT(*) FROM schema_migrations", {})->integer(0), newest_schema_version);
   });
 }
 

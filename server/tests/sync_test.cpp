@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "crypto.h"
+#include "kept_bodies.h"
 #include "service_fixture.h"
 
 namespace tw::test {
@@ -111,6 +112,56 @@ TEST_P(SyncTest, EditsOnBothSidesOfOneItemConflictAndLoseNeitherText) {
   std::int64_t old = on_a.seqs["c1"];
   on_a.exchange({chapter("c1", "same", old)});
   EXPECT_TRUE(on_b.exchange({chapter("c1", "same", old)}).body["conflicts"].empty());
+}
+
+TEST_P(SyncTest, EditsOfDifferentParagraphsOnAnOlderBaseAreMerged) {
+  two_devices();
+  Replica &on_a = *on_a_, &on_b = *on_b_;
+  on_a.exchange({chapter("c1", "# One\n\nFirst paragraph.\n\nMiddle.\n\nLast paragraph.\n", 0)});
+  on_b.exchange(json::array());
+  std::int64_t base = on_b.seqs["c1"];
+
+  on_a.exchange({chapter("c1", "# One\n\nFirst paragraph, by A.\n\nMiddle.\n\nLast paragraph.\n", base)});
+  Reply merged = on_b.exchange({chapter("c1", "# One\n\nFirst paragraph.\n\nMiddle.\n\nLast paragraph, by B.\n", base)});
+  const std::string both = "# One\n\nFirst paragraph, by A.\n\nMiddle.\n\nLast paragraph, by B.\n";
+  EXPECT_TRUE(merged.body["conflicts"].empty()) << merged.body;
+  ASSERT_EQ(merged.body["accepted"].count("c1"), 1u) << merged.body;
+  ASSERT_EQ(merged.body["items"].size(), 1u) << "the sender is given the merged text";
+  EXPECT_EQ(merged.body["items"][0]["body"], both);
+  EXPECT_EQ(merged.body["items"][0]["seq"], merged.body["accepted"]["c1"]);
+  on_a.exchange(json::array());
+  EXPECT_EQ(on_a.bodies["c1"], both);
+
+  // The merged text is the new base: the next edit on it is taken as it is.
+  Reply next = on_a.exchange({chapter("c1", both + "More.\n", on_a.seqs["c1"])});
+  EXPECT_EQ(next.body["accepted"].count("c1"), 1u);
+}
+
+TEST_P(SyncTest, OverlappingEditsDeletionsAndForgottenBasesStillConflict) {
+  two_devices();
+  Replica &on_a = *on_a_, &on_b = *on_b_;
+  on_a.exchange({chapter("c1", "one\n\ntwo\n", 0), chapter("c2", "keep\n\nme\n", 0), chapter("c3", "x\n\ny\n", 0)});
+  on_b.exchange(json::array());
+  std::int64_t c1 = on_b.seqs["c1"], c2 = on_b.seqs["c2"], c3 = on_b.seqs["c3"];
+
+  // The same line changed on both sides.
+  on_a.exchange({chapter("c1", "one by A\n\ntwo\n", c1)});
+  Reply same_line = on_b.exchange({chapter("c1", "one by B\n\ntwo\n", c1)});
+  EXPECT_EQ(same_line.body["conflicts"], json::array({{{"id", "c1"}}}));
+  EXPECT_EQ(on_b.bodies["c1"], "one by A\n\ntwo\n");
+
+  // A deletion is never merged with an edit.
+  on_a.exchange({chapter("c2", "keep\n\nme, edited\n", c2)});
+  EXPECT_EQ(on_b.exchange({deletion("c2", c2)}).body["conflicts"], json::array({{{"id", "c2"}}}));
+
+  // A base older than the kept texts: the plain conflict rule.
+  std::int64_t seq = on_a.seqs["c3"];
+  for (int i = 0; i < kept_bodies_per_item; ++i) {
+    on_a.exchange({chapter("c3", "x" + std::to_string(i) + "\n\ny\n", seq)});
+    seq = on_a.seqs["c3"];
+  }
+  Reply stale = on_b.exchange({chapter("c3", "x\n\ny by B\n", c3)});
+  EXPECT_EQ(stale.body["conflicts"], json::array({{{"id", "c3"}}}));
 }
 
 TEST_P(SyncTest, DeletionsTravelAndConflictWithEdits) {

@@ -1,5 +1,9 @@
 #include "injected_scripts.h"
 
+#include <nlohmann/json.hpp>
+
+#include "deployment.h"
+
 namespace tomewright {
 
 namespace {
@@ -20,13 +24,20 @@ constexpr std::string_view body = R"JS(  if (window.top !== window) return;
   };
   const core = Object.freeze({ invoke });
   Object.defineProperty(window, 'shellBridge', {
-    value: Object.freeze({ core }),
+    value: Object.freeze({ core, accountServiceOrigin }),
     enumerable: false, configurable: false, writable: false,
   });
 )JS";
 
 }  // namespace
 
-std::string bridge_script(std::string_view nonce) { return injected_script(body, nonce); }
+std::string bridge_script(std::string_view nonce) {
+  // The workspace calls the account service this program was built for, the
+  // same origin its content-security policy lets the page reach.
+  std::string script = "  const accountServiceOrigin = " +
+                       nlohmann::json(std::string(deployment::account_service_origin)).dump() + ";\n";
+  script.append(body);
+  return injected_script(script, nonce);
+}
 
 }  // namespace tomewright

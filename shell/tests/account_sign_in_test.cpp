@@ -25,6 +25,14 @@ TEST(AccountSignIn, ApprovalAddressCarriesPortStateAndChallengeInOrder) {
             "https://tomewright.app/?desktop=40123&state=s&challenge=c");
 }
 
+TEST(AccountSignIn, PlainHttpOnlyToThisMachine) {
+  EXPECT_TRUE(AccountConfig::for_origin("http://localhost:8787").allow_plain_http);
+  EXPECT_TRUE(AccountConfig::for_origin("http://127.0.0.1:8787").allow_plain_http);
+  EXPECT_FALSE(AccountConfig::for_origin("http://localhost.example.org:8787").allow_plain_http);
+  EXPECT_FALSE(AccountConfig::for_origin("http://books.example.org").allow_plain_http);
+  EXPECT_FALSE(AccountConfig::for_origin("https://tomewright.app").allow_plain_http);
+}
+
 TEST(AccountSignIn, ExchangesTheReturnedCodeAndKeepsTheToken) {
   TemporaryDirectory home;
   const SecretStore store(home.path());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "content_policy.h"
+#include "deployment.h"
 #include "fake_session_manager.h"
 #include "shell_driver.h"
 
@@ -123,6 +124,7 @@ TEST_F(Desktop, TheBridgeAnswersRoundTrips) {
     const bridge = window.shellBridge;
     return {
       present: typeof bridge === 'object' && typeof bridge.core.invoke === 'function',
+      origin: bridge.accountServiceOrigin,
       token: await settle(bridge.core.invoke('account_token')),
       google: await settle(bridge.core.invoke('google_token', { interactive: false })),
       badArgs: await settle(bridge.core.invoke('google_token', { interactive: 'yes' })),
@@ -131,6 +133,7 @@ TEST_F(Desktop, TheBridgeAnswersRoundTrips) {
         JSON.stringify({ nonce: 'guess', kind: 'invoke', cmd: 'account_token', args: null }))),
     };)JS");
   EXPECT_EQ(answers["present"], true);
+  EXPECT_EQ(answers["origin"], std::string(deployment::account_service_origin));
   EXPECT_EQ(answers["token"], Json::parse(R"({"value":null})"));
   EXPECT_EQ(answers["google"]["error"], "needs sign-in");
   EXPECT_EQ(answers["badArgs"]["error"],

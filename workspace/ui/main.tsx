@@ -5,6 +5,7 @@ import '../../web/styles/themes.css';
 import { createRoot } from 'react-dom/client';
 import { workspaceStore } from '../model/workspace';
 import { startDriveMirror } from '../cloud/drive/startDriveMirror';
+import { startAccountSync } from '../cloud/accountSync';
 import { loadCatalogue } from '../i18n/translate';
 import { installFullScreenTracking } from './root/fullScreen';
 import { installReloadGuard } from './root/reloadGuard';
@@ -49,6 +50,7 @@ async function start(): Promise<void> {
   if (window.shellBridge) installDownloadNotice(window, () => workspaceStore.getState().settings.lang);
 
   createRoot(document.getElementById('root')!).render(<RootView />);
+  startAccountSync();
 }
 
 void start();

@@ -28,7 +28,13 @@ Result<std::string> exchange_code(const AccountConfig& config, const std::string
 
 }  // namespace
 
-AccountConfig AccountConfig::deployed() { return {std::string(deployment::account_service_origin)}; }
+AccountConfig AccountConfig::for_origin(std::string origin) {
+  const bool loopback = origin.starts_with("http://localhost:") || origin.starts_with("http://127.0.0.1:") ||
+                        origin.starts_with("http://[::1]:");
+  return {std::move(origin), loopback};
+}
+
+AccountConfig AccountConfig::deployed() { return for_origin(std::string(deployment::account_service_origin)); }
 
 std::string approval_address(const AccountConfig& config, std::uint16_t port, std::string_view state,
                              std::string_view challenge) {

@@ -17,9 +17,11 @@ inline constexpr std::string_view signed_in_message = "Tomewright desktop is sig
 
 struct AccountConfig {
   std::string base;  // the service's origin, without a trailing slash
-  bool allow_plain_http = false;  // tests' fakes only
+  bool allow_plain_http = false;  // tests' fakes, and a service on this machine
 
   static AccountConfig deployed();
+  // Plain http only to this machine's own loopback host, where nothing travels a network.
+  static AccountConfig for_origin(std::string origin);
 };
 
 // base + "/?desktop=<port>&state=<state>&challenge=<challenge>", unencoded:

@@ -1,32 +1,15 @@
 // The title bar: back to the library with the book and chapter names, then the
 // sidebar, account, full-screen, formatting and panel switches.
 import { useTextsRedraw } from '../useWorkspace';
-import { ArrowLeft, Cloud, CloudOff, Library, Maximize, PanelRight, RefreshCw, Type } from 'lucide-react';
+import { ArrowLeft, Library, Maximize, PanelRight, Type } from 'lucide-react';
 import { useStore } from 'zustand';
-import { memo, useState } from 'react';
-import { AccountDialog } from '../account/AccountDialog';
-import { useAccountButtonLook } from '../account/useDriveStatus';
+import { memo } from 'react';
 import { workspaceStore } from '../../model/workspace';
 import { translate, type TextKey } from '../../i18n/translate';
 import { toggleFullScreen } from '../root/fullScreen';
 import { viewState } from '../root/viewState';
 import { withShortcut } from '../common/shortcutHint';
-
-function AccountBarButton({ lang }: { lang: string }) {
-  const [open, setOpen] = useState(false);
-  const { connected, spinning } = useAccountButtonLook();
-  const label = translate(lang, 'account');
-  let sign = <CloudOff size={17} aria-hidden />;
-  if (connected) sign = spinning ? <RefreshCw size={17} className="spinning" aria-hidden /> : <Cloud size={17} aria-hidden />;
-  return (
-    <>
-      <button type="button" className="bar-button" title={label} aria-label={label} data-signed-in={connected} data-spinning={spinning} onClick={() => setOpen(true)}>
-        {sign}
-      </button>
-      {open && <AccountDialog lang={lang} onClose={() => setOpen(false)} />}
-    </>
-  );
-}
+import { AccountButton } from '../account/AccountButton';
 
 /** Takes the two names alone, so typing in the chapter does not redraw the bar. */
 export const TitleBar = memo(function TitleBar({ lang, bookTitle, itemName }: { lang: string; bookTitle: string; itemName: string }) {
@@ -59,7 +42,7 @@ export const TitleBar = memo(function TitleBar({ lang, bookTitle, itemName }: { 
       >
         <Library size={17} aria-hidden />
       </button>
-      <AccountBarButton lang={lang} />
+      <AccountButton lang={lang} className="bar-button" size={17} />
       <button type="button" className="bar-button" title={t('fullscreen')} aria-label={t('fullscreen')} onClick={toggleFullScreen}>
         <Maximize size={17} aria-hidden />
       </button>

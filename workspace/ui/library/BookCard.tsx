@@ -1,7 +1,7 @@
 // One book on the shelf: its cover, title, author, last sentence and counts.
 import { countText } from '../i18n/plurals';
 import { Pencil } from 'lucide-react';
-import { bookWords } from '../../model/helpers';
+import { bookWords } from '../../model/wordCounts';
 import type { Book } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
 import { libraryTexts } from '../i18n/screens/library';

@@ -4,7 +4,6 @@ import { useState } from 'react';
 import { importerTexts } from '../i18n/screens/importer';
 import { screenTexts } from '../../i18n/translate';
 import { useWorkspace } from '../useWorkspace';
-import { AccountDialog } from '../account/AccountDialog';
 import { BookDetailsDialog } from './BookDetailsDialog';
 import { BookTrash } from './BookTrash';
 import { LibraryHeader } from './LibraryHeader';
@@ -19,7 +18,6 @@ export function LibraryView({ lang }: { lang: string }) {
   const [choosing, setChoosing] = useState(false);
   const [detailsFor, setDetailsFor] = useState<string | null>(null);
   const [importFailed, setImportFailed] = useState(false);
-  const [account, setAccount] = useState(false);
 
   return (
     <div className="library">
@@ -28,14 +26,13 @@ export function LibraryView({ lang }: { lang: string }) {
           {screenTexts(lang, importerTexts).failed}
         </div>
       )}
-      <LibraryHeader lang={lang} onNew={() => setChoosing(true)} onImportFailure={setImportFailed} onAccount={() => setAccount(true)} />
+      <LibraryHeader lang={lang} onNew={() => setChoosing(true)} onImportFailure={setImportFailed} />
       <main className="library-main">
         <Shelf lang={lang} books={live} onDetails={setDetailsFor} />
         <SampleSection lang={lang} startOpen={live.length === 0} />
         <BookTrash lang={lang} books={trashed} />
       </main>
       {choosing && <TemplateDialog lang={lang} onClose={() => setChoosing(false)} />}
-      {account && <AccountDialog lang={lang} onClose={() => setAccount(false)} />}
       {detailsFor !== null && <BookDetailsDialog lang={lang} bookId={detailsFor} onClose={() => setDetailsFor(null)} />}
     </div>
   );

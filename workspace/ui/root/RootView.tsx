@@ -3,6 +3,8 @@
 import { memo, useDeferredValue, useEffect, useSyncExternalStore } from 'react';
 import { workspaceStore, writerLock } from '../../model/workspace';
 import type { WorkspaceState } from '../../model/types';
+import { AccountLayer } from '../account/AccountDialog';
+import { DesktopApproval } from '../account/DesktopApproval';
 import { BookWorkspace } from '../book/BookWorkspace';
 import { LibraryView } from '../library/LibraryView';
 import { TextsVersion, useTextsVersion, useWorkspace } from '../useWorkspace';
@@ -52,7 +54,23 @@ export function RootView() {
 }
 
 function chosenView(lang: string, view: string, writer: ReturnType<typeof writerLock.status>) {
-  if (writer === 'elsewhere' || writer === 'taken') return <WriterElsewhere lang={lang} lock={writerLock} status={writer} />;
+  // A desktop sign-in may arrive in a second tab while another holds the library.
+  if (writer === 'elsewhere' || writer === 'taken')
+    return (
+      <>
+        <WriterElsewhere lang={lang} lock={writerLock} status={writer} />
+        <DesktopApproval lang={lang} />
+      </>
+    );
+  return (
+    <>
+      <ChosenView lang={lang} view={view} />
+      <AccountLayer lang={lang} />
+    </>
+  );
+}
+
+function ChosenView({ lang, view }: { lang: string; view: string }) {
   if (view === 'loading') return <div className="loading-view">…</div>;
   if (view === 'library') return <LibraryView lang={lang} />;
   const [, bookId, itemId] = view.split(':');

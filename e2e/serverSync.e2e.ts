@@ -1,0 +1,495 @@
+// Accounts and library sync through the real account service: two browser
+// contexts are two devices of one account, signed in with Chromium's virtual
+// authenticator and the recovery code.
+import { createHash, randomBytes } from 'node:crypto';
+import { createServer } from 'node:http';
+import type { AddressInfo } from 'node:net';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Browser, Page } from 'playwright-core';
+import { launchChromium } from '../scripts/chromium.mjs';
+import { addAuthenticator, endSessionElsewhere, startAccountService, type AccountService } from './accountService';
+import { ownerRecord } from './harness';
+
+interface StoredBook {
+  id: string;
+  title: string;
+  author: string;
+  remote?: boolean;
+  metaDirty?: boolean;
+  orderDirty?: boolean;
+  items: { id: string; body: string; seq?: number; dirty?: boolean; versions: { body: string; label?: string }[] }[];
+  syncConflict?: unknown;
+}
+interface Stored {
+  books: StoredBook[];
+}
+
+let service: AccountService;
+let browser: Browser;
+
+beforeAll(async () => {
+  service = await startAccountService();
+  browser = await launchChromium();
+});
+afterAll(async () => {
+  await browser?.close();
+  await service?.stop();
+});
+
+const WAIT = { timeout: 45_000, interval: 400 };
+
+const authenticators = new WeakMap<Page, Awaited<ReturnType<typeof addAuthenticator>>>();
+
+async function device(): Promise<Page> {
+  const context = await browser.newContext({ locale: 'en-US', viewport: { width: 1100, height: 800 } });
+  const page = await context.newPage();
+  await page.goto(service.origin + '/');
+  authenticators.set(page, await addAuthenticator(page));
+  await page.locator('.library').waitFor();
+  return page;
+}
+
+/** Waits for a condition outside a test's own polling (set-up steps). */
+async function until(check: () => Promise<boolean>, what: string, timeout = WAIT.timeout): Promise<void> {
+  const end = Date.now() + timeout;
+  while (!(await check())) {
+    if (Date.now() > end) throw new Error(`gave up waiting: ${what}`);
+    await new Promise((r) => setTimeout(r, WAIT.interval));
+  }
+}
+const signedIn = (page: Page, yes = true) =>
+  until(async () => (await accountButton(page).getAttribute('data-signed-in')) === String(yes), yes ? 'signed in' : 'signed out');
+
+const dialog = (page: Page) => page.getByRole('dialog');
+const accountButton = (page: Page) => page.locator('.account-button');
+const editor = (page: Page) => page.locator('.editor-host [contenteditable="true"]');
+const accountId = (page: Page) => page.evaluate(async () => ((await (await fetch('/api/me')).json()) as { user?: { id: string } }).user?.id ?? null);
+/** A wake-up: the page pulls other devices' changes shortly (between passes; one under way finishes first). */
+const pull = (page: Page) =>
+  page.evaluate(() => {
+    if (document.querySelector('.account-button')?.getAttribute('data-sync-status') !== 'syncing') window.dispatchEvent(new Event('online'));
+  });
+
+/** The account's id per page, learnt while online (the store's key names it). */
+const knownIds = new WeakMap<Page, string>();
+
+async function library(page: Page): Promise<Stored> {
+  let id = knownIds.get(page) ?? null;
+  if (!id && (id = await accountId(page))) knownIds.set(page, id);
+  return ((await ownerRecord<Stored>(page, id ?? 'guest')) ?? { books: [] }) as Stored;
+}
+
+/** Every chapter text of the device's library, joined, once the device has pulled. */
+async function texts(page: Page): Promise<string> {
+  await pull(page);
+  const stored = await library(page);
+  return stored.books.flatMap((b) => b.items.map((i) => i.body)).join('\n');
+}
+
+async function closeCode(page: Page): Promise<string> {
+  const code = (await page.getByTestId('recovery-code').textContent()) ?? '';
+  await dialog(page).getByRole('checkbox').check();
+  await dialog(page).getByRole('button', { name: 'Close', exact: true }).click();
+  await until(async () => (await dialog(page).count()) === 0, 'the dialog closes');
+  return code;
+}
+
+async function createAccount(page: Page, name: string): Promise<string> {
+  await accountButton(page).click();
+  await dialog(page).getByRole('button', { name: 'Create account' }).click();
+  await dialog(page).getByPlaceholder('Your name (optional)').fill(name);
+  await dialog(page).getByRole('button', { name: 'Create account' }).click();
+  await page.getByTestId('recovery-code').waitFor();
+  const code = await closeCode(page);
+  await signedIn(page);
+  return code;
+}
+
+async function recover(page: Page, code: string): Promise<string> {
+  await accountButton(page).click();
+  await dialog(page).getByRole('button', { name: 'Use recovery code' }).click();
+  await dialog(page).getByPlaceholder('XXXXX-XXXXX-XXXXX-XXXXX').fill(code);
+  await dialog(page).getByRole('button', { name: 'Use recovery code' }).click();
+  await page.getByTestId('recovery-code').waitFor();
+  const next = await closeCode(page);
+  await signedIn(page);
+  return next;
+}
+
+async function newBook(page: Page, words: string) {
+  await page.locator('.new-book').click();
+  await page.locator('[data-template="bos"]').click();
+  await editor(page).click();
+  await page.keyboard.press('Control+End');
+  await page.keyboard.type(words);
+}
+
+
+async function toLibrary(page: Page) {
+  if ((await page.locator('.library').count()) === 0) await page.locator('.title-button').click();
+  await page.locator('.library').waitFor();
+}
+
+async function openBookNamed(page: Page, title: string) {
+  await toLibrary(page);
+  const card = page.locator('.book-card', { has: page.locator('.book-title', { hasText: title }) });
+  await until(async () => {
+    await pull(page);
+    return (await card.count()) > 0;
+  }, `the book "${title}" on this device`);
+  await card.locator('.continue-link').click();
+  await editor(page).waitFor();
+}
+
+/** A new book under a title of its own, its chapter holding the given paragraphs; synced when this returns. */
+async function bookWith(page: Page, title: string, paragraphs: string[]) {
+  await toLibrary(page);
+  await page.locator('.new-book').click();
+  await page.locator('[data-template="bos"]').click();
+  await editor(page).click();
+  await page.keyboard.press('Control+End');
+  for (const p of paragraphs) {
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Enter');
+    await page.keyboard.type(p);
+  }
+  await page.locator('.title-button').click();
+  await page.locator('.book-card').first().getByRole('button', { name: 'Book details' }).click();
+  await page.getByRole('dialog').locator('.field input').first().fill(title);
+  await page.getByRole('dialog').getByRole('button', { name: 'Save' }).click();
+  await synced(page, title);
+}
+
+/** Waits until a pass finished with nothing of the book's left to send. */
+async function synced(page: Page, title: string) {
+  await until(async () => {
+    await pull(page);
+    const b = await bookNamed(page, title);
+    const clean = !!b && !!b.remote && !b.metaDirty && !b.orderDirty && b.items.every((i) => i.seq !== undefined && !i.dirty);
+    return clean && (await accountButton(page).getAttribute('data-sync-status')) === 'idle';
+  }, `a completed pass over "${title}"`);
+}
+
+const bookNamed = async (page: Page, title: string) => (await library(page)).books.find((b) => b.title === title);
+const chapterOf = async (page: Page, title: string) => {
+  await pull(page);
+  return (await bookNamed(page, title))?.items.find((i) => i.body.startsWith('# '));
+};
+
+/** Waits until the device's stored library holds what was typed (the write follows typing within its window). */
+const stored = (page: Page, title: string, text: string) =>
+  until(async () => ((await bookNamed(page, title))?.items ?? []).some((i) => i.body.includes(text)), `"${text}" stored`);
+
+/** Puts the caret at the end of the line that holds the text. */
+async function caretAfter(page: Page, text: string) {
+  await page.locator('.cm-line', { hasText: text }).first().click();
+  await page.keyboard.press('End');
+}
+
+describe('passkeys', () => {
+  it('make an account, sign out, sign in again and add a passkey; a cancelled prompt says nothing', async () => {
+    const page = await device();
+    const code = await createAccount(page, 'Ada');
+    expect(code).toMatch(/^[0-9A-Z]{5}(-[0-9A-Z]{5}){3}$/);
+    const id = await accountId(page);
+
+    await accountButton(page).click();
+    await dialog(page).getByRole('button', { name: 'Sign out' }).click();
+    await expect.poll(() => accountButton(page).getAttribute('data-signed-in'), WAIT).toBe('false');
+    expect(await accountId(page)).toBeNull();
+
+    await accountButton(page).click();
+    await dialog(page).getByRole('button', { name: 'Sign in with passkey' }).click();
+    await expect.poll(() => accountButton(page).getAttribute('data-signed-in'), WAIT).toBe('true');
+    expect(await accountId(page)).toBe(id);
+
+    // A second passkey, on a new authenticator in place of the first, signs in alone.
+    const first = authenticators.get(page)!;
+    await first.cdp.send('WebAuthn.removeVirtualAuthenticator', { authenticatorId: first.id });
+    await first.cdp.send('WebAuthn.addVirtualAuthenticator', {
+      options: { protocol: 'ctap2', transport: 'internal', hasResidentKey: true, hasUserVerification: true, isUserVerified: true, automaticPresenceSimulation: true },
+    });
+    await accountButton(page).click();
+    await dialog(page).getByRole('button', { name: 'Add a passkey on this device' }).click();
+    await expect.poll(() => dialog(page).getByRole('alert').textContent(), WAIT).toBe('Passkey added');
+    await dialog(page).getByRole('button', { name: 'Sign out' }).click();
+    await expect.poll(() => accountButton(page).getAttribute('data-signed-in'), WAIT).toBe('false');
+    await accountButton(page).click();
+    await dialog(page).getByRole('button', { name: 'Sign in with passkey' }).click();
+    await expect.poll(() => accountId(page), WAIT).toBe(id);
+
+    // A prompt the writer cancels: the authenticator refuses to verify.
+    const other = await device();
+    const { cdp, id: auth } = authenticators.get(other)!;
+    await cdp.send('WebAuthn.setUserVerified', { authenticatorId: auth, isUserVerified: false });
+    await accountButton(other).click();
+    await dialog(other).getByRole('button', { name: 'Sign in with passkey' }).click();
+    await expect.poll(() => dialog(other).getByRole('button', { name: 'Sign in with passkey' }).isEnabled(), WAIT).toBe(true);
+    expect(await dialog(other).getByRole('alert').count()).toBe(0);
+    expect(await accountButton(other).getAttribute('data-signed-in')).toBe('false');
+  });
+});
+
+describe('two devices of one account', () => {
+  let a: Page;
+  let b: Page;
+
+  beforeAll(async () => {
+    a = await device();
+    b = await device();
+    await newBook(a, ' Guest words stay on this device.');
+    await toLibrary(a);
+    const code = await createAccount(a, 'Writer');
+    const replaced = await recover(b, code);
+    expect(replaced).not.toBe(code);
+  }, 120_000);
+
+  it('a book made on one device reaches the other with its words, and edits come back', async () => {
+    await newBook(a, ' Lighthouse keepers never sleep.');
+    await expect.poll(() => texts(b), WAIT).toContain('Lighthouse keepers never sleep.');
+
+    await b.locator('.book-card .continue-link').first().click();
+    await editor(b).click();
+    await b.keyboard.press('Control+End');
+    await b.keyboard.type(' Except on Sundays.');
+    await expect.poll(() => texts(a), WAIT).toContain('Except on Sundays.');
+  });
+
+  it('a chapter deleted forever on one device leaves the other', async () => {
+    await bookWith(a, 'Pruning', ['Keeps.']);
+    await openBookNamed(a, 'Pruning');
+    if ((await a.getByRole('button', { name: 'Sidebar', pressed: false }).count()) > 0) await a.getByRole('button', { name: 'Sidebar' }).click();
+    await a.getByRole('button', { name: 'Add', exact: true }).click();
+    await a.getByRole('button', { name: 'Add chapter' }).click();
+    await editor(a).click();
+    await a.keyboard.press('Control+End');
+    await a.keyboard.type('Doomed words.');
+    await stored(a, 'Pruning', 'Doomed words.');
+    await synced(a, 'Pruning');
+    await expect.poll(() => texts(b), WAIT).toContain('Doomed words.');
+
+    const row = a.locator('.outline-row', { has: a.locator('.row-name', { hasText: 'New chapter' }) });
+    await row.hover();
+    await row.getByRole('button', { name: 'Delete' }).click();
+    await a.locator('.trash-head').click();
+    await a.locator('.trash-item').getByRole('button', { name: 'Delete forever' }).click();
+    await synced(a, 'Pruning');
+    await expect.poll(() => texts(b), WAIT).not.toContain('Doomed words.');
+    expect(await texts(b)).toContain('Keeps.');
+  });
+
+  it('edits of different paragraphs made on both devices between passes are merged, with no conflict', async () => {
+    await bookWith(a, 'Merging', ['The harbour was quiet.', 'Gulls argued overhead.', 'Night came early.']);
+    await openBookNamed(b, 'Merging');
+    await openBookNamed(a, 'Merging');
+    await a.context().setOffline(true);
+    await b.context().setOffline(true);
+    await caretAfter(a, 'The harbour was quiet.');
+    await a.keyboard.type(' Too quiet.');
+    await caretAfter(b, 'Night came early.');
+    await b.keyboard.type(' The lamps were lit.');
+    await stored(a, 'Merging', 'Too quiet.');
+    await stored(b, 'Merging', 'The lamps were lit.');
+    await a.context().setOffline(false);
+    await synced(a, 'Merging');
+    await b.context().setOffline(false);
+    await synced(b, 'Merging');
+    await synced(a, 'Merging');
+    for (const page of [a, b]) {
+      await expect.poll(async () => (await chapterOf(page, 'Merging'))?.body, WAIT).toMatch(/The harbour was quiet\. Too quiet\.[^]*Night came early\. The lamps were lit\./);
+      expect((await bookNamed(page, 'Merging'))?.syncConflict).toBeUndefined();
+    }
+    // The editor on B shows the merged text.
+    await expect.poll(() => b.locator('.cm-content').textContent(), WAIT).toContain('Too quiet.');
+  });
+
+  it('the same sentence edited on both devices keeps every word, in the text or the history', async () => {
+    await bookWith(a, 'Clash', ['She opened the door.']);
+    await openBookNamed(b, 'Clash');
+    await openBookNamed(a, 'Clash');
+    await a.context().setOffline(true);
+    await b.context().setOffline(true);
+    await caretAfter(a, 'She opened the door.');
+    await a.keyboard.type(' Slowly.');
+    await caretAfter(b, 'She opened the door.');
+    await b.keyboard.type(' At once.');
+    await stored(a, 'Clash', 'Slowly.');
+    await stored(b, 'Clash', 'At once.');
+    await a.context().setOffline(false);
+    await synced(a, 'Clash');
+    await b.context().setOffline(false);
+    await synced(b, 'Clash');
+    const onB = await chapterOf(b, 'Clash');
+    expect(onB?.body).toContain('She opened the door. Slowly.');
+    expect(onB?.versions.some((v) => v.label === 'sync' && v.body.includes('She opened the door. At once.'))).toBe(true);
+  });
+
+  it('details changed on both devices show the conflict card, and each action does what it says', async () => {
+    await bookWith(a, 'Details', ['Words.']);
+    await openBookNamed(b, 'Details');
+    await toLibrary(a);
+    await a.context().setOffline(true);
+    await b.context().setOffline(true);
+    await a.locator('.book-card', { hasText: 'Details' }).getByRole('button', { name: 'Book details' }).click();
+    await a.getByRole('dialog').locator('.field input').nth(1).fill('Author A');
+    await a.getByRole('dialog').getByRole('button', { name: 'Save' }).click();
+    await toLibrary(b);
+    await b.locator('.book-card', { hasText: 'Details' }).getByRole('button', { name: 'Book details' }).click();
+    await b.getByRole('dialog').locator('.field input').nth(1).fill('Author B');
+    await b.getByRole('dialog').getByRole('button', { name: 'Save' }).click();
+    await until(async () => (await bookNamed(a, 'Details'))?.author === 'Author A', 'details stored on A');
+    await until(async () => (await bookNamed(b, 'Details'))?.author === 'Author B', 'details stored on B');
+    await a.context().setOffline(false);
+    await synced(a, 'Details');
+    await b.context().setOffline(false);
+    await synced(b, 'Details');
+    await openBookNamed(b, 'Details');
+    await b.locator('.conflict-card').waitFor();
+    expect((await bookNamed(b, 'Details'))?.author).toBe('Author A');
+    await b.getByRole('button', { name: 'Apply my change' }).click();
+    await synced(b, 'Details');
+    await expect.poll(async () => (await (pull(a), bookNamed(a, 'Details')))?.author, WAIT).toBe('Author B');
+
+    // Once more, and this time the other device's version stays.
+    await toLibrary(a);
+    await a.context().setOffline(true);
+    await b.context().setOffline(true);
+    await a.locator('.book-card', { hasText: 'Details' }).getByRole('button', { name: 'Book details' }).click();
+    await a.getByRole('dialog').locator('.field input').nth(1).fill('Author A2');
+    await a.getByRole('dialog').getByRole('button', { name: 'Save' }).click();
+    await toLibrary(b);
+    await b.locator('.book-card', { hasText: 'Details' }).getByRole('button', { name: 'Book details' }).click();
+    await b.getByRole('dialog').locator('.field input').nth(1).fill('Author B2');
+    await b.getByRole('dialog').getByRole('button', { name: 'Save' }).click();
+    await until(async () => (await bookNamed(a, 'Details'))?.author === 'Author A2', 'details stored on A');
+    await until(async () => (await bookNamed(b, 'Details'))?.author === 'Author B2', 'details stored on B');
+    await a.context().setOffline(false);
+    await synced(a, 'Details');
+    await b.context().setOffline(false);
+    await synced(b, 'Details');
+    await openBookNamed(b, 'Details');
+    await b.getByRole('button', { name: 'Use the other device version' }).click();
+    await expect.poll(() => b.locator('.conflict-card').count()).toBe(0);
+    await synced(b, 'Details');
+    expect((await bookNamed(b, 'Details'))?.author).toBe('Author A2');
+    expect((await bookNamed(a, 'Details'))?.author).toBe('Author A2');
+  }, 150_000);
+
+  it('the service killed during a pass and started again: the status says so, nothing is lost, the next pass completes', async () => {
+    await bookWith(a, 'Outage', ['Before the outage.']);
+    await openBookNamed(a, 'Outage');
+    await caretAfter(a, 'Before the outage.');
+    await a.keyboard.type(' During the outage.');
+    await stored(a, 'Outage', 'During the outage.');
+    await pull(a);
+    // Killed as the pass starts, or just before: either way the pass fails.
+    await until(async () => (await accountButton(a).getAttribute('data-sync-status')) === 'syncing', 'a pass', 5000).catch(() => undefined);
+    await service.kill();
+    await pull(a);
+    await expect.poll(() => accountButton(a).getAttribute('data-sync-status'), WAIT).toMatch(/^(error|offline)$/);
+    await a.keyboard.type(' Still writing.');
+    await stored(a, 'Outage', 'Still writing.');
+    await service.restart();
+    await synced(a, 'Outage');
+    await expect.poll(async () => (await chapterOf(b, 'Outage'))?.body ?? '', WAIT).toContain('Before the outage. During the outage. Still writing.');
+  });
+
+  it('a book deleted on another device answers 410 and stays here as it is', async () => {
+    await bookWith(a, 'Gone', ['Short life.']);
+    await openBookNamed(b, 'Gone');
+    await toLibrary(b);
+    await b.locator('.book-card', { hasText: 'Gone' }).getByRole('button', { name: 'Delete', exact: true }).click();
+    await b.locator('.trash-row', { hasText: 'Gone' }).getByRole('button', { name: 'Delete forever' }).click();
+    const listed = () => b.evaluate(async () => ((await (await fetch('/api/books')).json()) as { books: { title: string }[] }).books.map((x) => x.title));
+    await until(async () => (await pull(b), !(await listed()).includes('Gone')), 'the deletion on the service');
+
+    await openBookNamed(a, 'Gone');
+    await caretAfter(a, 'Short life.');
+    await a.keyboard.type(' Written after it was deleted elsewhere.');
+    await stored(a, 'Gone', 'Written after it was deleted elsewhere.');
+    await until(async () => (await pull(a), (await accountButton(a).getAttribute('data-sync-status')) === 'idle'), 'a pass');
+    await a.waitForTimeout(1500);
+    expect((await chapterOf(a, 'Gone'))?.body).toContain('Short life. Written after it was deleted elsewhere.');
+    expect(await accountButton(a).getAttribute('data-sync-status')).toBe('idle');
+  });
+
+  it('a session ended on the service signs out to the guest library, intact; signing in again brings the account back', async () => {
+    const id = knownIds.get(a)!;
+    await toLibrary(a);
+    await endSessionElsewhere(a.context(), service.origin);
+    await pull(a);
+    await expect.poll(() => accountButton(a).getAttribute('data-signed-in'), WAIT).toBe('false');
+    await expect.poll(() => a.locator('.book-excerpt').allTextContents(), WAIT).toEqual(['“Guest words stay on this device.”']);
+    // The account's library is still on the device.
+    expect((await ownerRecord<Stored>(a, id))?.books.some((book) => book.title === 'Merging')).toBe(true);
+
+    await accountButton(a).click();
+    await dialog(a).getByRole('button', { name: 'Sign in with passkey' }).click();
+    await expect.poll(() => accountButton(a).getAttribute('data-signed-in'), WAIT).toBe('true');
+    await expect.poll(() => a.locator('.book-title').allTextContents(), WAIT).toContain('Merging');
+  });
+
+  it('the desktop approval: the signed-in page approves, the loopback listener gets the code, and its token reads the library', async () => {
+    // The desktop program's half, played here: a one-shot listener on 127.0.0.1 and a PKCE pair.
+    const verifier = randomBytes(48).toString('base64url');
+    const challenge = createHash('sha256').update(verifier).digest('base64url');
+    const state = randomBytes(16).toString('base64url');
+    let got: URLSearchParams | null = null;
+    const listener = createServer((req, res) => {
+      const query = new URL(req.url ?? '/', 'http://127.0.0.1').searchParams;
+      // The browser may ask for other things too (an icon); only the redirect carries a code.
+      if (query.has('code')) got = query;
+      res.end('Tomewright desktop is signed in. You can close this tab.');
+    });
+    await new Promise<void>((done) => listener.listen(0, '127.0.0.1', done));
+    const port = (listener.address() as AddressInfo).port;
+    try {
+      const page = await a.context().newPage();
+      await page.goto(`${service.origin}/?desktop=${port}&state=${state}&challenge=${challenge}`);
+      const approval = page.getByRole('dialog', { name: 'Desktop app' });
+      await approval.getByText('The Tomewright desktop app wants to sign in with this account.').waitFor();
+      await approval.getByRole('button', { name: 'Approve' }).click();
+      await until(async () => got !== null, 'the loopback redirect');
+      expect(got!.get('state')).toBe(state);
+      const answer = await fetch(`${service.origin}/api/auth/desktop/token`, {
+        method: 'POST',
+        headers: { 'content-type': 'application/json; charset=utf-8' },
+        body: JSON.stringify({ code: got!.get('code'), verifier }),
+      });
+      const { token } = (await answer.json()) as { token: string };
+      // The token speaks for the same account as the page: the same user, the same library.
+      const asDesktop = (path: string) => fetch(`${service.origin}/api${path}`, { headers: { authorization: `Bearer ${token}`, origin: 'tomewright://app' } }).then((r) => r.json());
+      const asPage = (path: string) => a.evaluate((p) => fetch(`/api${p}`).then((r) => r.json()), path);
+      expect(((await asDesktop('/me')) as { user: { id: string } }).user.id).toBe(await accountId(a));
+      expect(await asDesktop('/books')).toEqual(await asPage('/books'));
+      await page.close();
+    } finally {
+      listener.close();
+    }
+
+    // A request out of shape shows no approval at all.
+    const page = await a.context().newPage();
+    await page.goto(`${service.origin}/?desktop=80&state=${state}&challenge=${challenge}`);
+    // The first screen drawn (this tab waits for the library another holds) would carry a valid request's dialog.
+    await page.locator('#root > *').first().waitFor();
+    expect(await page.getByRole('dialog', { name: 'Desktop app' }).count()).toBe(0);
+    await page.close();
+  });
+
+  it('typing during passes survives them, and a reload right after typing still reaches the other device', async () => {
+    await bookWith(a, 'Steady', ['Begin.']);
+    await openBookNamed(a, 'Steady');
+    await caretAfter(a, 'Begin.');
+    for (let i = 0; i < 12; i++) {
+      await a.keyboard.type(` word${i}`, { delay: 20 });
+      // Passes keep starting while the writer types.
+      await pull(a);
+      await a.waitForTimeout(150);
+    }
+    await a.keyboard.type(' Last words before the reload.');
+    await a.reload();
+    await expect.poll(async () => (await chapterOf(b, 'Steady'))?.body ?? '', WAIT).toContain(
+      `Begin. ${Array.from({ length: 12 }, (_, i) => `word${i}`).join(' ')} Last words before the reload.`,
+    );
+  });
+});

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "database.h"
+
+namespace tw {
+
+// Earlier texts of each item, kept by sequence number so that an edit a device
+// based on an older number can be merged with what other devices did since.
+// Only the newest `kept_bodies_per_item` are kept: a device that stayed away
+// for longer than that many accepted changes of one item gets the plain
+// conflict rule instead of a merge, and storage stays a fixed multiple of the
+// library.
+inline constexpr std::int64_t kept_bodies_per_item = 32;
+
+struct KeptBody {
+  std::string title;
+  std::string body;
+};
+
+// Keeps the text accepted as `seq`, and lets the oldest beyond the bound go.
+void keep_body(Transaction& tx, const std::string& account_id, const std::string& book_id, const std::string& item_id,
+               std::int64_t seq, const KeptBody& kept);
+std::optional<KeptBody> kept_body(Transaction& tx, const std::string& account_id, const std::string& book_id,
+                                  const std::string& item_id, std::int64_t seq);
+// Drops every kept text of one item (deleted), or of a whole book when `item_id` is empty.
+void forget_bodies(Transaction& tx, const std::string& account_id, const std::string& book_id,
+                   const std::string& item_id = {});
+
+}  // namespace tw

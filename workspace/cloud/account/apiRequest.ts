@@ -1,0 +1,78 @@
+// The one road to the account service. The web edition sends its session
+// cookie on the same origin; the desktop program sends the bearer token it
+// keeps in its token file, never cookies, and without a token answers 401
+// itself. A network failure is passed on as a failure.
+import { isRecord, type JsonRecord } from '../answerGuards';
+import { serviceBase, type ShellBridge } from './serviceAddress';
+
+export interface ApiAnswer {
+  status: number;
+  data: JsonRecord;
+}
+
+export type ApiRequest = (path: string, method?: string, body?: unknown) => Promise<ApiAnswer>;
+
+export interface ApiClient {
+  request: ApiRequest;
+  /** Replaces the desktop token (a sign-in's result, or null on sign-out). */
+  setToken(token: string | null): void;
+}
+
+export interface ApiEnv {
+  fetch: typeof fetch;
+  bridge?: ShellBridge;
+}
+
+type TokenState = { asked: false } | { asked: true; token: string | null };
+
+export function createApiClient(env: ApiEnv): ApiClient {
+  const { bridge } = env;
+  let token: TokenState = { asked: false };
+  let asking: Promise<string | null> | null = null;
+
+  /** Asks the desktop program once per run; later calls use the kept answer. */
+  async function desktopToken(b: ShellBridge): Promise<string | null> {
+    if (token.asked) return token.token;
+    asking ??= b.core.invoke('account_token').then(
+      (v) => (typeof v === 'string' && v !== '' ? v : null),
+      () => null,
+    );
+    const got = await asking;
+    // A sign-in or sign-out while the question was out has the last word.
+    if (!token.asked) token = { asked: true, token: got };
+    return token.token;
+  }
+
+  async function request(path: string, method?: string, body?: unknown): Promise<ApiAnswer> {
+    const verb = method ?? (body === undefined ? 'GET' : 'POST');
+    const headers: Record<string, string> = {};
+    // Every call that changes something says JSON, body or not: the service
+    // refuses cookie-carrying changes without it (a form on another site cannot send it).
+    if (body !== undefined || verb !== 'GET') headers['content-type'] = 'application/json';
+    if (bridge) {
+      const t = await desktopToken(bridge);
+      if (t === null) return { status: 401, data: {} };
+      headers.authorization = `Bearer ${t}`;
+    }
+    const response = await env.fetch(serviceBase(bridge) + path, {
+      method: verb,
+      headers,
+      body: body === undefined ? undefined : JSON.stringify(body),
+      credentials: bridge ? 'omit' : 'same-origin',
+    });
+    let data: unknown = {};
+    try {
+      data = await response.json();
+    } catch {
+      data = {};
+    }
+    return { status: response.status, data: isRecord(data) ? data : {} };
+  }
+
+  return {
+    request,
+    setToken(next) {
+      token = { asked: true, token: next };
+    },
+  };
+}

@@ -1,0 +1,162 @@
+import { describe, expect, it } from 'vitest';
+import { applyMine } from '../../ui/book/resolveConflict';
+import type { Book, BookItem } from '../../model/types';
+import { applyExchange } from './applyExchange';
+import { buildExchange, parseExchangeAnswer, type ExchangeAnswer } from './exchangeWire';
+
+const NOW = 1_800_000_000_000;
+
+function item(id: string, body: string, extra: Partial<BookItem> = {}): BookItem {
+  return { id, kind: 'chapter', title: '', body, updated: 0, versions: [], ...extra };
+}
+function book(items: BookItem[], extra: Partial<Book> = {}): Book {
+  return { id: 'b1', title: 'Mine', author: 'Me', genre: 'roman', created: 0, items, activeId: items[0]?.id ?? '', remote: true, cursor: 5, ...extra };
+}
+function answer(partial: Record<string, unknown>): ExchangeAnswer {
+  return parseExchangeAnswer({ accepted: {}, items: [], conflicts: [], cursor: 9, ...partial })!;
+}
+
+describe('the request', () => {
+  it('a book made here sends its details, its order and every item on base 0; scenes travel as scenes', () => {
+    const b = book([item('p', '', { kind: 'part', title: 'One', dirty: true }), item('c', '# C', { dirty: true }), item('s', 'scene', { level: 2, dirty: true })], {
+      remote: undefined,
+      cursor: undefined,
+      genre: undefined,
+      lang: 'xx',
+    });
+    const { request } = buildExchange(b);
+    expect(Object.keys(request)).toEqual(['cursor', 'meta', 'order', 'items']);
+    expect(request.meta).toEqual({ title: 'Mine', author: 'Me' });
+    expect(request.order).toEqual(['p', 'c', 's']);
+    expect(request.items.map((i) => [i.id, i.kind, i.baseSeq])).toEqual([
+      ['p', 'part', 0],
+      ['c', 'chapter', 0],
+      ['s', 'scene', 0],
+    ]);
+  });
+
+  it('a known book sends only changed items and its deletions', () => {
+    const b = book([item('a', 'x', { seq: 3, dirty: false }), item('b', 'y', { seq: 4, dirty: true })], { removed: [{ id: 'gone', seq: 2 }] });
+    const { request } = buildExchange(b);
+    expect(request).toEqual({
+      cursor: 5,
+      items: [
+        { id: 'b', kind: 'chapter', title: '', body: 'y', baseSeq: 4 },
+        { id: 'gone', kind: 'chapter', title: '', body: '', baseSeq: 2, deleted: true },
+      ],
+    });
+  });
+});
+
+describe('the answer, merged into the book as it is now', () => {
+  it('an accepted item is clean, unless it was typed on during the exchange', () => {
+    const before = book([item('a', 'sent', { dirty: true, seq: 1 }), item('b', 'sent too', { dirty: true, seq: 1 })]);
+    const sent = buildExchange(before);
+    const now = { ...before, items: [before.items[0], { ...before.items[1], body: 'sent too, and more' }] };
+    const { book: after } = applyExchange(now, sent, answer({ accepted: { a: 7, b: 8 } }), NOW);
+    expect(after.items.map((i) => [i.seq, i.dirty, i.body])).toEqual([
+      [7, false, 'sent'],
+      [8, true, 'sent too, and more'],
+    ]);
+  });
+
+  it('a conflict whose local text is still the sent one takes the service text and keeps its own in the history', () => {
+    const before = book([item('a', 'mine', { dirty: true, seq: 1 })]);
+    const sent = buildExchange(before);
+    const result = applyExchange(before, sent, answer({ conflicts: [{ id: 'a' }], items: [{ id: 'a', kind: 'chapter', title: '', body: 'theirs', seq: 6 }] }), NOW);
+    expect(result.book.items[0]).toMatchObject({ body: 'theirs', seq: 6, dirty: false });
+    expect(result.book.items[0].versions[0]).toEqual({ t: NOW, body: 'mine', label: 'sync' });
+    expect(result.openReplaced).toBe(true);
+  });
+
+  it('a conflict typed on during the exchange keeps the local text for the next pass', () => {
+    const before = book([item('a', 'mine', { dirty: true, seq: 1 })]);
+    const sent = buildExchange(before);
+    const now = { ...before, items: [{ ...before.items[0], body: 'mine, longer' }] };
+    const { book: after } = applyExchange(now, sent, answer({ conflicts: [{ id: 'a' }], items: [{ id: 'a', kind: 'chapter', title: '', body: 'theirs', seq: 6 }] }), NOW);
+    expect(after.items[0]).toMatchObject({ body: 'mine, longer', seq: 1 });
+  });
+
+  it('a text the service merged is taken, the sent text kept in the history', () => {
+    const before = book([item('a', 'one\n\ntwo by me\n', { dirty: true, seq: 1 })]);
+    const sent = buildExchange(before);
+    const merged = answer({ accepted: { a: 7 }, items: [{ id: 'a', kind: 'chapter', title: '', body: 'one by them\n\ntwo by me\n', seq: 7 }] });
+    const { book: after } = applyExchange(before, sent, merged, NOW);
+    expect(after.items[0]).toMatchObject({ body: 'one by them\n\ntwo by me\n', seq: 7, dirty: false });
+    expect(after.items[0].versions[0]).toMatchObject({ body: 'one\n\ntwo by me\n', label: 'sync' });
+  });
+
+  it('a merged text while the writer typed on: the local text keeps its old base and goes up to be merged again', () => {
+    const before = book([item('a', 'one\n\ntwo by me\n', { dirty: true, seq: 1 })]);
+    const sent = buildExchange(before);
+    const now = { ...before, items: [{ ...before.items[0], body: 'one\n\ntwo by me, still typing\n' }] };
+    const merged = answer({ accepted: { a: 7 }, items: [{ id: 'a', kind: 'chapter', title: '', body: 'one by them\n\ntwo by me\n', seq: 7 }] });
+    const { book: after } = applyExchange(now, sent, merged, NOW);
+    expect(after.items[0]).toMatchObject({ body: 'one\n\ntwo by me, still typing\n', seq: 1, dirty: true });
+  });
+
+  it('a deletion from the service removes a clean item and spares a changed one', () => {
+    const before = book([item('a', 'clean', { seq: 1, dirty: false }), item('b', 'changed', { seq: 1, dirty: true }), item('c', 'open', { seq: 1, dirty: false })]);
+    const sent = buildExchange(before);
+    const gone = (id: string) => ({ id, kind: 'chapter', seq: 9, deleted: true });
+    const { book: after } = applyExchange(before, sent, answer({ items: [gone('a'), gone('b')] }), NOW);
+    expect(after.items.map((i) => i.id)).toEqual(['b', 'c']);
+  });
+
+  it('the last live chapter deleted elsewhere leaves a blank chapter, and it is opened', () => {
+    const before = book([item('a', 'only', { seq: 1, dirty: false })]);
+    const result = applyExchange(before, buildExchange(before), answer({ items: [{ id: 'a', kind: 'chapter', seq: 9, deleted: true }] }), NOW);
+    expect(result.book.items.map((i) => i.body)).toEqual(['# \n\n']);
+    expect(result.book.activeId).toBe(result.book.items[0].id);
+    expect(result.openReplaced).toBe(true);
+  });
+
+  it("a service order lacking some ids puts those last, in their order; a scene comes back as a level-2 chapter", () => {
+    const before = book([item('a', 'a', { seq: 1 }), item('b', 'b', { seq: 1 }), item('c', 'c', { seq: 1 }), item('d', 'd', { seq: 1 })]);
+    const got = answer({ order: ['c', 'a', 's'], items: [{ id: 's', kind: 'scene', title: '', body: 'scene', seq: 9 }] });
+    const { book: after } = applyExchange(before, buildExchange(before), got, NOW);
+    expect(after.items.map((i) => i.id)).toEqual(['c', 'a', 's', 'b', 'd']);
+    expect(after.items[2]).toMatchObject({ kind: 'chapter', level: 2 });
+  });
+
+  it('details that lost a conflict show the service version at once, and "Apply my change" brings them back', () => {
+    const before = book([item('a', 'x', { seq: 1 })], { metaDirty: true, title: 'Mine', author: 'Me' });
+    const sent = buildExchange(before);
+    const { book: after } = applyExchange(before, sent, answer({ metadataConflicts: ['meta'], meta: { title: 'Theirs', author: 'Them' } }), NOW);
+    expect(after).toMatchObject({ title: 'Theirs', author: 'Them', syncConflict: { meta: { title: 'Mine', author: 'Me', genre: 'roman' } } });
+    expect(after.metaDirty).toBeUndefined();
+    expect(applyMine(after)).toMatchObject({ title: 'Mine', author: 'Me', metaDirty: true, orderDirty: false });
+  });
+
+  it('details changed during the exchange stay dirty; deletions the service took are forgotten', () => {
+    const before = book([item('a', 'x', { seq: 1 })], { metaDirty: true, removed: [{ id: 'gone', seq: 1 }, { id: 'back', seq: 1 }] });
+    const sent = buildExchange(before);
+    const now = { ...before, title: 'Renamed meanwhile' };
+    const got = answer({ accepted: { gone: 4 }, conflicts: [{ id: 'back' }], items: [{ id: 'back', kind: 'chapter', title: '', body: 'revived', seq: 3 }] });
+    const { book: after } = applyExchange(now, sent, got, NOW);
+    expect(after.metaDirty).toBe(true);
+    expect(after.removed).toBeUndefined();
+    expect(after.items.map((i) => i.body)).toEqual(['x', 'revived']);
+    expect(after).toMatchObject({ cursor: 9, remote: true });
+  });
+});
+
+describe('answers out of shape are refused whole', () => {
+  const good = { accepted: { a: 1 }, items: [{ id: 'a', kind: 'chapter', title: '', body: 'x', seq: 1 }], conflicts: [], cursor: 3 };
+  it.each([
+    ['no cursor', { ...good, cursor: undefined }],
+    ['a negative cursor', { ...good, cursor: -1 }],
+    ['a fractional sequence number', { ...good, accepted: { a: 1.5 } }],
+    ['an unknown kind', { ...good, items: [{ ...good.items[0], kind: 'folder' }] }],
+    ['a live item without a body', { ...good, items: [{ id: 'a', kind: 'chapter', title: '', seq: 1 }] }],
+    ['conflicts without ids', { ...good, conflicts: [{}] }],
+    ['an order that is not ids', { ...good, order: [1, 2] }],
+    ['details without a title', { ...good, meta: { author: 'x' } }],
+    ['items that are not a list', { ...good, items: {} }],
+  ])('%s', (_, data) => {
+    expect(parseExchangeAnswer(data as Record<string, unknown>)).toBeNull();
+  });
+  it('a well-formed answer is read', () => {
+    expect(parseExchangeAnswer(good)?.accepted.get('a')).toBe(1);
+  });
+});

@@ -1,0 +1,139 @@
+// An exchange's answer merged into the book as it is now, not as it was sent:
+// the writer may have typed meanwhile, and nothing typed may be lost. Pure:
+// the book, what was sent, the answer and the time in; the new book out.
+import { isBookLanguage } from '../../i18n/languages';
+import { isChapterKind, needsUpload, newItem, pickActive } from '../../model/helpers';
+import { pushVersion, without } from '../../model/records';
+import type { Book, BookItem } from '../../model/types';
+import { detailsOf, type ExchangeAnswer, type SentRecord, type ServiceItem } from './exchangeWire';
+
+export interface AppliedExchange {
+  book: Book;
+  /** The open item was removed, or its text replaced by another. */
+  openReplaced: boolean;
+}
+
+function sameIds(items: BookItem[], ids: string[]): boolean {
+  return items.length === ids.length && items.every((item, i) => item.id === ids[i]);
+}
+
+function sameDetails(book: Book, sent: SentRecord['details']): boolean {
+  if (!sent) return false;
+  const now = detailsOf(book);
+  return now.title === sent.title && now.author === sent.author && now.genre === sent.genre && now.lang === sent.lang;
+}
+
+/** The service's item, built anew over what the device keeps of its own. */
+function fromService(service: ServiceItem, local: BookItem | undefined, now: number): BookItem {
+  const item: BookItem = {
+    id: service.id,
+    kind: service.kind === 'scene' ? 'chapter' : service.kind,
+    title: service.title,
+    body: service.body,
+    updated: now,
+    versions: [],
+    seq: service.seq,
+    dirty: false,
+  };
+  if (service.kind === 'scene') item.level = 2;
+  if (!local) return item;
+  if (local.drive) item.drive = local.drive;
+  if (local.trashed !== undefined) item.trashed = local.trashed;
+  if (local.audio) item.audio = local.audio;
+  item.versions =
+    local.body !== service.body && local.body.trim() !== ''
+      ? pushVersion(local, { t: now, body: local.body, label: 'sync' })
+      : local.versions;
+  return item;
+}
+
+/** An answer that changes nothing: nothing was sent or came back, and the cursor stays. */
+function isEmpty(book: Book, sent: SentRecord, answer: ExchangeAnswer): boolean {
+  return (
+    sent.request.items.length === 0 &&
+    !sent.request.meta &&
+    !sent.request.order &&
+    answer.items.length === 0 &&
+    answer.accepted.size === 0 &&
+    answer.metadataConflicts.size === 0 &&
+    !answer.meta &&
+    !answer.order &&
+    book.remote === true &&
+    book.cursor === answer.cursor
+  );
+}
+
+export function applyExchange(book: Book, sent: SentRecord, answer: ExchangeAnswer, now: number): AppliedExchange {
+  // A pass over an unchanged library leaves every record as it was, so nothing redraws or is written.
+  if (isEmpty(book, sent, answer)) return { book, openReplaced: false };
+  const returned = new Map(answer.items.map((i) => [i.id, i]));
+
+  // Accepted: the new number, and dirty again when typed on meanwhile.
+  let items = book.items.map((item) => {
+    const seq = answer.accepted.get(item.id);
+    const was = sent.items.get(item.id);
+    if (seq === undefined || !was) return item;
+    const edited = item.body !== was.body || item.title !== was.title;
+    const merged = returned.get(item.id);
+    // The service merged the sent text with another device's and the writer
+    // typed on meanwhile: the local text rests on neither number, so it keeps
+    // the base it was sent on and goes up again to be merged once more.
+    if (edited && merged && !merged.deleted && merged.body !== was.body) return { ...item, dirty: true };
+    return { ...item, seq, dirty: edited };
+  });
+
+  // Service items, in the answer's order.
+  const openId = book.activeId;
+  const openBody = book.items.find((i) => i.id === openId)?.body;
+  for (const service of answer.items) {
+    const at = items.findIndex((i) => i.id === service.id);
+    const local = at < 0 ? undefined : items[at];
+    if (service.deleted) {
+      if (local && !needsUpload(local)) items = items.filter((i) => i.id !== service.id);
+      continue;
+    }
+    const was = sent.items.get(service.id);
+    const settledConflict = answer.conflicts.has(service.id) && was !== undefined && local?.body === was.body;
+    if (local && needsUpload(local) && !settledConflict) continue;
+    const next = fromService(service, local, now);
+    items = at < 0 ? [...items, next] : items.map((i, n) => (n === at ? next : i));
+  }
+
+  // Order.
+  if (answer.order && (!book.orderDirty || answer.metadataConflicts.has('order'))) {
+    const place = new Map(answer.order.map((id, n) => [id, n]));
+    const rank = (id: string) => place.get(id) ?? Number.MAX_SAFE_INTEGER;
+    items = [...items].sort((a, b) => rank(a.id) - rank(b.id));
+  }
+
+  if (!items.some((i) => !i.trashed && isChapterKind(i))) items = [...items, newItem('chapter', '', '# \n\n', now)];
+  let next: Book = { ...book, items, activeId: pickActive(items, book.activeId), cursor: answer.cursor, remote: true };
+
+  if (answer.metadataConflicts.size > 0) {
+    const conflict = { ...(book.syncConflict ?? {}) };
+    if (answer.metadataConflicts.has('meta')) conflict.meta = detailsOf(book);
+    if (answer.metadataConflicts.has('order') && sent.request.order) conflict.order = sent.request.order;
+    next.syncConflict = conflict;
+  }
+
+  if (answer.meta && (!book.metaDirty || answer.metadataConflicts.has('meta'))) {
+    const { title, author, genre, lang } = answer.meta;
+    next = { ...next, title, author };
+    if (genre !== undefined) next.genre = genre;
+    if (lang !== undefined && isBookLanguage(lang)) next.lang = lang;
+  }
+
+  if (answer.metadataConflicts.has('meta') || (sent.request.meta && sameDetails(book, sent.details)))
+    next = without(next, 'metaDirty');
+  if (answer.metadataConflicts.has('order') || (sent.request.order && sameIds(book.items, sent.request.order)))
+    next = without(next, 'orderDirty');
+
+  if (book.removed) {
+    const live = new Set(answer.items.filter((i) => !i.deleted).map((i) => i.id));
+    const removed = book.removed.filter((r) => !answer.accepted.has(r.id) && !live.has(r.id));
+    next = removed.length ? { ...next, removed } : without(next, 'removed');
+  }
+
+  const open = items.find((i) => i.id === openId);
+  return { book: next, openReplaced: openBody !== undefined && (!open || open.body !== openBody) };
+}

@@ -1,0 +1,181 @@
+// One book's exchange with the account service, as it travels: the request
+// built from the book (changed items, deletions, and the details and order
+// when the service lacks them), and the answer checked into a typed record.
+import { isBookLanguage } from '../../i18n/languages';
+import { needsUpload } from '../../model/helpers';
+import type { Book, BookItem } from '../../model/types';
+import { isCount, isRecord, isText, listOf, textMember, type JsonRecord } from '../answerGuards';
+
+export interface BookDetails {
+  title: string;
+  author: string;
+  genre?: string;
+  lang?: string;
+}
+
+export interface WireItem {
+  id: string;
+  kind: 'part' | 'chapter' | 'scene';
+  title: string;
+  body: string;
+  baseSeq: number;
+  deleted?: true;
+}
+
+export interface ExchangeRequest {
+  cursor: number;
+  meta?: BookDetails;
+  order?: string[];
+  items: WireItem[];
+}
+
+/** What a request carried, kept to tell edits made during the exchange from its own. */
+export interface SentRecord {
+  request: ExchangeRequest;
+  /** Body and title of each sent item (not the deletions). */
+  items: Map<string, { body: string; title: string }>;
+  /** The book's own details when they were sent. */
+  details?: BookDetails;
+}
+
+export interface ServiceItem {
+  id: string;
+  kind: 'part' | 'chapter' | 'scene';
+  title: string;
+  body: string;
+  seq: number;
+  deleted: boolean;
+}
+
+export interface ExchangeAnswer {
+  accepted: Map<string, number>;
+  items: ServiceItem[];
+  conflicts: Set<string>;
+  metadataConflicts: Set<'meta' | 'order'>;
+  order?: string[];
+  meta?: BookDetails;
+  cursor: number;
+}
+
+/** The book's own details, optional fields absent when unset. */
+export function detailsOf(book: Book): BookDetails {
+  const out: BookDetails = { title: book.title, author: book.author };
+  if (book.genre !== undefined) out.genre = book.genre;
+  if (book.lang !== undefined) out.lang = book.lang;
+  return out;
+}
+
+function wireKind(item: BookItem): WireItem['kind'] {
+  return item.kind === 'chapter' && item.level === 2 ? 'scene' : item.kind;
+}
+
+export function buildExchange(book: Book): SentRecord {
+  const items = new Map<string, { body: string; title: string }>();
+  const entries: WireItem[] = [];
+  for (const item of book.items) {
+    if (!needsUpload(item)) continue;
+    items.set(item.id, { body: item.body, title: item.title });
+    entries.push({ id: item.id, kind: wireKind(item), title: item.title, body: item.body, baseSeq: item.seq ?? 0 });
+  }
+  for (const gone of book.removed ?? [])
+    entries.push({ id: gone.id, kind: 'chapter', title: '', body: '', baseSeq: gone.seq, deleted: true });
+
+  // Members go out in the order cursor, meta, order, items.
+  const request = { cursor: book.cursor ?? 0 } as ExchangeRequest;
+  const fresh = !book.remote;
+  let details: BookDetails | undefined;
+  if (fresh || book.metaDirty) {
+    details = detailsOf(book);
+    const meta: BookDetails = { title: book.title, author: book.author };
+    if (book.genre) meta.genre = book.genre;
+    if (isBookLanguage(book.lang)) meta.lang = book.lang;
+    request.meta = meta;
+  }
+  if (fresh || book.orderDirty) request.order = book.items.map((i) => i.id);
+  request.items = entries;
+  return { request, items, details };
+}
+
+const KINDS = new Set(['part', 'chapter', 'scene']);
+
+function serviceItem(v: unknown): ServiceItem | null {
+  if (!isRecord(v) || !isText(v.id) || !isText(v.kind) || !KINDS.has(v.kind) || !isCount(v.seq)) return null;
+  const deleted = v.deleted === true;
+  // A deletion may come without text; a live item must bring its own.
+  if (!deleted && (!isText(v.title) || !isText(v.body))) return null;
+  return {
+    id: v.id,
+    kind: v.kind as ServiceItem['kind'],
+    title: textMember(v, 'title') ?? '',
+    body: textMember(v, 'body') ?? '',
+    seq: v.seq,
+    deleted,
+  };
+}
+
+function details(v: unknown): BookDetails | null {
+  if (!isRecord(v) || !isText(v.title) || !isText(v.author)) return null;
+  const out: BookDetails = { title: v.title, author: v.author };
+  if (isText(v.genre)) out.genre = v.genre;
+  if (isText(v.lang)) out.lang = v.lang;
+  return out;
+}
+
+/** The answer of a 200 exchange, or null when any member is out of shape. */
+export function parseExchangeAnswer(data: JsonRecord): ExchangeAnswer | null {
+  const { accepted, conflicts } = data;
+  if (!isRecord(accepted) || !isCount(data.cursor) || !Array.isArray(data.items) || !Array.isArray(conflicts)) return null;
+  const acceptedMap = new Map<string, number>();
+  for (const [id, seq] of Object.entries(accepted)) {
+    if (!isCount(seq)) return null;
+    acceptedMap.set(id, seq);
+  }
+  const items: ServiceItem[] = [];
+  for (const raw of data.items) {
+    const item = serviceItem(raw);
+    if (!item) return null;
+    items.push(item);
+  }
+  const conflictIds = new Set<string>();
+  for (const c of conflicts) {
+    if (!isRecord(c) || !isText(c.id)) return null;
+    conflictIds.add(c.id);
+  }
+  const metadataConflicts = new Set<'meta' | 'order'>();
+  if (data.metadataConflicts !== undefined) {
+    const listed = listOf(data.metadataConflicts, isText);
+    if (!listed) return null;
+    for (const m of listed) if (m === 'meta' || m === 'order') metadataConflicts.add(m);
+  }
+  const answer: ExchangeAnswer = { accepted: acceptedMap, items, conflicts: conflictIds, metadataConflicts, cursor: data.cursor };
+  if (data.order !== undefined) {
+    const order = listOf(data.order, isText);
+    if (!order) return null;
+    answer.order = order;
+  }
+  if (data.meta !== undefined) {
+    const meta = details(data.meta);
+    if (!meta) return null;
+    answer.meta = meta;
+  }
+  return answer;
+}
+
+/** The account's books from a listing, or null when the answer has no usable list. */
+export function parseBookList(data: JsonRecord): { id: string; title: string; author: string }[] | null {
+  if (!Array.isArray(data.books)) return null;
+  const out: { id: string; title: string; author: string }[] = [];
+  for (const b of data.books) {
+    if (!isRecord(b) || !isText(b.id)) continue;
+    out.push({ id: b.id, title: textMember(b, 'title') ?? '', author: textMember(b, 'author') ?? '' });
+  }
+  return out;
+}
+
+/** Whether the library holds anything the service has not accepted yet. */
+export function hasServerChanges(ws: { books: Book[]; deletedBooks: string[] }): boolean {
+  if (ws.deletedBooks.length > 0) return true;
+  return ws.books.some(
+    (b) => !b.remote || b.metaDirty || b.orderDirty || (b.removed?.length ?? 0) > 0 || b.items.some(needsUpload),
+  );
+}
