@@ -3,10 +3,7 @@
 // Google's addresses and the web client id are deployment values.
 import { loadOnce } from '../../loadOnce';
 import type { ApiRequest } from './apiRequest';
-
-export const GOOGLE_SCRIPT_URL: string =
-  (import.meta.env.VITE_GOOGLE_IDENTITY_SCRIPT as string | undefined) ?? 'https://accounts.google.com/gsi/client';
-export const GOOGLE_WEB_CLIENT_ID: string = (import.meta.env.VITE_GOOGLE_WEB_CLIENT_ID as string | undefined) ?? '';
+import { GOOGLE_IDENTITY_SCRIPT as GOOGLE_SCRIPT_URL, GOOGLE_WEB_CLIENT_ID } from '../drive/driveConfig';
 
 interface GoogleIdentity {
   accounts: {
