@@ -1,15 +1,9 @@
 // tomewright-account: the self-hostable account service.
-#include <csignal>
 #include <cstdio>
 #include <exception>
-#include <thread>
 
 #include "account_service.h"
 #include "service_config.h"
-
-namespace {
-tw::AccountService* running = nullptr;
-}
 
 int main(int argc, char** argv) {
   try {
@@ -18,10 +12,7 @@ int main(int argc, char** argv) {
     tw::AccountService service(config);
     int port = service.bind();
     config = service.config();
-    running = &service;
-    // stop() only flags the server and shuts its socket, which is safe here.
-    std::signal(SIGINT, [](int) { running->stop(); });
-    std::signal(SIGTERM, [](int) { running->stop(); });
+    service.stop_on_signals();
     // The database's scheme only: a PostgreSQL URI may hold a password.
     std::printf("Tomewright account service listening on %s:%d, open %s (database: %s)\n", config.listen_host.c_str(),
                 port, config.origin.c_str(), config.database.substr(0, config.database.find(':')).c_str());

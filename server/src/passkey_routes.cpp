@@ -53,8 +53,8 @@ const json& credential_of(ApiCall& call) {
 
 }  // namespace
 
-void add_passkey_routes(httplib::Server& server, Services& services) {
-  server.Post("/api/auth/register/options", api_route(services, [](ApiCall& call) {
+void add_passkey_routes(http::Router& router, Services& services) {
+  router.post("/api/auth/register/options", api_route(services, [](ApiCall& call) {
                 std::string name = clean_account_name(optional_string_member(call.body(), "name").value_or(""));
                 std::string handle = random_token(16);
                 std::string challenge;
@@ -64,7 +64,7 @@ void add_passkey_routes(httplib::Server& server, Services& services) {
                 return creation_options(call.services.config, challenge, handle, name, json::array());
               }));
 
-  server.Post("/api/auth/register/verify", api_route(services, [](ApiCall& call) {
+  router.post("/api/auth/register/verify", api_route(services, [](ApiCall& call) {
                 const json& credential = credential_of(call);
                 ClientData client = read_client_data(credential);
                 json answer;
@@ -81,7 +81,7 @@ void add_passkey_routes(httplib::Server& server, Services& services) {
                 return answer;
               }));
 
-  server.Post("/api/auth/login/options", api_route(services, [](ApiCall& call) {
+  router.post("/api/auth/login/options", api_route(services, [](ApiCall& call) {
                 std::string challenge;
                 call.services.db.transact([&](Transaction& tx) { challenge = issue_challenge(tx, {"login", std::nullopt, std::nullopt, std::nullopt}); });
                 // No allowed list: the passkey itself says whose it is.
@@ -92,7 +92,7 @@ void add_passkey_routes(httplib::Server& server, Services& services) {
                             {"allowCredentials", json::array()}};
               }));
 
-  server.Post("/api/auth/login/verify", api_route(services, [](ApiCall& call) {
+  router.post("/api/auth/login/verify", api_route(services, [](ApiCall& call) {
                 const json& credential = credential_of(call);
                 ClientData client = read_client_data(credential);
                 std::string credential_id =
@@ -122,7 +122,7 @@ void add_passkey_routes(httplib::Server& server, Services& services) {
                 return json::object();
               }));
 
-  server.Post("/api/auth/passkey/options", api_route(services, [](ApiCall& call) {
+  router.post("/api/auth/passkey/options", api_route(services, [](ApiCall& call) {
                 const SignedIn& user = call.signed_in();
                 std::string challenge, handle;
                 json exclude = json::array();
@@ -135,7 +135,7 @@ void add_passkey_routes(httplib::Server& server, Services& services) {
                 return creation_options(call.services.config, challenge, handle, user.name, exclude);
               }));
 
-  server.Post("/api/auth/passkey/verify", api_route(services, [](ApiCall& call) {
+  router.post("/api/auth/passkey/verify", api_route(services, [](ApiCall& call) {
                 const SignedIn& user = call.signed_in();
                 const json& credential = credential_of(call);
                 ClientData client = read_client_data(credential);

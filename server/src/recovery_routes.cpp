@@ -11,8 +11,8 @@ constexpr int failures_per_account = 5;
 constexpr int failures_per_address = 10;
 }  // namespace
 
-void add_recovery_routes(httplib::Server& server, Services& services) {
-  server.Post("/api/auth/recover", api_route(services, [](ApiCall& call) {
+void add_recovery_routes(http::Router& router, Services& services) {
+  router.post("/api/auth/recover", api_route(services, [](ApiCall& call) {
                 std::string typed = string_member(call.body(), "code");
                 std::string address = "address:" + call.client_address();
                 int status = 200;

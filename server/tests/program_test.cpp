@@ -93,15 +93,14 @@ TEST(Program, ServesTheWebEditionBesideTheApi) {
   std::ofstream(web / "index.html") << "<!doctype html><title>Tomewright</title>";
   {
     TestService service({.web_dir = web.string()});
-    httplib::Client client("127.0.0.1", service.port());
-    auto page = client.Get("/?desktop=40123&state=abcdefghijklmnopqrstuv&challenge=x");
-    ASSERT_TRUE(page);
-    EXPECT_EQ(page->status, 200);
-    EXPECT_NE(page->body.find("Tomewright"), std::string::npos);
-    auto unknown = client.Get("/api/nothing");
-    EXPECT_EQ(unknown->status, 404);
-    EXPECT_EQ(json::parse(unknown->body)["error"], "not found");
-    EXPECT_EQ(client.Get("/../../etc/passwd")->status, 404);
+    HttpClient client("127.0.0.1", service.port());
+    auto page = client.get("/?desktop=40123&state=abcdefghijklmnopqrstuv&challenge=x");
+    EXPECT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("Tomewright"), std::string::npos);
+    auto unknown = client.get("/api/nothing");
+    EXPECT_EQ(unknown.status, 404);
+    EXPECT_EQ(json::parse(unknown.body)["error"], "not found");
+    EXPECT_EQ(client.get("/../../etc/passwd").status, 404);
   }
   std::filesystem::remove_all(web);
 }
