@@ -4,21 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "crypto.h"
 #include "raw_connection.h"
-#include "service_process.h"
+#include "limited_service.h"
 
 namespace tw::test {
 namespace {
 using namespace std::chrono_literals;
 
-// Room for the program's threads and libraries, far less than one of the
-// bodies below.
-constexpr std::size_t address_space = 1024u << 20;
 // Waits for the service to act; long, since the machine may be busy. They
 // bound a test's time, they assert no speed.
 constexpr auto generous = 60s;
@@ -26,20 +21,8 @@ constexpr auto generous = 60s;
 class HttpAttackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("tw-attack-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_ / "web/assets");
-    std::ofstream(dir_ / "web/index.html") << "<!doctype html><title>Tomewright</title>";
-    std::ofstream(dir_ / "web/assets/x.js") << "console.log(1)";
-    service_ = std::make_unique<ServiceProcess>(
-        ACCOUNT_PROGRAM,
-        std::vector<std::string>{"--db", "sqlite:" + (dir_ / "account.db").string(), "--listen", "127.0.0.1:0",
-                                 "--origin", "https://books.test", "--web", (dir_ / "web").string()},
-        address_space);
-    port_ = service_->wait_for_port();
-  }
-  void TearDown() override {
-    service_.reset();
-    std::filesystem::remove_all(dir_);
+    service_ = std::make_unique<LimitedService>();
+    port_ = service_->port();
   }
 
   // A request sent whole on a fresh connection, and the status of its answer.
@@ -63,8 +46,7 @@ class HttpAttackTest : public ::testing::Test {
     return {RawConnection::status_of(c.read(generous)), sent};
   }
 
-  std::filesystem::path dir_;
-  std::unique_ptr<ServiceProcess> service_;
+  std::unique_ptr<LimitedService> service_;
   int port_ = 0;
 };
 
@@ -85,7 +67,7 @@ TEST_F(HttpAttackTest, ChunkedBodiesStopAtTheRouteLimitEvenThreeAtOnce) {
     EXPECT_EQ(outcomes[i].first, 413) << paths[i];
     EXPECT_LT(outcomes[i].second, std::size_t{64} << 20) << paths[i] << ": the service stopped reading early";
   }
-  EXPECT_TRUE(service_->running());
+  EXPECT_TRUE(service_->process().running());
   EXPECT_EQ(me_status(), 200);
 }
 
@@ -194,16 +176,16 @@ TEST_F(HttpAttackTest, StoppingDoesNotWaitOnSlowClients) {
       std::this_thread::sleep_for(200ms);
     }
   });
-  kill(service_->pid(), SIGTERM);
+  kill(service_->process().pid(), SIGTERM);
   bool exited = false;
   for (auto until = std::chrono::steady_clock::now() + generous; !exited && std::chrono::steady_clock::now() < until;) {
-    exited = !service_->running();
+    exited = !service_->process().running();
     if (!exited) std::this_thread::sleep_for(50ms);
   }
   done = true;
   trickle.join();
   EXPECT_TRUE(exited) << "the service waited on its slow clients";
-  EXPECT_EQ(service_->wait(), 0);
+  EXPECT_EQ(service_->process().wait(), 0);
 }
 
 }  // namespace
