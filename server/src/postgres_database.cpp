@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <pqxx/pqxx>
+#include <stdexcept>
 
 namespace tw {
 namespace {
@@ -36,8 +37,12 @@ class PostgresTransaction : public Transaction {
     std::vector<const char*> pointers(params.size(), nullptr);
     for (std::size_t i = 0; i < params.size(); ++i) {
       if (auto n = std::get_if<std::int64_t>(&params[i])) texts[i] = std::to_string(*n);
-      else if (auto s = std::get_if<std::string>(&params[i])) texts[i] = *s;
-      else continue;
+      else if (auto s = std::get_if<std::string>(&params[i])) {
+        // libpq reads text parameters up to their first NUL: a text holding
+        // one would be stored cut short, so it fails the transaction instead.
+        if (s->find('\0') != std::string::npos) throw std::invalid_argument("a text holds U+0000");
+        texts[i] = *s;
+      } else continue;
       pointers[i] = texts[i].c_str();
     }
     return work_.exec_params(std::string(sql), pqxx::prepare::make_dynamic_params(pointers));
