@@ -3,12 +3,21 @@
 #include <exception>
 
 #include "account_service.h"
+#include "migrations.h"
+#include "restore.h"
 #include "service_config.h"
 
 int main(int argc, char** argv) {
   try {
     tw::ServiceConfig config = tw::parse_arguments(argc, argv);
     tw::complete_config(config);
+    if (config.after_restore) {
+      auto db = tw::open_database(config.database, 1);
+      tw::migrate(*db);
+      std::printf("Renumbered the changes of %lld accounts; start the service as usual.\n",
+                  static_cast<long long>(tw::renumber_after_restore(*db)));
+      return 0;
+    }
     tw::AccountService service(config);
     int port = service.bind();
     config = service.config();

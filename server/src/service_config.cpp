@@ -12,7 +12,8 @@ constexpr const char* usage =
     "usage: tomewright-account [--db sqlite:PATH | --db postgres://...] [--listen HOST:PORT]\n"
     "       [--origin URL] [--web DIR] [--google-client-id ID] [--google-keys-url URL]\n"
     "       [--google-issuer ISS]... [--app-origin ORIGIN]... [--trust-proxy] [--threads N]\n"
-    "       [--db-connections N] [--connections-per-address N] [--account-quota-mb N]";
+    "       [--db-connections N] [--connections-per-address N] [--account-quota-mb N]\n"
+    "       [--after-restore]";
 
 std::string host_of(const std::string& origin) {
   auto start = origin.find("://");

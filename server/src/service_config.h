@@ -29,6 +29,8 @@ struct ServiceConfig {
   int connections_per_address = 64;
   // What one account may store in book text and titles, in bytes.
   std::int64_t account_quota = 1LL << 30;
+  // Renumber the changes of a restored database, then exit.
+  bool after_restore = false;
 
   bool secure_cookies() const;
 };
