@@ -63,7 +63,13 @@ struct SimDevice {
   std::vector<std::int64_t> seqs_given;
   int failed = 0;
 
-  explicit SimDevice(int port) : http(port) {}
+  // Each device speaks from an address of its own (the benchmarking range),
+  // as a crowd of writers would, so no per-address limit counts them together.
+  explicit SimDevice(int port) : http(port) {
+    static std::atomic<int> next = 0;
+    int n = next++;
+    http.forwarded_for = "198.18." + std::to_string(n / 250) + "." + std::to_string(1 + n % 250);
+  }
 
   bool exchange(const json& items) {
     json body = {{"cursor", cursor}, {"items", items}};

@@ -1,3 +1,4 @@
+#include "account_quota.h"
 #include "library_sync.h"
 #include "routes.h"
 
@@ -14,7 +15,10 @@ json exchange(ApiCall& call) {
   SyncRequest request = parse_sync_request(call.body());
   std::string book_id = call.path_part(1);
   json answer;
-  call.services.db.transact([&](Transaction& tx) { answer = sync_book(tx, user.account_id, book_id, request); });
+  call.services.db.transact([&](Transaction& tx) {
+    answer = sync_book(tx, user.account_id, book_id, request);
+    if (stores_text(request)) check_account_quota(tx, user.account_id, call.services.config.account_quota);
+  });
   return answer;
 }
 

@@ -31,6 +31,10 @@ class PostgresTransaction : public Transaction {
     return run(sql, params).affected_rows();
   }
 
+  void lock(const std::string& key) override {
+    run("SELECT pg_advisory_xact_lock(hashtextextended($1, 0))", {key});
+  }
+
  private:
   pqxx::result run(std::string_view sql, const std::vector<Value>& params) {
     std::vector<std::string> texts(params.size());
