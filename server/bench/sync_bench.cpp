@@ -291,6 +291,56 @@ void crowd_bench(double seconds) {
               crowded.p99 / quiet.p99, open);
 }
 
+// One writer's exchange latency while another account keeps sending the
+// largest exchange allowed (10,000 items), beside the same writer alone.
+void large_exchange_bench(const std::string& engine, double seconds) {
+  constexpr int items = 10'000;
+  TestService service(TestServiceOptions{.engine = engine});
+  SoftAuthenticator small_key, large_key;
+  SimDevice writer(service.port());
+  writer.http.create_account(small_key);
+  writer.book = random_uuid();
+  Device large(service.port());
+  large.forwarded_for = "198.19.0.1";
+  large.create_account(large_key);
+  auto measure = [&] {
+    writer.latencies_ms.clear();
+    auto start = Clock::now();
+    for (int version = 1; std::chrono::duration<double>(Clock::now() - start).count() < seconds; ++version)
+      writer.exchange(json::array({chapter_entry(0, chapter_body(0, version), writer.seq[chapter_id(0)])}));
+    std::vector<double> sorted = writer.latencies_ms;
+    std::sort(sorted.begin(), sorted.end());
+    return std::pair{sorted[sorted.size() / 2], sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)]};
+  };
+  auto alone = measure();
+  std::atomic<bool> stop = false;
+  std::atomic<int> large_sent = 0;
+  std::vector<double> large_ms;
+  std::thread sender([&] {
+    std::string book = "/api/books/" + random_uuid() + "/sync";
+    json body = {{"cursor", 0}, {"items", json::array()}};
+    for (int i = 0; i < items; ++i) body["items"].push_back(chapter_entry(i, "A short scene of a long book.", 0));
+    for (int version = 0; !stop; ++version) {
+      for (auto& item : body["items"]) item["body"] = "A short scene of a long book, version " + std::to_string(version);
+      auto before = Clock::now();
+      Reply r = large.post(book, body);
+      large_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+      if (r.status == 200)
+        for (auto& item : body["items"]) item["baseSeq"] = r.body["accepted"][item["id"].get<std::string>()];
+      ++large_sent;
+    }
+  });
+  auto beside = measure();
+  stop = true;
+  sender.join();
+  double large_mean = 0;
+  for (double ms : large_ms) large_mean += ms / static_cast<double>(large_ms.size());
+  std::printf("%-9s one chapter alone                 p50 %7.2f ms  p99 %7.2f ms\n", engine.c_str(), alone.first, alone.second);
+  std::printf("%-9s beside another account's %d-item exchanges (%d sent, %.0f ms each)  p50 %7.2f ms (x%.1f)  p99 %7.2f ms (x%.1f)\n",
+              engine.c_str(), items, large_sent.load(), large_mean, beside.first, beside.first / alone.first, beside.second,
+              beside.second / alone.second);
+}
+
 }  // namespace
 }  // namespace tw::test
 
@@ -330,5 +380,6 @@ int main() {
     }
   }
   crowd_bench(std::min(seconds, 5.0));
+  for (const std::string engine : {"sqlite", "postgres"}) large_exchange_bench(engine, seconds);
   return 0;
 }
