@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "crypto.h"
+#include "device.h"
 #include "raw_connection.h"
 #include "limited_service.h"
 
@@ -186,6 +187,20 @@ TEST_F(HttpAttackTest, StoppingDoesNotWaitOnSlowClients) {
   trickle.join();
   EXPECT_TRUE(exited) << "the service waited on its slow clients";
   EXPECT_EQ(service_->process().wait(), 0);
+}
+
+// A body of millions of tiny JSON values, from a signed-in writer: refused
+// after one linear pass, and the service goes on answering.
+TEST_F(HttpAttackTest, FloodsOfTinyJsonValuesAreRefusedAndCostLittle) {
+  SoftAuthenticator passkey;
+  Device writer(port_);
+  writer.create_account(passkey);
+  std::string flood = R"({"cursor":0,"items":[],"x":[)";
+  for (int i = 0; i < 3'000'000; ++i) flood += i ? ",{}" : "{}";
+  flood += "]}";
+  EXPECT_EQ(writer.post_raw("/api/books/" + random_uuid() + "/sync", flood).status, 400);
+  EXPECT_TRUE(service_->process().running());
+  EXPECT_EQ(me_status(), 200);
 }
 
 }  // namespace
