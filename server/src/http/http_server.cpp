@@ -7,6 +7,9 @@
 #include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -21,6 +24,23 @@ namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
 namespace {
+// Descriptors kept free of connections: the database, files, the listener.
+constexpr rlim_t reserved_descriptors = 128;
+
+// Raises the process's descriptor limit as far as allowed, and returns how
+// many connections fit under it.
+int connection_room() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return max_connections;
+  if (limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+    getrlimit(RLIMIT_NOFILE, &limit);
+  }
+  if (limit.rlim_cur <= reserved_descriptors) return 1;
+  return static_cast<int>(std::min<rlim_t>(max_connections, limit.rlim_cur - reserved_descriptors));
+}
+
 // When the process runs out of file descriptors, accepting waits this long
 // instead of spinning.
 constexpr std::chrono::milliseconds accept_backoff{100};
@@ -49,7 +69,7 @@ struct HttpServer::State {
       : router(r),
         options(o),
         workers(static_cast<std::size_t>(o.workers)),
-        registry(o.connections_per_address, max_connections) {}
+        registry(o.connections_per_address, connection_room()) {}
 
   void accept() {
     acceptor.async_accept(asio::make_strand(context), [this](boost::system::error_code ec, tcp::socket socket) {
