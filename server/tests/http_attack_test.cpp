@@ -82,6 +82,19 @@ TEST_F(HttpAttackTest, EncodedBodiesAreRefusedUnread) {
   EXPECT_EQ(status("POST /api/auth/recover HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip, chunked\r\n\r\n"), 415);
 }
 
+// A client that waits for leave before sending its body gets it only when
+// the head passed every check; otherwise the refusal comes unread.
+TEST_F(HttpAttackTest, LeaveToSendABodyFollowsTheChecks) {
+  const std::string head = "POST /api/auth/recover HTTP/1.1\r\nHost: x\r\nOrigin: https://books.test\r\n"
+                           "Content-Type: application/json\r\nExpect: 100-continue\r\nContent-Length: ";
+  EXPECT_EQ(status(head + "1000000\r\n\r\n"), 413);
+  RawConnection c(port_);
+  c.send(head + "11\r\n\r\n");
+  EXPECT_EQ(RawConnection::status_of(c.read(generous)), 100);
+  c.send(R"({"code":""})");
+  EXPECT_EQ(RawConnection::status_of(c.read(generous)), 401);
+}
+
 TEST_F(HttpAttackTest, AHeadStopsAt16KiB) {
   auto [code, sent] = flood("GET /api/me HTTP/1.1\r\nHost: x\r\n", "X-Pad: " + std::string(8000, 'a') + "\r\n",
                             std::size_t{360} << 20);

@@ -87,6 +87,17 @@ void Session::on_head(beast::error_code ec) {
   if (!shared_.bodies.reserve(reserve)) return refuse(503, "busy, try again");
   body_reserved_ = reserve;
   body_started_ = Clock::now();
+  // A client that waits for leave to send its body (curl does, for large
+  // ones) gets it now that the head has passed every check.
+  if (strcasecmp(std::string(head[bhttp::field::expect]).c_str(), "100-continue") == 0) {
+    stream_.expires_after(write_deadline);
+    auto leave = std::make_shared<bhttp::response<bhttp::empty_body>>(bhttp::status::continue_, 11);
+    bhttp::async_write(stream_, *leave, [self = shared_from_this(), leave](beast::error_code ec, std::size_t) {
+      if (ec) return self->close();
+      self->read_body();
+    });
+    return;
+  }
   read_body();
 }
 

@@ -60,6 +60,8 @@ std::string RawConnection::read(std::chrono::seconds wait) {
     got.append(buffer, static_cast<std::size_t>(n));
     // One answer is enough once its head and announced body are in.
     auto end = got.find("\r\n\r\n");
+    // An interim answer (100 Continue) has a head only.
+    if (end != std::string::npos && got.rfind("HTTP/1.1 1", 0) == 0) break;
     auto length = got.find("Content-Length: ");
     if (end != std::string::npos && length != std::string::npos && length < end &&
         got.size() >= end + 4 + std::strtoul(got.c_str() + length + 16, nullptr, 10))
