@@ -51,12 +51,14 @@ constexpr std::chrono::milliseconds shutdown_poll{20};
 struct HttpServer::State {
   const Router& router;
   ServerOptions options;
-  // Declared first so that it outlives everything holding its sockets and timers.
-  asio::io_context context;
-  asio::thread_pool workers;
+  // Sessions still queued in the context are destroyed with it, giving back
+  // their places and bodies: these outlive it.
   BodyBudget bodies{max_bodies_in_flight};
   ConnectionRegistry registry;
+  // Joined (so empty) before the context goes.
+  asio::thread_pool workers;
   SessionShared shared{router, workers, bodies};
+  asio::io_context context;
   // The acceptor, the signals and the stop all run on this strand.
   asio::strand<asio::io_context::executor_type> strand{context.get_executor()};
   tcp::acceptor acceptor{strand};
@@ -68,8 +70,8 @@ struct HttpServer::State {
   State(const Router& r, ServerOptions o)
       : router(r),
         options(o),
-        workers(static_cast<std::size_t>(o.workers)),
-        registry(o.connections_per_address, connection_room()) {}
+        registry(o.connections_per_address, connection_room()),
+        workers(static_cast<std::size_t>(o.workers)) {}
 
   void accept() {
     acceptor.async_accept(asio::make_strand(context), [this](boost::system::error_code ec, tcp::socket socket) {
