@@ -24,7 +24,8 @@ struct ServiceConfig {
   std::vector<std::string> app_origins = {"tomewright://app"};
   int threads = 16;
   int database_connections = 8;
-  // Connections one client address (an IPv6 /64) may hold open at once; not
+  // Connections one client address (an IPv6 /64) may hold open at once (a
+  // browser opens six, a household behind one address a few dozen); not
   // counted behind a proxy, where every connection is the proxy's.
   int connections_per_address = 64;
   // What one account may store in book text and titles, in bytes.

@@ -23,9 +23,6 @@ inline constexpr std::chrono::seconds write_deadline{10};
 inline constexpr std::chrono::seconds keep_alive_idle{5};
 // When stopping, requests in hand get this long to be answered.
 inline constexpr std::chrono::seconds shutdown_grace{3};
-// Connections one client address (an IPv6 /64) may hold open at once; a
-// browser opens six, a household behind one address a few dozen.
-inline constexpr int default_connections_per_address = 64;
 // All connections together, well under the process's file limit.
 inline constexpr int max_connections = 4000;
 // Bodies being received at once, together: the memory a crowd of clients
