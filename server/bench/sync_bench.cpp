@@ -131,6 +131,12 @@ Group make_group(const std::vector<int>& ports, int first_member, int size) {
   return group;
 }
 
+TestServiceOptions engine_options(const std::string& engine) {
+  TestServiceOptions options;
+  options.engine = engine;
+  return options;
+}
+
 // The services devices talk to: one in this process, or several programs
 // sharing one database as they would behind a load balancer.
 struct Services {
@@ -142,7 +148,7 @@ struct Services {
 Services start_services(const std::string& engine, int programs) {
   Services s;
   if (programs == 0) {
-    s.in_process = std::make_unique<TestService>(TestServiceOptions{.engine = engine});
+    s.in_process = std::make_unique<TestService>(engine_options(engine));
     s.ports.push_back(s.in_process->port());
     return s;
   }
@@ -262,7 +268,7 @@ Latency me_latency(int port, double seconds) {
 // second. Measured within the head deadline, while all of them are open.
 void crowd_bench(double seconds) {
   constexpr int idle_count = 300, trickling_count = 64, per_address = 40;
-  TestService service(TestServiceOptions{.engine = "sqlite"});
+  TestService service(engine_options("sqlite"));
   Latency quiet = me_latency(service.port(), seconds);
   std::vector<RawConnection> idle, trickling;
   auto source = [&](int i) { return "127.0.1." + std::to_string(1 + i / per_address); };
@@ -295,7 +301,7 @@ void crowd_bench(double seconds) {
 // largest exchange allowed (10,000 items), beside the same writer alone.
 void large_exchange_bench(const std::string& engine, double seconds) {
   constexpr int items = 10'000;
-  TestService service(TestServiceOptions{.engine = engine});
+  TestService service(engine_options(engine));
   SoftAuthenticator small_key, large_key;
   SimDevice writer(service.port());
   writer.http.create_account(small_key);
