@@ -1,6 +1,9 @@
 // Load of simulated devices, each keeping its own 40-chapter book in step with
 // one changed chapter per exchange, against SQLite and PostgreSQL. Prints
 // figures beside one device's, so the cost of concurrency shows; asserts none.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -15,6 +18,8 @@
 #include "crypto.h"
 #include "device.h"
 #include "postgres_instance.h"
+#include "raw_connection.h"
+#include "service_process.h"
 #include "test_service.h"
 
 namespace tw::test {
@@ -58,7 +63,13 @@ struct SimDevice {
   std::vector<std::int64_t> seqs_given;
   int failed = 0;
 
-  explicit SimDevice(int port) : http(port) {}
+  // Each device speaks from an address of its own (the benchmarking range),
+  // as a crowd of writers would, so no per-address limit counts them together.
+  explicit SimDevice(int port) : http(port) {
+    static std::atomic<int> next = 0;
+    int n = next++;
+    http.forwarded_for = "198.18." + std::to_string(n / 250) + "." + std::to_string(1 + n % 250);
+  }
 
   bool exchange(const json& items) {
     json body = {{"cursor", cursor}, {"items", items}};
@@ -95,10 +106,12 @@ struct Group {
   SimDevice& owner_of(int chapter) { return *members[chapter % members.size()]; }
 };
 
-Group make_group(int port, int size) {
+// Members are spread over the services, so one account's writers may reach
+// different processes.
+Group make_group(const std::vector<int>& ports, int first_member, int size) {
   Group group;
   for (int m = 0; m < size; ++m) {
-    auto sim = std::make_unique<SimDevice>(port);
+    auto sim = std::make_unique<SimDevice>(ports[static_cast<std::size_t>(first_member + m) % ports.size()]);
     if (m == 0) sim->http.create_account(group.passkey);
     else if (sim->http.sign_in(group.passkey) != 200) throw std::runtime_error("sign-in refused");
     sim->book = m == 0 ? random_uuid() : group.members[0]->book;
@@ -118,12 +131,44 @@ Group make_group(int port, int size) {
   return group;
 }
 
-Figures run(const std::string& engine, int device_count, int group_size, double seconds) {
+TestServiceOptions engine_options(const std::string& engine) {
   TestServiceOptions options;
   options.engine = engine;
-  TestService service(options);
+  return options;
+}
+
+// The services devices talk to: one in this process, or several programs
+// sharing one database as they would behind a load balancer.
+struct Services {
+  std::unique_ptr<TestService> in_process;
+  std::vector<std::unique_ptr<ServiceProcess>> programs;
+  std::vector<int> ports;
+};
+
+Services start_services(const std::string& engine, int programs) {
+  Services s;
+  if (programs == 0) {
+    s.in_process = std::make_unique<TestService>(engine_options(engine));
+    s.ports.push_back(s.in_process->port());
+    return s;
+  }
+  std::string database = fresh_database(engine, "/tmp");
+  for (int i = 0; i < programs; ++i) {
+    s.programs.push_back(std::make_unique<ServiceProcess>(
+        ACCOUNT_PROGRAM, std::vector<std::string>{"--db", database, "--listen", "127.0.0.1:0", "--origin", test_origin,
+                                                  "--trust-proxy", "--threads", "8", "--db-connections", "4"}));
+    s.ports.push_back(s.programs.back()->wait_for_port());
+  }
+  return s;
+}
+
+// `programs` 0 runs the service in this process; more run that many programs
+// on one database.
+Figures run(const std::string& engine, int device_count, int group_size, double seconds, int programs = 0) {
+  Services services = start_services(engine, programs);
+  const std::vector<int>& ports = services.ports;
   std::vector<Group> groups;
-  for (int d = 0; d < device_count; d += group_size) groups.push_back(make_group(service.port(), group_size));
+  for (int d = 0; d < device_count; d += group_size) groups.push_back(make_group(ports, d, group_size));
 
   std::atomic<bool> stop = false;
   std::vector<std::thread> threads;
@@ -181,6 +226,127 @@ void print(const std::string& engine, const char* shape, const Figures& f, const
               f.p99, f.p99 / one.p99, f.lost, f.duplicated, f.failed);
 }
 
+// How often the disk under the databases completes a sync: the most commits a
+// second that wait for their own flush could reach.
+double disk_syncs_per_second(const std::string& dir) {
+  std::string path = dir + "/tw-sync-probe-" + std::to_string(getpid());
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) return 0;
+  std::string page(4096, 'x');
+  long syncs = 0;
+  auto start = Clock::now();
+  while (Clock::now() - start < std::chrono::seconds(1)) {
+    if (write(fd, page.data(), page.size()) < 0 || fdatasync(fd) != 0) break;
+    ++syncs;
+  }
+  double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  close(fd);
+  unlink(path.c_str());
+  return syncs / elapsed;
+}
+
+struct Latency {
+  long requests = 0;
+  double p50 = 0, p99 = 0;
+};
+
+Latency me_latency(int port, double seconds) {
+  HttpClient client("127.0.0.1", port);
+  std::vector<double> times;
+  auto start = Clock::now();
+  while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
+    auto before = Clock::now();
+    client.get("/api/me");
+    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+  }
+  std::sort(times.begin(), times.end());
+  return {static_cast<long>(times.size()), times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 99 / 100)]};
+}
+
+// /api/me beside a crowd that costs the service sockets but sends nothing
+// useful: idle connections, and connections trickling their head a byte a
+// second. Measured within the head deadline, while all of them are open.
+void crowd_bench(double seconds) {
+  constexpr int idle_count = 300, trickling_count = 64, per_address = 40;
+  TestService service(engine_options("sqlite"));
+  Latency quiet = me_latency(service.port(), seconds);
+  std::vector<RawConnection> idle, trickling;
+  auto source = [&](int i) { return "127.0.1." + std::to_string(1 + i / per_address); };
+  for (int i = 0; i < idle_count; ++i) idle.emplace_back(service.port(), source(i));
+  for (int i = 0; i < trickling_count; ++i) {
+    trickling.emplace_back(service.port(), source(idle_count + i));
+    trickling.back().send("GET /api/me HTTP/1.1\r\n");
+  }
+  std::atomic<bool> stop = false;
+  std::thread trickle([&] {
+    while (!stop) {
+      for (auto& c : trickling) c.send("X");
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+  });
+  Latency crowded = me_latency(service.port(), seconds);
+  stop = true;
+  trickle.join();
+  int open = 0;
+  for (auto& c : idle) open += !c.closed_within(std::chrono::seconds(0));
+  for (auto& c : trickling) open += !c.closed_within(std::chrono::seconds(0));
+  std::printf("/api/me alone                          %7ld requests  p50 %7.2f ms  p99 %7.2f ms\n", quiet.requests, quiet.p50,
+              quiet.p99);
+  std::printf("/api/me beside %d idle, %d trickling  %7ld requests  p50 %7.2f ms (x%.1f)  p99 %7.2f ms (x%.1f)  (%d still open)\n",
+              idle_count, trickling_count, crowded.requests, crowded.p50, crowded.p50 / quiet.p50, crowded.p99,
+              crowded.p99 / quiet.p99, open);
+}
+
+// One writer's exchange latency while another account keeps sending the
+// largest exchange allowed (10,000 items), beside the same writer alone.
+void large_exchange_bench(const std::string& engine, double seconds) {
+  constexpr int items = 10'000;
+  TestService service(engine_options(engine));
+  SoftAuthenticator small_key, large_key;
+  SimDevice writer(service.port());
+  writer.http.create_account(small_key);
+  writer.book = random_uuid();
+  Device large(service.port());
+  large.forwarded_for = "198.19.0.1";
+  large.create_account(large_key);
+  auto measure = [&] {
+    writer.latencies_ms.clear();
+    auto start = Clock::now();
+    for (int version = 1; std::chrono::duration<double>(Clock::now() - start).count() < seconds; ++version)
+      writer.exchange(json::array({chapter_entry(0, chapter_body(0, version), writer.seq[chapter_id(0)])}));
+    std::vector<double> sorted = writer.latencies_ms;
+    std::sort(sorted.begin(), sorted.end());
+    return std::pair{sorted[sorted.size() / 2], sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)]};
+  };
+  auto alone = measure();
+  std::atomic<bool> stop = false;
+  std::atomic<int> large_sent = 0;
+  std::vector<double> large_ms;
+  std::thread sender([&] {
+    std::string book = "/api/books/" + random_uuid() + "/sync";
+    json body = {{"cursor", 0}, {"items", json::array()}};
+    for (int i = 0; i < items; ++i) body["items"].push_back(chapter_entry(i, "A short scene of a long book.", 0));
+    for (int version = 0; !stop; ++version) {
+      for (auto& item : body["items"]) item["body"] = "A short scene of a long book, version " + std::to_string(version);
+      auto before = Clock::now();
+      Reply r = large.post(book, body);
+      large_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+      if (r.status == 200)
+        for (auto& item : body["items"]) item["baseSeq"] = r.body["accepted"][item["id"].get<std::string>()];
+      ++large_sent;
+    }
+  });
+  auto beside = measure();
+  stop = true;
+  sender.join();
+  double large_mean = 0;
+  for (double ms : large_ms) large_mean += ms / static_cast<double>(large_ms.size());
+  std::printf("%-9s one chapter alone                 p50 %7.2f ms  p99 %7.2f ms\n", engine.c_str(), alone.first, alone.second);
+  std::printf("%-9s beside another account's %d-item exchanges (%d sent, %.0f ms each)  p50 %7.2f ms (x%.1f)  p99 %7.2f ms (x%.1f)\n",
+              engine.c_str(), items, large_sent.load(), large_mean, beside.first, beside.first / alone.first, beside.second,
+              beside.second / alone.second);
+}
+
 }  // namespace
 }  // namespace tw::test
 
@@ -192,9 +358,15 @@ int main() {
   double seconds = env_int("BENCH_SECONDS", 5);
   std::printf("Account service sync: %d-chapter books, one changed chapter per exchange, %.0f s per run; ratios (x) are\n"
               "against one device. Either every device has an account and book of its own, or %d devices of one\n"
-              "account share a book, each writing its own chapters and pulling the others'. Service, devices and\n"
-              "PostgreSQL share this machine; both engines write with fsync, commits not waiting for it.\n",
+              "account share a book, each writing its own chapters and pulling the others'. PostgreSQL also runs\n"
+              "the service as one program and as two programs on one database with the devices spread over both\n"
+              "(that line's ratios are against the one-program line). Service, devices and\n"
+              "PostgreSQL share this machine. Both engines are durable: every exchange is on disk before its\n"
+              "answer (SQLite synchronous=FULL with grouped commits; PostgreSQL fsync and synchronous_commit on).\n",
               chapters, seconds, writers_per_book);
+  std::printf("The disk completes %.0f syncs a second (4 KiB fdatasync in /tmp): the most exchanges a second\n"
+              "that each waited for a sync of their own could reach.\n",
+              disk_syncs_per_second("/tmp"));
   devices = std::max(writers_per_book, devices - devices % writers_per_book);
   for (const std::string engine : {"sqlite", "postgres"}) {
     try {
@@ -202,10 +374,18 @@ int main() {
       print(engine, "", one, one);
       print(engine, "(own books)", run(engine, devices, 1, seconds), one);
       print(engine, "(5 per book)", run(engine, devices, writers_per_book, seconds), one);
+      if (engine == "postgres") {
+        // Beside one program, two programs on one database, devices spread over both.
+        Figures one_program = run(engine, devices, writers_per_book, seconds, 1);
+        print(engine, "(1 program)", one_program, one);
+        print(engine, "(2 programs)", run(engine, devices, writers_per_book, seconds, 2), one_program);
+      }
     } catch (const std::exception& e) {
       std::printf("%s: could not run: %s\n", engine.c_str(), e.what());
       return 1;
     }
   }
+  crowd_bench(std::min(seconds, 5.0));
+  for (const std::string engine : {"sqlite", "postgres"}) large_exchange_bench(engine, seconds);
   return 0;
 }

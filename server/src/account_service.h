@@ -18,8 +18,11 @@ class AccountService {
 
   // Binds the listening socket; port 0 lets the system choose. Returns the port.
   int bind();
+  // Makes SIGINT and SIGTERM stop serve().
+  void stop_on_signals();
   // Serves until stop() is called from another thread.
   void serve();
+  // Safe from any thread; requests in hand get a moment to finish.
   void stop();
   // The configuration in force, with the port and origin chosen at bind().
   const ServiceConfig& config() const;

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "api_error.h"
+#include "client_address.h"
+#include "http/cross_origin.h"
 
 namespace tw {
 namespace {
@@ -22,12 +24,18 @@ std::string cookie_value(const std::string& header, const std::string& name) {
   return {};
 }
 
+constexpr int cookie_lifetime_s = 90 * 24 * 3600;
+
 }  // namespace
 
-std::string presented_secret(const httplib::Request& request) {
-  std::string authorization = request.get_header_value("Authorization");
+std::string session_cookie_name(const ServiceConfig& config) {
+  return config.secure_cookies() ? "__Host-tw_session" : "tw_session";
+}
+
+std::string presented_secret(const http::HttpRequest& request, const ServiceConfig& config) {
+  std::string authorization = request.header("Authorization");
   if (authorization.rfind("Bearer ", 0) == 0) return authorization.substr(7);
-  return cookie_value(request.get_header_value("Cookie"), session_cookie_name);
+  return cookie_value(request.header("Cookie"), session_cookie_name(config));
 }
 
 const json& ApiCall::body() {
@@ -38,7 +46,7 @@ const json& ApiCall::body() {
 const std::optional<SignedIn>& ApiCall::session() {
   if (!session_read_) {
     session_read_ = true;
-    std::string secret = presented_secret(request);
+    std::string secret = presented_secret(request, services.config);
     if (!secret.empty()) services.db.transact([&](Transaction& tx) { session_ = find_session(tx, secret); });
   }
   return session_;
@@ -49,45 +57,47 @@ const SignedIn& ApiCall::signed_in() {
   return *session_;
 }
 
-bool ApiCall::by_bearer() const { return request.get_header_value("Authorization").rfind("Bearer ", 0) == 0; }
+bool ApiCall::by_bearer() const { return request.header("Authorization").rfind("Bearer ", 0) == 0; }
 
 std::string ApiCall::client_address() const {
   if (services.config.trust_proxy) {
     // The proxy appends the address it saw; anything before it is the client's word.
-    std::string forwarded = request.get_header_value("X-Forwarded-For");
+    std::string forwarded = request.header("X-Forwarded-For");
     if (!forwarded.empty()) {
       auto comma = forwarded.rfind(',');
       std::string last = comma == std::string::npos ? forwarded : forwarded.substr(comma + 1);
       auto first = last.find_first_not_of(' ');
-      if (first != std::string::npos) return last.substr(first);
+      auto end = last.find_last_not_of(' ');
+      if (first != std::string::npos) return address_bucket(last.substr(first, end - first + 1));
     }
   }
-  return request.remote_addr;
+  return address_bucket(request.remote_address);
 }
 
 void ApiCall::set_session_cookie(const std::string& secret) {
-  std::string cookie = std::string(session_cookie_name) + "=" + secret +
-                       "; Path=/; HttpOnly; SameSite=Lax; Max-Age=" + std::to_string(90 * 24 * 3600);
+  std::string cookie = session_cookie_name(services.config) + "=" + secret +
+                       "; Path=/; HttpOnly; SameSite=Lax; Max-Age=" + std::to_string(cookie_lifetime_s);
   if (services.config.secure_cookies()) cookie += "; Secure";
   response.set_header("Set-Cookie", cookie);
 }
 
 void ApiCall::clear_session_cookie() {
-  std::string cookie = std::string(session_cookie_name) + "=; Path=/; HttpOnly; SameSite=Lax; Max-Age=0";
+  std::string cookie = session_cookie_name(services.config) + "=; Path=/; HttpOnly; SameSite=Lax; Max-Age=0";
   if (services.config.secure_cookies()) cookie += "; Secure";
   response.set_header("Set-Cookie", cookie);
 }
 
-httplib::Server::Handler api_route(Services& services, Route route, std::size_t max_body) {
-  return [&services, route = std::move(route), max_body](const httplib::Request& request, httplib::Response& response) {
+http::Handler api_route(Services& services, Route route, CookieUse cookies) {
+  return [&services, route = std::move(route), cookies](const http::HttpRequest& request) {
+    http::HttpResponse response;
     response.set_header("Cache-Control", "no-store");
     auto reply = [&](int status, const json& answer) {
       response.status = status;
       response.set_content(answer.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
     };
     try {
-      // A chunked body has no length up front; it is measured here instead.
-      if (request.body.size() > max_body) throw ApiError(413, "body too large");
+      if (int refused = http::forged_request_status(request, services.config, cookies == CookieUse::yes))
+        throw ApiError(refused, refused == 403 ? "requests must come from this service's pages" : "body must be JSON");
       ApiCall call(request, response, services);
       json answer = route(call);
       reply(200, answer);
@@ -100,6 +110,7 @@ httplib::Server::Handler api_route(Services& services, Route route, std::size_t 
     } catch (...) {
       reply(500, json{{"error", "internal error"}});
     }
+    return response;
   };
 }
 

@@ -1,11 +1,11 @@
 #pragma once
-#include <httplib.h>
-
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "database.h"
+#include "http/request.h"
+#include "http/router.h"
 #include "request_json.h"
 #include "service_config.h"
 #include "sessions.h"
@@ -21,17 +21,17 @@ struct Services {
   GoogleKeys& google_keys;
 };
 
-inline constexpr std::size_t max_small_body = 64 * 1024;
+inline constexpr std::size_t max_small_body = http::default_body_limit;
 inline constexpr std::size_t max_sync_body = 10 * 1024 * 1024;
 
 // One API request as the routes see it.
 class ApiCall {
  public:
-  ApiCall(const httplib::Request& request, httplib::Response& response, Services& services)
+  ApiCall(const http::HttpRequest& request, http::HttpResponse& response, Services& services)
       : request(request), response(response), services(services) {}
 
-  const httplib::Request& request;
-  httplib::Response& response;
+  const http::HttpRequest& request;
+  http::HttpResponse& response;
   Services& services;
 
   const json& body();
@@ -40,8 +40,9 @@ class ApiCall {
   // The session, or ApiError 401.
   const SignedIn& signed_in();
   bool by_bearer() const;
+  // The client's address as limits count it (an IPv6 address as its /64).
   std::string client_address() const;
-  std::string path_part(std::size_t i) const { return request.matches[i].str(); }
+  std::string path_part(std::size_t i) const { return request.captures.at(i); }
 
   void set_session_cookie(const std::string& secret);
   void clear_session_cookie();
@@ -54,12 +55,20 @@ class ApiCall {
 
 using Route = std::function<json(ApiCall&)>;
 
-// Wraps a route: body size, errors as JSON statuses, no exception into the server.
-httplib::Server::Handler api_route(Services& services, Route route, std::size_t max_body = max_small_body);
+// Whether a route may use or set the browser's session cookie; only such
+// routes must come from the service's own pages.
+enum class CookieUse { yes, no };
+
+// Wraps a route: forged-request check, errors as JSON statuses, no exception
+// into the server.
+http::Handler api_route(Services& services, Route route, CookieUse cookies = CookieUse::yes);
 
 // The session secret a request presents: the bearer token, else the cookie.
-std::string presented_secret(const httplib::Request& request);
+std::string presented_secret(const http::HttpRequest& request, const ServiceConfig& config);
 
-inline constexpr const char* session_cookie_name = "tw_session";
+// "__Host-tw_session" on HTTPS, where browsers then refuse it from any other
+// host or path; "tw_session" on plain-HTTP loopback, where they would refuse
+// the prefix.
+std::string session_cookie_name(const ServiceConfig& config);
 
 }  // namespace tw

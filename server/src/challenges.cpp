@@ -1,11 +1,18 @@
 #include "challenges.h"
 
 #include "clock.h"
+#include "api_error.h"
 #include "crypto.h"
+#include "failed_attempts.h"
 
 namespace tw {
 namespace {
 constexpr std::int64_t lifetime_ms = 5 * 60 * 1000;
+// A writer retrying a passkey prompt asks a few times; a household behind one
+// address a few dozen in a quarter of an hour.
+constexpr int anonymous_per_address = 60;
+// Far more ceremonies than run at once on one service; bounds the table.
+constexpr std::int64_t max_waiting = 100'000;
 
 Value optional_value(const std::optional<std::string>& v) { return v ? Value(*v) : Value(nullptr); }
 }  // namespace
@@ -20,6 +27,17 @@ std::string issue_challenge(Transaction& tx, const PendingChallenge& pending) {
              {challenge, pending.purpose, optional_value(pending.account_id), optional_value(pending.user_handle),
               optional_value(pending.name), now + lifetime_ms});
   return challenge;
+}
+
+void admit_anonymous_challenge(Transaction& tx, const std::string& address) {
+  // Counted with the failed attempts' window: each anonymous challenge is an
+  // event of its address.
+  std::string bucket = "challenges:" + address;
+  lock_bucket(tx, bucket);
+  if (too_many_failures(tx, bucket, anonymous_per_address)) throw ApiError(429, "too many sign-in attempts");
+  record_failure(tx, bucket);
+  auto waiting = tx.query_one("SELECT COUNT(*) FROM challenges WHERE expires >= $1", {now_ms()});
+  if (waiting && waiting->integer(0) >= max_waiting) throw ApiError(503, "too many sign-ins at once, try again");
 }
 
 std::optional<PendingChallenge> take_challenge(Transaction& tx, const std::string& challenge, const std::string& purpose) {

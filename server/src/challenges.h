@@ -15,6 +15,11 @@ struct PendingChallenge {
 };
 
 std::string issue_challenge(Transaction& tx, const PendingChallenge& pending);
+
+// Anyone may ask for a challenge without signing in, and each is a stored
+// row: throws ApiError 429 when this client address asked too often lately,
+// 503 when too many challenges wait in all.
+void admit_anonymous_challenge(Transaction& tx, const std::string& address);
 // Removes the challenge whatever comes next, so it can never be answered twice;
 // nullopt when it is unknown, expired or meant for another ceremony.
 std::optional<PendingChallenge> take_challenge(Transaction& tx, const std::string& challenge, const std::string& purpose);

@@ -32,6 +32,11 @@ class Transaction {
   // Number of rows changed.
   virtual std::int64_t execute(std::string_view sql, const std::vector<Value>& params) = 0;
 
+  // Holds a lock named by `key` until the transaction ends, so that a read,
+  // a test and a write under the same key happen one transaction at a time
+  // (SQLite's write transactions are one at a time already).
+  virtual void lock(const std::string& key) { (void)key; }
+
   std::optional<Row> query_one(std::string_view sql, const std::vector<Value>& params) {
     auto rows = query(sql, params);
     if (rows.empty()) return std::nullopt;

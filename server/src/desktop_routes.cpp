@@ -21,9 +21,9 @@ bool url_safe(const std::string& s, std::size_t min, std::size_t max, bool allow
 
 }  // namespace
 
-void add_desktop_routes(httplib::Server& server, Services& services) {
+void add_desktop_routes(http::Router& router, Services& services) {
   // The approval page asks for a code bound to the desktop's S256 challenge.
-  server.Post("/api/auth/desktop/code", api_route(services, [](ApiCall& call) {
+  router.post("/api/auth/desktop/code", api_route(services, [](ApiCall& call) {
                 const SignedIn& user = call.signed_in();
                 std::string challenge = string_member(call.body(), "challenge");
                 if (!url_safe(challenge, 43, 43, false)) throw ApiError(400, "challenge must be 43 base64url characters");
@@ -39,7 +39,7 @@ void add_desktop_routes(httplib::Server& server, Services& services) {
   // The desktop trades the code and its verifier for a bearer token. The code
   // is spent by the first attempt, right or wrong, so an intercepted code
   // gives a thief one guess at a 256-bit verifier and nothing more.
-  server.Post("/api/auth/desktop/token", api_route(services, [](ApiCall& call) {
+  router.post("/api/auth/desktop/token", api_route(services, [](ApiCall& call) {
                 std::string code = string_member(call.body(), "code");
                 std::string verifier = string_member(call.body(), "verifier");
                 if (code.size() > 256) throw ApiError(400, "unknown code");
@@ -55,7 +55,7 @@ void add_desktop_routes(httplib::Server& server, Services& services) {
                 std::string token;
                 call.services.db.transact([&](Transaction& tx) { token = start_session(tx, row->text(0), SessionKind::bearer); });
                 return json{{"token", token}};
-              }));
+              }, CookieUse::no));
 }
 
 }  // namespace tw

@@ -7,6 +7,8 @@ namespace {
 constexpr std::int64_t window_ms = 15 * 60 * 1000;
 }
 
+void lock_bucket(Transaction& tx, const std::string& bucket) { tx.lock("attempts:" + bucket); }
+
 bool too_many_failures(Transaction& tx, const std::string& bucket, int limit) {
   auto row = tx.query_one("SELECT COUNT(*) FROM failed_attempts WHERE bucket = $1 AND attempted > $2",
                           {bucket, now_ms() - window_ms});

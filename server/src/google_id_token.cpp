@@ -89,6 +89,12 @@ GoogleIdentity verify_google_id_token(const std::string& token, GoogleKeys& keys
   const std::string issuer = claims.contains("iss") && claims["iss"].is_string() ? claims["iss"].get<std::string>() : "";
   if (std::find(config.google_issuers.begin(), config.google_issuers.end(), issuer) == config.google_issuers.end()) refuse();
   if (!claims.contains("aud") || !audience_matches(claims["aud"], config.google_client_id)) refuse();
+  // A token meant for several parties names the one it was issued to; only
+  // a token issued to this service's client may sign in here.
+  if (claims["aud"].is_array() &&
+      !(claims.contains("azp") && claims["azp"].is_string() && claims["azp"].get<std::string>() == config.google_client_id))
+    refuse();
+  if (claims.contains("nbf") && (!claims["nbf"].is_number() || claims["nbf"].get<double>() > now + clock_skew_s)) refuse();
   if (!claims.contains("exp") || !claims["exp"].is_number() || claims["exp"].get<double>() + clock_skew_s < now) refuse();
   if (claims.contains("iat") && claims["iat"].is_number() && claims["iat"].get<double>() > now + clock_skew_s) refuse();
   if (!claims.contains("sub") || !claims["sub"].is_string() || claims["sub"].get<std::string>().empty()) refuse();

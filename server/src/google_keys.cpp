@@ -1,17 +1,18 @@
 #include "google_keys.h"
 
-#include <httplib.h>
-
-
 #include "base64url.h"
 #include "clock.h"
 #include "request_json.h"
+#include "url_fetch.h"
 
 namespace tw {
 namespace {
 constexpr std::int64_t keep_ms = 3600 * 1000;
 // A token with an unknown key id may not make every request fetch the keys.
 constexpr std::int64_t min_refetch_ms = 60 * 1000;
+// Google's key set is a few KiB; the fetch blocks one sign-in, so briefly.
+constexpr std::chrono::seconds fetch_deadline{5};
+constexpr std::size_t max_key_set_bytes = 256 * 1024;
 }  // namespace
 
 std::optional<RsaPublicKey> GoogleKeys::find(const std::string& key_id) {
@@ -25,17 +26,9 @@ std::optional<RsaPublicKey> GoogleKeys::find(const std::string& key_id) {
 
 void GoogleKeys::fetch() {
   fetched_ = now_ms();
-  auto scheme_end = url_.find("://");
-  if (scheme_end == std::string::npos) return;
-  auto path_start = url_.find('/', scheme_end + 3);
-  std::string origin = url_.substr(0, path_start);
-  std::string path = path_start == std::string::npos ? "/" : url_.substr(path_start);
-  httplib::Client client(origin);
-  client.set_connection_timeout(5, 0);
-  client.set_read_timeout(5, 0);
-  auto response = client.Get(path.c_str());
-  if (!response || response->status != 200) return;  // keep the keys we had
-  auto parsed = parse_outside_json(response->body);
+  auto body = fetch_url(url_, fetch_deadline, max_key_set_bytes);
+  if (!body) return;  // keep the keys we had
+  auto parsed = parse_outside_json(*body);
   if (!parsed || !parsed->is_object() || !parsed->contains("keys") || !(*parsed)["keys"].is_array()) return;
   const json& set = *parsed;
   std::map<std::string, RsaPublicKey> keys;

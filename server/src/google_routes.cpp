@@ -7,8 +7,8 @@
 
 namespace tw {
 
-void add_google_routes(httplib::Server& server, Services& services) {
-  server.Post("/api/auth/google", api_route(services, [](ApiCall& call) {
+void add_google_routes(http::Router& router, Services& services) {
+  router.post("/api/auth/google", api_route(services, [](ApiCall& call) {
                 std::string credential = string_member(call.body(), "credential");
                 GoogleIdentity identity =
                     verify_google_id_token(credential, call.services.google_keys, call.services.config);

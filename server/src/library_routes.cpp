@@ -1,3 +1,4 @@
+#include "account_quota.h"
 #include "library_sync.h"
 #include "routes.h"
 
@@ -6,36 +7,39 @@
 namespace tw {
 namespace {
 constexpr const char* book_path = R"(/api/books/([A-Za-z0-9_-]{1,64}))";
+
+// One book's exchange: the body is parsed before the transaction begins, so
+// a large body holds no lock while it is read.
+json exchange(ApiCall& call) {
+  const SignedIn& user = call.signed_in();
+  SyncRequest request = parse_sync_request(call.body());
+  std::string book_id = call.path_part(1);
+  json answer;
+  call.services.db.transact([&](Transaction& tx) {
+    answer = sync_book(tx, user.account_id, book_id, request);
+    if (stores_text(request)) check_account_quota(tx, user.account_id, call.services.config.account_quota);
+  });
+  return answer;
 }
 
-void add_library_routes(httplib::Server& server, Services& services) {
-  server.Get("/api/books", api_route(services, [](ApiCall& call) {
+}  // namespace
+
+void add_library_routes(http::Router& router, Services& services) {
+  router.get("/api/books", api_route(services, [](ApiCall& call) {
                const SignedIn& user = call.signed_in();
                json books;
                call.services.db.transact([&](Transaction& tx) { books = list_books(tx, user.account_id); });
                return json{{"books", books}};
              }));
 
-  server.Delete(book_path, api_route(services, [](ApiCall& call) {
+  router.del(book_path, api_route(services, [](ApiCall& call) {
                   const SignedIn& user = call.signed_in();
                   std::string book_id = call.path_part(1);
                   call.services.db.transact([&](Transaction& tx) { delete_book(tx, user.account_id, book_id); });
                   return json::object();
                 }));
 
-  server.Post(std::string(book_path) + "/sync", api_route(
-                                                    services,
-                                                    [](ApiCall& call) {
-                                                      const SignedIn& user = call.signed_in();
-                                                      SyncRequest request = parse_sync_request(call.body());
-                                                      std::string book_id = call.path_part(1);
-                                                      json answer;
-                                                      call.services.db.transact([&](Transaction& tx) {
-                                                        answer = sync_book(tx, user.account_id, book_id, request);
-                                                      });
-                                                      return answer;
-                                                    },
-                                                    max_sync_body));
+  router.post(std::string(book_path) + "/sync", api_route(services, exchange), max_sync_body);
 }
 
 }  // namespace tw

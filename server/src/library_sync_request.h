@@ -32,6 +32,10 @@ struct SyncRequest {
   std::vector<SentItem> items;
 };
 
+// Items in one exchange: a long book has a few hundred; the cap bounds how
+// long one exchange holds the database for everyone else.
+inline constexpr std::size_t max_sync_items = 10'000;
+
 // Book and item ids are the workspace's UUIDs; anything outside this shape
 // is refused before it reaches storage.
 bool valid_id(const std::string& id);

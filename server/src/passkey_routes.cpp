@@ -53,18 +53,19 @@ const json& credential_of(ApiCall& call) {
 
 }  // namespace
 
-void add_passkey_routes(httplib::Server& server, Services& services) {
-  server.Post("/api/auth/register/options", api_route(services, [](ApiCall& call) {
+void add_passkey_routes(http::Router& router, Services& services) {
+  router.post("/api/auth/register/options", api_route(services, [](ApiCall& call) {
                 std::string name = clean_account_name(optional_string_member(call.body(), "name").value_or(""));
                 std::string handle = random_token(16);
                 std::string challenge;
                 call.services.db.transact([&](Transaction& tx) {
+                  admit_anonymous_challenge(tx, call.client_address());
                   challenge = issue_challenge(tx, {"register", std::nullopt, handle, name});
                 });
                 return creation_options(call.services.config, challenge, handle, name, json::array());
               }));
 
-  server.Post("/api/auth/register/verify", api_route(services, [](ApiCall& call) {
+  router.post("/api/auth/register/verify", api_route(services, [](ApiCall& call) {
                 const json& credential = credential_of(call);
                 ClientData client = read_client_data(credential);
                 json answer;
@@ -81,9 +82,12 @@ void add_passkey_routes(httplib::Server& server, Services& services) {
                 return answer;
               }));
 
-  server.Post("/api/auth/login/options", api_route(services, [](ApiCall& call) {
+  router.post("/api/auth/login/options", api_route(services, [](ApiCall& call) {
                 std::string challenge;
-                call.services.db.transact([&](Transaction& tx) { challenge = issue_challenge(tx, {"login", std::nullopt, std::nullopt, std::nullopt}); });
+                call.services.db.transact([&](Transaction& tx) {
+                  admit_anonymous_challenge(tx, call.client_address());
+                  challenge = issue_challenge(tx, {"login", std::nullopt, std::nullopt, std::nullopt});
+                });
                 // No allowed list: the passkey itself says whose it is.
                 return json{{"challenge", challenge},
                             {"rpId", call.services.config.rp_id},
@@ -92,7 +96,7 @@ void add_passkey_routes(httplib::Server& server, Services& services) {
                             {"allowCredentials", json::array()}};
               }));
 
-  server.Post("/api/auth/login/verify", api_route(services, [](ApiCall& call) {
+  router.post("/api/auth/login/verify", api_route(services, [](ApiCall& call) {
                 const json& credential = credential_of(call);
                 ClientData client = read_client_data(credential);
                 std::string credential_id =
@@ -114,15 +118,18 @@ void add_passkey_routes(httplib::Server& server, Services& services) {
                   StoredPasskey key{static_cast<int>(row->integer(1)), base64url_decode(row->text(2)).value_or(""),
                                     static_cast<std::uint32_t>(row->integer(3))};
                   std::uint32_t count = verify_assertion(credential, client, key, call.services.config);
-                  tx.execute("UPDATE passkeys SET sign_count = $2 WHERE credential_id = $1",
-                             {credential_id, std::int64_t{count}});
+                  // Only from the counter just checked: of two sign-ins that both
+                  // passed against it, the second finds it moved and is refused.
+                  if (tx.execute("UPDATE passkeys SET sign_count = $2 WHERE credential_id = $1 AND sign_count = $3",
+                                 {credential_id, std::int64_t{count}, row->integer(3)}) == 0)
+                    throw ApiError(400, "passkey refused: signature counter went backwards");
                   secret = start_session(tx, row->text(0), SessionKind::cookie);
                 });
                 call.set_session_cookie(secret);
                 return json::object();
               }));
 
-  server.Post("/api/auth/passkey/options", api_route(services, [](ApiCall& call) {
+  router.post("/api/auth/passkey/options", api_route(services, [](ApiCall& call) {
                 const SignedIn& user = call.signed_in();
                 std::string challenge, handle;
                 json exclude = json::array();
@@ -135,7 +142,7 @@ void add_passkey_routes(httplib::Server& server, Services& services) {
                 return creation_options(call.services.config, challenge, handle, user.name, exclude);
               }));
 
-  server.Post("/api/auth/passkey/verify", api_route(services, [](ApiCall& call) {
+  router.post("/api/auth/passkey/verify", api_route(services, [](ApiCall& call) {
                 const SignedIn& user = call.signed_in();
                 const json& credential = credential_of(call);
                 ClientData client = read_client_data(credential);

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <pqxx/pqxx>
+#include <stdexcept>
 
 namespace tw {
 namespace {
@@ -30,14 +31,22 @@ class PostgresTransaction : public Transaction {
     return run(sql, params).affected_rows();
   }
 
+  void lock(const std::string& key) override {
+    run("SELECT pg_advisory_xact_lock(hashtextextended($1, 0))", {key});
+  }
+
  private:
   pqxx::result run(std::string_view sql, const std::vector<Value>& params) {
     std::vector<std::string> texts(params.size());
     std::vector<const char*> pointers(params.size(), nullptr);
     for (std::size_t i = 0; i < params.size(); ++i) {
       if (auto n = std::get_if<std::int64_t>(&params[i])) texts[i] = std::to_string(*n);
-      else if (auto s = std::get_if<std::string>(&params[i])) texts[i] = *s;
-      else continue;
+      else if (auto s = std::get_if<std::string>(&params[i])) {
+        // libpq reads text parameters up to their first NUL: a text holding
+        // one would be stored cut short, so it fails the transaction instead.
+        if (s->find('\0') != std::string::npos) throw std::invalid_argument("a text holds U+0000");
+        texts[i] = *s;
+      } else continue;
       pointers[i] = texts[i].c_str();
     }
     return work_.exec_params(std::string(sql), pqxx::prepare::make_dynamic_params(pointers));

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,14 @@ struct ServiceConfig {
   std::vector<std::string> app_origins = {"tomewright://app"};
   int threads = 16;
   int database_connections = 8;
+  // Connections one client address (an IPv6 /64) may hold open at once (a
+  // browser opens six, a household behind one address a few dozen); not
+  // counted behind a proxy, where every connection is the proxy's.
+  int connections_per_address = 64;
+  // What one account may store in book text and titles, in bytes.
+  std::int64_t account_quota = 1LL << 30;
+  // Renumber the changes of a restored database, then exit.
+  bool after_restore = false;
 
   bool secure_cookies() const;
 };

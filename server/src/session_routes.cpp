@@ -2,8 +2,8 @@
 
 namespace tw {
 
-void add_session_routes(httplib::Server& server, Services& services) {
-  server.Get("/api/me", api_route(services, [](ApiCall& call) {
+void add_session_routes(http::Router& router, Services& services) {
+  router.get("/api/me", api_route(services, [](ApiCall& call) {
                const auto& session = call.session();
                if (!session) return json{{"user", nullptr}};
                bool google = false;
@@ -15,7 +15,7 @@ void add_session_routes(httplib::Server& server, Services& services) {
              }));
 
   // Ends the presented session only: the writer's other devices stay signed in.
-  server.Post("/api/auth/logout", api_route(services, [](ApiCall& call) {
+  router.post("/api/auth/logout", api_route(services, [](ApiCall& call) {
                 if (const auto& session = call.session())
                   call.services.db.transact([&](Transaction& tx) { end_session(tx, session->token_hash); });
                 if (!call.by_bearer()) call.clear_session_cookie();

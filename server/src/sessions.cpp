@@ -40,4 +40,8 @@ void end_session(Transaction& tx, const std::string& token_hash) {
   tx.execute("DELETE FROM sessions WHERE token_hash = $1", {token_hash});
 }
 
+void end_all_sessions(Transaction& tx, const std::string& account_id) {
+  tx.execute("DELETE FROM sessions WHERE account_id = $1", {account_id});
+}
+
 }  // namespace tw

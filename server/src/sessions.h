@@ -19,5 +19,7 @@ std::string start_session(Transaction& tx, const std::string& account_id, Sessio
 // The account behind a presented secret, when its session is still valid.
 std::optional<SignedIn> find_session(Transaction& tx, const std::string& secret);
 void end_session(Transaction& tx, const std::string& token_hash);
+// Ends every session of the account, cookies and desktop tokens alike.
+void end_all_sessions(Transaction& tx, const std::string& account_id);
 
 }  // namespace tw

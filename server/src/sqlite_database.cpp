@@ -2,6 +2,9 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
 #include <mutex>
 
 namespace tw {
@@ -56,8 +59,11 @@ class SqliteTransaction : public Transaction {
   SQLite::Database& db_;
 };
 
-// One connection behind a mutex: SQLite writes one transaction at a time
-// anyway, and this keeps "database is locked" out of a single process.
+// One connection, and commits grouped: an acknowledged transaction must be on
+// disk, and the disk syncs only a few hundred times a second. Callers queue
+// their work; whichever finds no batch running runs everything queued, each
+// transaction inside a savepoint of one database transaction, and one commit
+// (one sync) makes the whole batch durable before any caller returns.
 class SqliteDatabase : public Database {
  public:
   explicit SqliteDatabase(const std::string& path)
@@ -67,22 +73,33 @@ class SqliteDatabase : public Database {
     db_.setBusyTimeout(10000);
     db_.exec("PRAGMA journal_mode = WAL");
     db_.exec("PRAGMA foreign_keys = ON");
-    db_.exec("PRAGMA synchronous = NORMAL");
+    // A commit returns once the log is on disk: an acknowledged exchange
+    // survives a power cut.
+    db_.exec("PRAGMA synchronous = FULL");
   }
 
   void transact(const std::function<void(Transaction&)>& work) override {
-    std::lock_guard lock(mutex_);
-    // IMMEDIATE takes the write lock up front, so a transaction that reads and
-    // then writes can never be refused half way by another process.
-    db_.exec("BEGIN IMMEDIATE");
-    try {
-      SqliteTransaction tx(db_);
-      work(tx);
-      db_.exec("COMMIT");
-    } catch (...) {
-      db_.exec("ROLLBACK");
-      throw;
+    Pending me{&work, nullptr, false};
+    std::unique_lock lock(mutex_);
+    queue_.push_back(&me);
+    while (!me.done) {
+      if (running_) {
+        finished_.wait(lock);
+        continue;
+      }
+      running_ = true;
+      std::vector<Pending*> batch;
+      std::size_t take = std::min(queue_.size(), max_batch);
+      batch.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(take));
+      queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(take));
+      lock.unlock();
+      run_batch(batch);
+      lock.lock();
+      running_ = false;
+      for (Pending* p : batch) p->done = true;
+      finished_.notify_all();
     }
+    if (me.error) std::rethrow_exception(me.error);
   }
 
   void transact_exclusive(const std::function<void(Transaction&)>& work) override { transact(work); }
@@ -90,7 +107,54 @@ class SqliteDatabase : public Database {
   std::string engine() const override { return "sqlite"; }
 
  private:
+  // Enough to share one sync among every waiting device, few enough that the
+  // first of them does not wait long for the last.
+  static constexpr std::size_t max_batch = 64;
+
+  struct Pending {
+    const std::function<void(Transaction&)>* work;
+    std::exception_ptr error;
+    bool done = false;
+  };
+
+  void run_batch(const std::vector<Pending*>& batch) {
+    try {
+      // IMMEDIATE takes the write lock up front, so a transaction that reads
+      // and then writes can never be refused half way by another process.
+      db_.exec("BEGIN IMMEDIATE");
+    } catch (...) {
+      for (Pending* p : batch) p->error = std::current_exception();
+      return;
+    }
+    SqliteTransaction tx(db_);
+    try {
+      for (Pending* p : batch) {
+        db_.exec("SAVEPOINT work");
+        try {
+          (*p->work)(tx);
+          db_.exec("RELEASE work");
+        } catch (...) {
+          p->error = std::current_exception();
+          db_.exec("ROLLBACK TO work");
+          db_.exec("RELEASE work");
+        }
+      }
+      db_.exec("COMMIT");
+    } catch (...) {
+      // Nothing of the batch is stored: every caller hears of it.
+      for (Pending* p : batch)
+        if (!p->error) p->error = std::current_exception();
+      try {
+        db_.exec("ROLLBACK");
+      } catch (...) {
+      }
+    }
+  }
+
   std::mutex mutex_;
+  std::condition_variable finished_;
+  std::vector<Pending*> queue_;
+  bool running_ = false;
   SQLite::Database db_;
 };
 

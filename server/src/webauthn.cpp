@@ -11,6 +11,7 @@
 
 #include "api_error.h"
 #include "base64url.h"
+#include "cbor_walk.h"
 #include "crypto.h"
 
 namespace tw {
@@ -36,12 +37,54 @@ using CborPtr = std::unique_ptr<cbor_item_t, CborFree>;
 
 const unsigned char* bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
-std::string b64_field(const json& object, const char* name) {
+// The largest each field of a ceremony's result may be, decoded. Real ones
+// are far smaller: client data is a few hundred bytes, authenticator data
+// under a KiB, an attestation object with a certificate chain a few KiB.
+constexpr std::size_t max_client_data = 8 * 1024;
+constexpr std::size_t max_attestation_object = 32 * 1024;
+constexpr std::size_t max_authenticator_data = 16 * 1024;
+constexpr std::size_t max_signature = 2 * 1024;
+// COSE keys and extensions nest two or three levels; attestation statements
+// a few more.
+constexpr int max_cbor_depth = 8;
+// The credential id's length field allows 65535; the standard caps it at 1023.
+constexpr std::size_t max_credential_id = 1023;
+
+std::string b64_field(const json& object, const char* name, std::size_t max_bytes) {
   auto it = object.find(name);
   if (it == object.end() || !it->is_string()) refuse("a field is missing");
-  auto decoded = base64url_decode(it->get<std::string>());
+  const std::string& text = it->get_ref<const std::string&>();
+  if (text.size() > (max_bytes + 2) / 3 * 4) refuse("a field is too large");
+  auto decoded = base64url_decode(text);
   if (!decoded) refuse("a field is not base64url");
   return *decoded;
+}
+
+// Authenticator data as the standard lays it out: RP id hash, flags, counter,
+// then the attested credential (id and COSE key) when flagged, then the
+// extensions when flagged, and nothing after. Every CBOR part is walked
+// before libfido2 decodes it.
+void check_authenticator_data(const std::string& data) {
+  constexpr unsigned char attested = 0x40, extensions = 0x80;
+  constexpr std::size_t fixed = 37, aaguid = 16;
+  if (data.size() < fixed || data.size() > max_authenticator_data) refuse("bad authenticator data");
+  unsigned char flags = static_cast<unsigned char>(data[32]);
+  std::size_t pos = fixed;
+  if (flags & attested) {
+    if (data.size() < pos + aaguid + 2) refuse("bad authenticator data");
+    std::size_t id_length = static_cast<unsigned char>(data[pos + aaguid]) << 8 | static_cast<unsigned char>(data[pos + aaguid + 1]);
+    pos += aaguid + 2;
+    if (id_length > max_credential_id || id_length > data.size() - pos) refuse("bad credential id");
+    auto key_end = cbor_item_end(data, pos + id_length, max_cbor_depth);
+    if (!key_end) refuse("bad public key");
+    pos = *key_end;
+  }
+  if (flags & extensions) {
+    auto end = cbor_item_end(data, pos, max_cbor_depth);
+    if (!end) refuse("bad extensions");
+    pos = *end;
+  }
+  if (pos != data.size()) refuse("bad authenticator data");
 }
 
 const json& inner_response(const json& credential) {
@@ -64,6 +107,7 @@ struct Attestation {
 };
 
 Attestation read_attestation(const std::string& object) {
+  if (!cbor_well_formed(object, max_cbor_depth)) refuse("bad attestation object");
   cbor_load_result result;
   CborPtr root(cbor_load(bytes(object), object.size(), &result));
   if (!root || result.error.code != CBOR_ERR_NONE || !cbor_isa_map(root.get())) refuse("bad attestation object");
@@ -90,6 +134,7 @@ Attestation read_attestation(const std::string& object) {
     }
   }
   if (out.format.empty() || out.auth_data.empty() || !have_statement) refuse("incomplete attestation object");
+  check_authenticator_data(out.auth_data);
   return out;
 }
 
@@ -108,7 +153,7 @@ json supported_algorithms() {
 
 ClientData read_client_data(const json& credential) {
   ClientData client;
-  client.json_bytes = b64_field(inner_response(credential), "clientDataJSON");
+  client.json_bytes = b64_field(inner_response(credential), "clientDataJSON", max_client_data);
   auto parsed = parse_outside_json(client.json_bytes);
   if (!parsed || !parsed->is_object()) refuse("client data is not JSON");
   const json& data = *parsed;
@@ -126,7 +171,7 @@ ClientData read_client_data(const json& credential) {
 NewPasskey verify_registration(const json& credential, const ClientData& client, const ServiceConfig& config) {
   init_fido();
   check_client_data(client, "webauthn.create", config);
-  Attestation attestation = read_attestation(b64_field(inner_response(credential), "attestationObject"));
+  Attestation attestation = read_attestation(b64_field(inner_response(credential), "attestationObject", max_attestation_object));
   // The first 32 bytes of the authenticator data are the hash of the RP id
   // the authenticator made the key for; a key for another site is refused.
   if (attestation.auth_data.size() < 37 || !constant_time_equal(attestation.auth_data.substr(0, 32), sha256(config.rp_id)))
@@ -183,8 +228,9 @@ std::uint32_t verify_assertion(const json& credential, const ClientData& client,
   init_fido();
   check_client_data(client, "webauthn.get", config);
   const json& response = inner_response(credential);
-  std::string auth_data = b64_field(response, "authenticatorData");
-  std::string signature = b64_field(response, "signature");
+  std::string auth_data = b64_field(response, "authenticatorData", max_authenticator_data);
+  std::string signature = b64_field(response, "signature", max_signature);
+  check_authenticator_data(auth_data);
 
   std::unique_ptr<fido_assert_t, AssertFree> assertion(fido_assert_new());
   if (!assertion) throw std::bad_alloc();

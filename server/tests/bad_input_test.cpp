@@ -101,5 +101,46 @@ TEST_P(BadInputTest, MalformedBodiesAre400) {
   EXPECT_EQ(writer.get("/api/me").status, 200) << "the service is still up";
 }
 
+// Flat bodies of many tiny values parse in one linear pass; past the value
+// cap they are refused rather than built.
+TEST_P(BadInputTest, ManyTinyValuesParseLinearlyAndPastTheCapAre400) {
+  SoftAuthenticator passkey;
+  Device writer = signed_in_device(passkey);
+  const std::string sync = "/api/books/" + random_uuid() + "/sync";
+  auto objects = [](std::size_t n) {
+    std::string list = "[";
+    for (std::size_t i = 0; i < n; ++i) list += i ? ",{}" : "{}";
+    return list + "]";
+  };
+  EXPECT_EQ(writer.post_raw(sync, R"({"cursor":0,"items":[],"x":)" + objects(160'000) + "}").status, 200);
+  EXPECT_EQ(writer.post_raw(sync, R"({"cursor":0,"items":[],"x":)" + objects(3'000'000) + "}").status, 400);
+
+  json many = {{"cursor", 0}, {"items", json::array()}};
+  for (int i = 0; i < 10'001; ++i)
+    many["items"].push_back({{"id", "c" + std::to_string(i)}, {"kind", "chapter"}, {"title", ""}, {"body", ""}, {"baseSeq", 0}});
+  EXPECT_EQ(writer.post(sync, many).status, 400) << "more items than one exchange may carry";
+  EXPECT_EQ(writer.post(sync, {{"cursor", 0}, {"items", json::array()}}).body["items"], json::array());
+}
+
+// PostgreSQL cannot hold U+0000 in text; neither engine acknowledges it.
+TEST_P(BadInputTest, TextWithANulIsRefusedBeforeItIsAcknowledged) {
+  SoftAuthenticator passkey;
+  Device writer = signed_in_device(passkey);
+  const std::string book = random_uuid();
+  const std::string sync = "/api/books/" + book + "/sync";
+  auto chapter = [](const std::string& title, const std::string& body) {
+    return json{{"cursor", 0},
+                {"items", {{{"id", "c1"}, {"kind", "chapter"}, {"title", title}, {"body", body}, {"baseSeq", 0}}}}};
+  };
+  EXPECT_EQ(writer.post(sync, chapter("", std::string("one.\0 two", 9))).status, 400) << "in a body";
+  EXPECT_EQ(writer.post(sync, chapter(std::string("a\0b", 3), "text")).status, 400) << "in a title";
+  EXPECT_EQ(writer.post_raw(sync, R"({"cursor":0,"meta":{"title":"a\u0000","author":""},"items":[]})").status, 400)
+      << "in the details";
+  EXPECT_EQ(writer.post_raw("/api/auth/register/options", R"({"name":"Ada\u0000"})").status, 400) << "in a name";
+  Reply whole = writer.post(sync, {{"cursor", 0}, {"items", json::array()}});
+  EXPECT_EQ(whole.body["items"], json::array()) << "nothing was stored";
+  EXPECT_EQ(writer.post(sync, chapter("", "one. two")).status, 200);
+}
+
 }  // namespace
 }  // namespace tw::test

@@ -60,7 +60,8 @@ try {
     }
   }, [kind, optionsPath, verifyPath, body]);
   const me = () => page.evaluate(async () => (await fetch('/api/me')).json());
-  const signOut = () => page.evaluate(() => fetch('/api/auth/logout', { method: 'POST', body: '{}' }));
+  const signOut = () => page.evaluate(() =>
+    fetch('/api/auth/logout', { method: 'POST', headers: { 'content-type': 'application/json' }, body: '{}' }));
 
   let account;
   await step('register an account with a passkey', async () => {

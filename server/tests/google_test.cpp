@@ -63,12 +63,28 @@ TEST_P(GoogleTest, TokensThatFailAnyCheckAreRefused) {
       {"no signature", unsigned_token},
       {"not a token", "abc"},
       {"claims nested deeply", issuer().sign(json::parse(std::string(40, '[') + std::string(40, ']')))},
+      {"not valid yet", with("nbf", FakeIssuer::claims_for("x")["iat"].get<std::int64_t>() + 3600)},
+      {"several audiences, issued to another", [&] {
+         json claims = FakeIssuer::claims_for("g-3");
+         claims["aud"] = {test_google_client, "someone-else"};
+         claims["azp"] = "someone-else";
+         return issuer().sign(claims);
+       }()},
+      {"several audiences, no authorized party", with("aud", {test_google_client, "someone-else"})},
   };
   for (const Case& c : cases) {
     Device d = device();
     EXPECT_EQ(d.post("/api/auth/google", {{"credential", c.token}}).status, 401) << c.what;
     EXPECT_EQ(d.account_id(), "") << c.what;
   }
+}
+
+TEST_P(GoogleTest, SeveralAudiencesPassWhenIssuedToThisService) {
+  json claims = FakeIssuer::claims_for("g-4");
+  claims["aud"] = {"someone-else", test_google_client};
+  claims["azp"] = test_google_client;
+  claims["nbf"] = claims["iat"];
+  EXPECT_EQ(device().post("/api/auth/google", {{"credential", issuer().sign(claims)}}).status, 200);
 }
 
 }  // namespace

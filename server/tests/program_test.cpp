@@ -10,50 +10,15 @@
 #include <regex>
 
 #include "device.h"
+#include "service_process.h"
 #include "test_service.h"
 
 namespace tw::test {
 namespace {
 
-struct Program {
-  pid_t pid = -1;
-  FILE* out = nullptr;
-
-  explicit Program(std::vector<std::string> args) {
-    int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) throw std::runtime_error("no pipe");
-    pid = fork();
-    if (pid == 0) {
-      dup2(pipe_fds[1], STDOUT_FILENO);
-      dup2(pipe_fds[1], STDERR_FILENO);
-      close(pipe_fds[0]);
-      std::vector<char*> argv{const_cast<char*>(ACCOUNT_PROGRAM)};
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(ACCOUNT_PROGRAM, argv.data());
-      _exit(127);
-    }
-    close(pipe_fds[1]);
-    out = fdopen(pipe_fds[0], "r");
-  }
-  std::string line() {
-    char buffer[1024];
-    return std::fgets(buffer, sizeof buffer, out) ? buffer : "";
-  }
-  int stop() {
-    kill(pid, SIGTERM);
-    return wait();
-  }
-  int wait() {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    pid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  ~Program() {
-    if (pid > 0) stop();
-    if (out) std::fclose(out);
-  }
+// The program as installed, run like a deployment would.
+struct Program : ServiceProcess {
+  explicit Program(std::vector<std::string> args) : ServiceProcess(ACCOUNT_PROGRAM, std::move(args)) {}
 };
 
 class ProgramTest : public ::testing::TestWithParam<std::string> {};
@@ -93,15 +58,14 @@ TEST(Program, ServesTheWebEditionBesideTheApi) {
   std::ofstream(web / "index.html") << "<!doctype html><title>Tomewright</title>";
   {
     TestService service({.web_dir = web.string()});
-    httplib::Client client("127.0.0.1", service.port());
-    auto page = client.Get("/?desktop=40123&state=abcdefghijklmnopqrstuv&challenge=x");
-    ASSERT_TRUE(page);
-    EXPECT_EQ(page->status, 200);
-    EXPECT_NE(page->body.find("Tomewright"), std::string::npos);
-    auto unknown = client.Get("/api/nothing");
-    EXPECT_EQ(unknown->status, 404);
-    EXPECT_EQ(json::parse(unknown->body)["error"], "not found");
-    EXPECT_EQ(client.Get("/../../etc/passwd")->status, 404);
+    HttpClient client("127.0.0.1", service.port());
+    auto page = client.get("/?desktop=40123&state=abcdefghijklmnopqrstuv&challenge=x");
+    EXPECT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("Tomewright"), std::string::npos);
+    auto unknown = client.get("/api/nothing");
+    EXPECT_EQ(unknown.status, 404);
+    EXPECT_EQ(json::parse(unknown.body)["error"], "not found");
+    EXPECT_EQ(client.get("/../../etc/passwd").status, 404);
   }
   std::filesystem::remove_all(web);
 }

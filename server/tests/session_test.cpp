@@ -54,14 +54,18 @@ TEST_P(SessionTest, MadeUpSecretsAreNobody) {
 }
 
 TEST_P(SessionTest, TheSessionCookieIsHttpOnlySecureAndLax) {
-  httplib::Client client("127.0.0.1", service_->port());
-  auto options = client.Post("/api/auth/register/options", "{}", "application/json");
+  HttpClient client("127.0.0.1", service_->port());
+  http::Headers page = {{"Origin", test_origin}, {"Content-Type", "application/json"}};
+  auto options = client.request("POST", "/api/auth/register/options", page, "{}");
   SoftAuthenticator passkey;
-  json body = {{"response", passkey.register_with(json::parse(options->body), test_origin)}};
-  auto result = client.Post("/api/auth/register/verify", body.dump(), "application/json");
-  ASSERT_EQ(result->status, 200);
-  std::string cookie = result->get_header_value("Set-Cookie");
+  json body = {{"response", passkey.register_with(json::parse(options.body), test_origin)}};
+  auto result = client.request("POST", "/api/auth/register/verify", page, body.dump());
+  ASSERT_EQ(result.status, 200);
+  std::string cookie = result.header("Set-Cookie");
+  // On HTTPS the name's prefix makes browsers refuse the cookie from any other host or path.
+  EXPECT_EQ(cookie.rfind("__Host-tw_session=", 0), 0u) << cookie;
   for (const char* part : {"HttpOnly", "Secure", "SameSite=Lax", "Path=/"}) EXPECT_NE(cookie.find(part), std::string::npos) << part;
+  EXPECT_EQ(cookie.find("Domain"), std::string::npos) << cookie;
 }
 
 TEST_P(SessionTest, DesktopTradesAOneTimeCodeAndVerifierForABearerToken) {
@@ -105,22 +109,21 @@ TEST_P(SessionTest, DesktopCodesAreRefusedWhenAnythingIsWrong) {
 
 // The desktop's page calls from the shell's origin with a bearer token.
 TEST_P(SessionTest, OnlyTheAppOriginGetsCrossOriginAccessAndNeverWithCookies) {
-  httplib::Client client("127.0.0.1", service_->port());
+  HttpClient client("127.0.0.1", service_->port());
   struct Case {
     const char* origin;
     bool allowed;
   };
   for (const Case c : {Case{"tomewright://app", true}, Case{"https://evil.test", false}}) {
-    httplib::Headers preflight = {{"Origin", c.origin},
-                                  {"Access-Control-Request-Method", "POST"},
-                                  {"Access-Control-Request-Headers", "authorization, content-type"}};
-    auto answer = client.Options("/api/books/x/sync", preflight);
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->get_header_value("Access-Control-Allow-Origin"), c.allowed ? c.origin : "") << c.origin;
-    EXPECT_EQ(answer->has_header("Access-Control-Allow-Headers"), c.allowed) << c.origin;
-    auto me = client.Get("/api/me", {{"Origin", c.origin}});
-    EXPECT_EQ(me->get_header_value("Access-Control-Allow-Origin"), c.allowed ? c.origin : "") << c.origin;
-    EXPECT_FALSE(me->has_header("Access-Control-Allow-Credentials")) << c.origin;
+    http::Headers preflight = {{"Origin", c.origin},
+                               {"Access-Control-Request-Method", "POST"},
+                               {"Access-Control-Request-Headers", "authorization, content-type"}};
+    auto answer = client.request("OPTIONS", "/api/books/x/sync", preflight);
+    EXPECT_EQ(answer.header("Access-Control-Allow-Origin"), c.allowed ? c.origin : "") << c.origin;
+    EXPECT_EQ(!answer.header("Access-Control-Allow-Headers").empty(), c.allowed) << c.origin;
+    auto me = client.get("/api/me", {{"Origin", c.origin}});
+    EXPECT_EQ(me.header("Access-Control-Allow-Origin"), c.allowed ? c.origin : "") << c.origin;
+    EXPECT_TRUE(me.header("Access-Control-Allow-Credentials").empty()) << c.origin;
   }
 }
 

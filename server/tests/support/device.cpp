@@ -6,31 +6,29 @@
 
 namespace tw::test {
 
-Device::Device(int port) : client_("127.0.0.1", port) {
-  client_.set_read_timeout(30, 0);
-}
+Device::Device(int port) : origin(test_origin), client_("127.0.0.1", port) {}
 
-httplib::Headers Device::headers() const {
-  httplib::Headers h;
-  if (!bearer.empty()) h.emplace("Authorization", "Bearer " + bearer);
-  else if (!cookie.empty()) h.emplace("Cookie", "tw_session=" + cookie);
-  if (!forwarded_for.empty()) h.emplace("X-Forwarded-For", forwarded_for);
-  return h;
-}
-
-Reply Device::finish(const httplib::Result& result) {
-  if (!result) throw std::runtime_error("request failed: " + httplib::to_string(result.error()));
-  Reply reply{result->status, json::parse(result->body, nullptr, false)};
-  std::string set = result->get_header_value("Set-Cookie");
-  if (set.rfind("tw_session=", 0) == 0) cookie = set.substr(11, set.find(';') - 11);
+Reply Device::send(const std::string& method, const std::string& path, const std::string& body,
+                   const std::string& content_type) {
+  http::Headers h;
+  if (!bearer.empty()) h.emplace_back("Authorization", "Bearer " + bearer);
+  else if (!cookie.empty()) h.emplace_back("Cookie", std::string(test_cookie_name) + "=" + cookie);
+  if (!forwarded_for.empty()) h.emplace_back("X-Forwarded-For", forwarded_for);
+  if (!origin.empty() && method != "GET") h.emplace_back("Origin", origin);
+  if (method == "POST") h.emplace_back("Content-Type", content_type);
+  HttpReply result = client_.request(method, path, h, body);
+  Reply reply{result.status, json::parse(result.body, nullptr, false)};
+  std::string set = result.header("Set-Cookie");
+  std::string prefix = std::string(test_cookie_name) + "=";
+  if (set.rfind(prefix, 0) == 0) cookie = set.substr(prefix.size(), set.find(';') - prefix.size());
   return reply;
 }
 
-Reply Device::get(const std::string& path) { return finish(client_.Get(path.c_str(), headers())); }
+Reply Device::get(const std::string& path) { return send("GET", path, "", ""); }
 Reply Device::post(const std::string& path, const json& body) { return post_raw(path, body.dump()); }
-Reply Device::del(const std::string& path) { return finish(client_.Delete(path.c_str(), headers())); }
-Reply Device::post_raw(const std::string& path, const std::string& body) {
-  return finish(client_.Post(path.c_str(), headers(), body, "application/json"));
+Reply Device::del(const std::string& path) { return send("DELETE", path, "", ""); }
+Reply Device::post_raw(const std::string& path, const std::string& body, const std::string& content_type) {
+  return send("POST", path, body, content_type);
 }
 
 std::string Device::create_account(SoftAuthenticator& passkey, const std::string& name) {

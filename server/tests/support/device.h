@@ -1,8 +1,7 @@
 #pragma once
-#include <httplib.h>
-
 #include <string>
 
+#include "http_client.h"
 #include "request_json.h"
 #include "soft_authenticator.h"
 
@@ -14,7 +13,8 @@ struct Reply {
 };
 
 // One browser or desktop talking real HTTP to the service: it keeps the
-// session cookie like a browser, or sends a bearer token like the desktop.
+// session cookie and sends the page's origin like a browser, or sends a
+// bearer token like the desktop.
 class Device {
  public:
   explicit Device(int port);
@@ -23,11 +23,12 @@ class Device {
   Reply post(const std::string& path, const json& body);
   Reply del(const std::string& path);
   // A body sent exactly as given.
-  Reply post_raw(const std::string& path, const std::string& body);
+  Reply post_raw(const std::string& path, const std::string& body, const std::string& content_type = "application/json");
 
-  std::string cookie;          // the tw_session value, empty when none
+  std::string cookie;          // the session cookie's value, empty when none
   std::string bearer;          // when set, sent instead of the cookie
   std::string forwarded_for;   // the client address the proxy reports
+  std::string origin;          // the page's origin; the service's own by default
 
   // Creates an account with a fresh software passkey; returns its recovery code.
   std::string create_account(SoftAuthenticator& passkey, const std::string& name = "Writer");
@@ -36,10 +37,11 @@ class Device {
   std::string account_id();
 
  private:
-  Reply finish(const httplib::Result& result);
-  httplib::Headers headers() const;
-
-  httplib::Client client_;
+  Reply send(const std::string& method, const std::string& path, const std::string& body, const std::string& content_type);
+  HttpClient client_;
 };
+
+// The session cookie's name for the test service's HTTPS origin.
+inline constexpr const char* test_cookie_name = "__Host-tw_session";
 
 }  // namespace tw::test

@@ -20,15 +20,18 @@ FakeIssuer::FakeIssuer() : key_(EVP_RSA_gen(2048)) {
                   {"use", "sig"},
                   {"n", base64url_encode(key_number(key_.get(), OSSL_PKEY_PARAM_RSA_N))},
                   {"e", base64url_encode(key_number(key_.get(), OSSL_PKEY_PARAM_RSA_E))}}}}};
-  server_.Get("/certs", [body = keys.dump()](const httplib::Request&, httplib::Response& res) {
-    res.set_content(body, "application/json");
+  router_.get("/certs", [body = keys.dump()](const http::HttpRequest&) {
+    http::HttpResponse response;
+    response.set_content(body, "application/json");
+    return response;
   });
-  port_ = server_.bind_to_any_port("127.0.0.1");
-  thread_ = std::thread([this] { server_.listen_after_bind(); });
+  server_ = std::make_unique<http::HttpServer>(router_, http::ServerOptions{.workers = 1, .io_threads = 1});
+  port_ = server_->bind("127.0.0.1", 0);
+  thread_ = std::thread([this] { server_->serve(); });
 }
 
 FakeIssuer::~FakeIssuer() {
-  server_.stop();
+  server_->stop();
   thread_.join();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-#include <httplib.h>
-
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "http/http_server.h"
 #include "openssl_ptr.h"
 #include "request_json.h"
 
@@ -23,7 +23,8 @@ class FakeIssuer {
 
  private:
   PkeyPtr key_;
-  httplib::Server server_;
+  http::Router router_;
+  std::unique_ptr<http::HttpServer> server_;
   std::thread thread_;
   int port_ = 0;
 };

@@ -60,8 +60,9 @@ PostgresInstance::PostgresInstance() : bin_(find_bin_dir()) {
   run(as_server_user(bin_ + "/initdb -D " + dir_ + "/data -A trust -U tw -E UTF8 --no-sync"), log);
   run(as_server_user(bin_ + "/pg_ctl -D " + dir_ + "/data -l " + dir_ + "/server.log -w -o \"-p " +
                      std::to_string(port) + " -k " + dir_ +
-                     " -c listen_addresses='' -c synchronous_commit=off -c max_connections=200" +
-                     (fsync_ ? "" : " -c fsync=off") + "\" start"),
+                     " -c listen_addresses='' -c max_connections=200" +
+                     // Tests need no durability; a deployment's does, commit by commit.
+                     (fsync_ ? " -c synchronous_commit=on" : " -c fsync=off -c synchronous_commit=off") + "\" start"),
       log);
 }
 

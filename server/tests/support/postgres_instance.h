@@ -10,9 +10,8 @@ class PostgresInstance {
  public:
   // Starts the server on first use; throws std::runtime_error saying why it could not.
   static PostgresInstance& get();
-  // Before the first get(): write to disk as a deployment would (fsync on;
-  // commits not waiting for the flush, like the SQLite engine's WAL with
-  // synchronous=NORMAL). Tests run without fsync.
+  // Before the first get(): write to disk as a deployment would (fsync on,
+  // every commit waiting for its flush). Tests run without fsync.
   static void keep_fsync();
   ~PostgresInstance();
 

@@ -27,6 +27,7 @@ TestService::TestService(const TestServiceOptions& options) {
   config.google_keys_url = options.google_keys_url.empty() ? "http://127.0.0.1:1/none" : options.google_keys_url;
   config.google_issuers = {test_google_issuer};
   config.web_dir = options.web_dir;
+  if (options.account_quota) config.account_quota = options.account_quota;
   config.trust_proxy = true;  // lets a test speak for several client addresses
   config.threads = 8;
   config.database_connections = 4;

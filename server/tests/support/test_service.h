@@ -16,6 +16,7 @@ struct TestServiceOptions {
   std::string database;           // or this existing one, shared with another service
   std::string google_keys_url;
   std::string web_dir;
+  std::int64_t account_quota = 0;  // bytes; 0 keeps the default
 };
 
 // The real service on 127.0.0.1 and a port of the system's choosing.

@@ -1,0 +1,26 @@
+#include "client_address.h"
+
+#include <arpa/inet.h>
+
+#include <cstring>
+
+namespace tw {
+
+std::string address_bucket(const std::string& address) {
+  std::string text = address;
+  if (text.size() > 2 && text.front() == '[' && text.back() == ']') text = text.substr(1, text.size() - 2);
+  in6_addr v6{};
+  if (inet_pton(AF_INET6, text.c_str(), &v6) != 1) return address;
+  char out[INET6_ADDRSTRLEN] = {};
+  if (IN6_IS_ADDR_V4MAPPED(&v6)) {
+    in_addr v4{};
+    std::memcpy(&v4, &v6.s6_addr[12], 4);
+    inet_ntop(AF_INET, &v4, out, sizeof out);
+    return out;
+  }
+  std::memset(&v6.s6_addr[8], 0, 8);
+  inet_ntop(AF_INET6, &v6, out, sizeof out);
+  return std::string(out) + "/64";
+}
+
+}  // namespace tw

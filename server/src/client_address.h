@@ -1,0 +1,12 @@
+#pragma once
+// Which limits a client address falls under. One IPv6 subscriber holds a
+// whole /64 and can change addresses within it at will, so every IPv6 address
+// counts as its /64; IPv4 addresses (also when mapped into IPv6) count alone.
+#include <string>
+
+namespace tw {
+
+// "203.0.113.7", "2001:db8:1:2::/64"; text that is no address is returned as is.
+std::string address_bucket(const std::string& address);
+
+}  // namespace tw

@@ -1,0 +1,32 @@
+#pragma once
+// What one client may cost the service: each limit bounds memory, time or
+// sockets that a stranger could otherwise take without signing in.
+#include <chrono>
+#include <cstddef>
+
+namespace tw::http {
+
+// A request line and headers of a real browser fit in a few KiB; cookies and
+// a bearer token included, 16 KiB leaves room to spare.
+inline constexpr std::size_t max_header_bytes = 16 * 1024;
+// The read buffer holds at most one header block plus what arrived after it.
+inline constexpr std::size_t max_read_buffer = 64 * 1024;
+// The whole request head must arrive in this time, so a client trickling a
+// header byte at a time cannot hold a connection.
+inline constexpr std::chrono::seconds head_deadline{10};
+// Bodies may arrive slowly, but not slower than this after a grace period:
+// a 10 MiB exchange over a poor mobile link still passes.
+inline constexpr std::size_t min_body_bytes_per_second = 8 * 1024;
+inline constexpr std::chrono::seconds body_grace{10};
+inline constexpr std::chrono::seconds write_deadline{10};
+// A kept-alive connection waits this long for its next request's head.
+inline constexpr std::chrono::seconds keep_alive_idle{5};
+// When stopping, requests in hand get this long to be answered.
+inline constexpr std::chrono::seconds shutdown_grace{3};
+// All connections together, well under the process's file limit.
+inline constexpr int max_connections = 4000;
+// Bodies being received at once, together: the memory a crowd of clients
+// sending large bodies can take.
+inline constexpr std::size_t max_bodies_in_flight = 256 * 1024 * 1024;
+
+}  // namespace tw::http

@@ -1,0 +1,71 @@
+#include "http/router.h"
+
+#include <nlohmann/json.hpp>
+
+namespace tw::http {
+
+void Router::get(const std::string& pattern, Handler handler) {
+  routes_.push_back({"GET", std::regex(pattern), std::move(handler), 0});
+}
+
+void Router::post(const std::string& pattern, Handler handler, std::size_t body_limit) {
+  routes_.push_back({"POST", std::regex(pattern), std::move(handler), body_limit});
+}
+
+void Router::del(const std::string& pattern, Handler handler) {
+  routes_.push_back({"DELETE", std::regex(pattern), std::move(handler), 0});
+}
+
+void Router::options(const std::string& pattern, Handler handler) {
+  routes_.push_back({"OPTIONS", std::regex(pattern), std::move(handler), 0});
+}
+
+Router::Match Router::find(const std::string& method, const std::string& path) const {
+  std::smatch groups;
+  for (const Route& route : routes_) {
+    if (route.method != method || !std::regex_match(path, groups, route.pattern)) continue;
+    Match match{&route, {}};
+    for (const auto& group : groups) match.captures.push_back(group.str());
+    return match;
+  }
+  return {};
+}
+
+HttpResponse Router::handle(HttpRequest& request, const Match& match) const {
+  HttpResponse response;
+  try {
+    bool api = request.path.rfind("/api/", 0) == 0 || request.path == "/api";
+    if (match.route) {
+      request.captures = match.captures;
+      response = match.route->handler(request);
+    } else if (!api && fallback_ && request.method == "GET") {
+      response = fallback_(request);
+    } else {
+      response = error_response(404, "not found");
+    }
+    if (decorate_) decorate_(request, response);
+  } catch (...) {
+    response = error_response(500, "internal error");
+  }
+  add_security_headers(response);
+  return response;
+}
+
+void add_security_headers(HttpResponse& response) {
+  response.set_header("X-Content-Type-Options", "nosniff");
+  // The approval page grants a desktop sign-in with one click: no other page
+  // may frame it (or any other page of the service) to steer that click.
+  response.set_header("Content-Security-Policy", "frame-ancestors 'none'");
+  response.set_header("X-Frame-Options", "DENY");
+}
+
+HttpResponse error_response(int status, const std::string& message) {
+  HttpResponse response;
+  response.status = status;
+  response.set_header("Cache-Control", "no-store");
+  response.set_content(nlohmann::json{{"error", message}}.dump(), "application/json");
+  add_security_headers(response);
+  return response;
+}
+
+}  // namespace tw::http

@@ -1,0 +1,61 @@
+#pragma once
+// Method and path pattern to handler, each route with its own body limit, so
+// that a body's size is judged from the request head before it is read.
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "http/request.h"
+
+namespace tw::http {
+
+// Bodies of every route but the exchange: a sign-in, a passkey, a code.
+inline constexpr std::size_t default_body_limit = 64 * 1024;
+
+using Handler = std::function<HttpResponse(const HttpRequest&)>;
+
+class Router {
+ public:
+  struct Route {
+    std::string method;
+    std::regex pattern;
+    Handler handler;
+    std::size_t body_limit;
+  };
+  // The route a head asks for, or none; `captures` as HttpRequest holds them.
+  struct Match {
+    const Route* route = nullptr;
+    std::vector<std::string> captures;
+  };
+
+  // `pattern` must match the whole path.
+  void get(const std::string& pattern, Handler handler);
+  void post(const std::string& pattern, Handler handler, std::size_t body_limit = default_body_limit);
+  void del(const std::string& pattern, Handler handler);
+  void options(const std::string& pattern, Handler handler);
+  // Runs on every answer of a route, the fallback or a 404 (headers that
+  // depend on the request, such as cross-origin permission).
+  void decorate(std::function<void(const HttpRequest&, HttpResponse&)> step) { decorate_ = std::move(step); }
+  // Answers GET requests that no route takes (the web edition's files).
+  void fallback(Handler handler) { fallback_ = std::move(handler); }
+
+  Match find(const std::string& method, const std::string& path) const;
+  // The largest body the request with this head may send.
+  static std::size_t body_limit(const Match& match) { return match.route ? match.route->body_limit : default_body_limit; }
+  // Runs the matched route, the fallback, or answers 404; never throws.
+  HttpResponse handle(HttpRequest& request, const Match& match) const;
+
+ private:
+  std::vector<Route> routes_;
+  Handler fallback_;
+  std::function<void(const HttpRequest&, HttpResponse&)> decorate_;
+};
+
+// Headers every answer carries: no guessing of types, no framing by any page.
+void add_security_headers(HttpResponse& response);
+
+// A JSON error answer of the layer itself ({"error": message}).
+HttpResponse error_response(int status, const std::string& message);
+
+}  // namespace tw::http

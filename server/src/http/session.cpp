@@ -1,0 +1,203 @@
+#include "http/session.h"
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
+#include <strings.h>
+
+#include "http/limits.h"
+
+namespace tw::http {
+namespace beast = boost::beast;
+namespace bhttp = boost::beast::http;
+namespace asio = boost::asio;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// After refusing a body, what the client still sends is read and dropped for
+// a moment, so the refusal is not lost to a reset of the connection.
+constexpr std::chrono::seconds linger_time{1};
+constexpr std::size_t linger_bytes = 1024 * 1024;
+
+bool is_identity(std::string_view coding) {
+  return coding.empty() || (coding.size() == 8 && strncasecmp(coding.data(), "identity", 8) == 0);
+}
+
+bool is_chunked_only(std::string_view coding) {
+  return coding.empty() || (coding.size() == 7 && strncasecmp(coding.data(), "chunked", 7) == 0);
+}
+
+}  // namespace
+
+Session::Session(asio::ip::tcp::socket socket, SessionShared& shared, ConnectionRegistry::Ticket ticket)
+    : stream_(std::move(socket)), shared_(shared), ticket_(std::move(ticket)), buffer_(max_read_buffer) {
+  beast::error_code ec;
+  auto peer = stream_.socket().remote_endpoint(ec);
+  if (!ec) remote_address_ = peer.address().to_string();
+}
+
+void Session::start() {
+  ticket_.watch(weak_from_this());
+  asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->read_head(); });
+}
+
+void Session::close_soon() {
+  asio::post(stream_.get_executor(), [self = shared_from_this()] {
+    self->stopping_ = true;
+    // A request in a handler or an answer being written finishes first.
+    if (self->step_ == Step::reading) self->close();
+  });
+}
+
+void Session::read_head() {
+  if (stopping_) return close();
+  step_ = Step::reading;
+  parser_.emplace();
+  parser_->header_limit(max_header_bytes);
+  // The route's own limit is set once the head says which route it is.
+  parser_->body_limit(boost::none);
+  body_received_ = 0;
+  // A kept-alive connection's next request arrives at once or not at all.
+  stream_.expires_after(first_request_ || buffer_.size() > 0 ? head_deadline : keep_alive_idle);
+  bhttp::async_read_header(stream_, buffer_, *parser_,
+                           [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_head(ec); });
+}
+
+void Session::on_head(beast::error_code ec) {
+  first_request_ = false;
+  if (ec == bhttp::error::header_limit) return refuse(431, "request head too large");
+  if (ec == bhttp::error::body_limit) return refuse(413, "body too large");
+  if (ec) {
+    // Timeouts, closed connections and aborts end quietly; a malformed head
+    // gets its 400.
+    bool malformed = ec.category() == bhttp::make_error_code(bhttp::error::bad_target).category() &&
+                     ec != bhttp::error::end_of_stream && ec != bhttp::error::partial_message;
+    return malformed ? refuse(400, "malformed request") : close();
+  }
+  const auto& head = parser_->get();
+  if (!is_identity(head[bhttp::field::content_encoding])) return refuse(415, "content encodings are not accepted");
+  if (!is_chunked_only(head[bhttp::field::transfer_encoding])) return refuse(415, "only chunked transfer is accepted");
+  match_ = shared_.router.find(std::string(head.method_string()), std::string(head.target().substr(0, head.target().find('?'))));
+  std::size_t limit = Router::body_limit(match_);
+  if (parser_->is_done()) return run_handler();
+  auto length = parser_->content_length();
+  if (length && *length > limit) return refuse(413, "body too large");
+  parser_->body_limit(limit);
+  std::size_t reserve = length ? static_cast<std::size_t>(*length) : limit;
+  if (!shared_.bodies.reserve(reserve)) return refuse(503, "busy, try again");
+  body_reserved_ = reserve;
+  body_started_ = Clock::now();
+  // A client that waits for leave to send its body (curl does, for large
+  // ones) gets it now that the head has passed every check.
+  if (strcasecmp(std::string(head[bhttp::field::expect]).c_str(), "100-continue") == 0) {
+    stream_.expires_after(write_deadline);
+    auto leave = std::make_shared<bhttp::response<bhttp::empty_body>>(bhttp::status::continue_, 11);
+    bhttp::async_write(stream_, *leave, [self = shared_from_this(), leave](beast::error_code ec, std::size_t) {
+      if (ec) return self->close();
+      self->read_body();
+    });
+    return;
+  }
+  read_body();
+}
+
+void Session::read_body() {
+  // The deadline moves on with every byte: a body arriving slower than the
+  // minimum rate runs out of time, one at that rate never does.
+  auto earned = std::chrono::milliseconds(body_received_ * 1000 / min_body_bytes_per_second);
+  stream_.expires_at(body_started_ + body_grace + earned);
+  bhttp::async_read_some(stream_, buffer_, *parser_,
+                         [self = shared_from_this()](beast::error_code ec, std::size_t bytes) { self->on_body(ec, bytes); });
+}
+
+void Session::on_body(beast::error_code ec, std::size_t bytes) {
+  body_received_ += bytes;
+  if (ec == bhttp::error::body_limit) return refuse(413, "body too large");
+  if (ec) return close();
+  if (!parser_->is_done()) return read_body();
+  run_handler();
+}
+
+void Session::run_handler() {
+  step_ = Step::handling;
+  stream_.expires_never();
+  auto message = parser_->release();
+  auto request = std::make_shared<HttpRequest>();
+  request->method = std::string(message.method_string());
+  std::string target(message.target());
+  auto question = target.find('?');
+  request->path = target.substr(0, question);
+  if (question != std::string::npos) request->query = target.substr(question + 1);
+  for (const auto& field : message) request->headers.emplace_back(field.name_string(), field.value());
+  request->body = std::move(message.body());
+  request->remote_address = remote_address_;
+  bool keep_alive = message.keep_alive();
+  // The handler may block on the database: it runs on a worker, and its answer
+  // comes back to this connection's strand.
+  asio::post(shared_.workers, [self = shared_from_this(), request, keep_alive] {
+    HttpResponse response = self->shared_.router.handle(*request, self->match_);
+    asio::post(self->stream_.get_executor(), [self, response = std::move(response), keep_alive]() mutable {
+      self->give_back_body();
+      self->write(std::move(response), keep_alive && !self->stopping_);
+    });
+  });
+}
+
+void Session::refuse(int status, const std::string& message) {
+  give_back_body();
+  write(error_response(status, message), false);
+}
+
+void Session::write(HttpResponse response, bool keep_alive) {
+  step_ = Step::writing;
+  auto answer = std::make_shared<bhttp::response<bhttp::string_body>>(static_cast<bhttp::status>(response.status), 11);
+  for (auto& [name, value] : response.headers) answer->insert(name, value);
+  answer->body() = std::move(response.body);
+  answer->keep_alive(keep_alive);
+  answer->prepare_payload();
+  answer_ = answer;
+  stream_.expires_after(write_deadline);
+  bhttp::async_write(stream_, *answer, [self = shared_from_this(), keep_alive](beast::error_code ec, std::size_t) {
+    self->on_write(ec, keep_alive);
+  });
+}
+
+void Session::on_write(beast::error_code ec, bool keep_alive) {
+  answer_.reset();
+  if (ec) return close();
+  if (keep_alive && !stopping_) return read_head();
+  linger();
+}
+
+void Session::linger() {
+  step_ = Step::closing;
+  beast::error_code ignored;
+  stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+  if (stopping_) return close();
+  stream_.expires_after(linger_time);
+  scratch_ = std::make_unique<std::array<char, 16 * 1024>>();
+  lingered_ = 0;
+  drain({}, 0);
+}
+
+void Session::drain(beast::error_code ec, std::size_t bytes) {
+  lingered_ += bytes;
+  if (ec || lingered_ > linger_bytes) return close();
+  stream_.async_read_some(asio::buffer(*scratch_), [self = shared_from_this()](beast::error_code ec, std::size_t bytes) {
+    self->drain(ec, bytes);
+  });
+}
+
+void Session::close() {
+  step_ = Step::closing;
+  give_back_body();
+  beast::error_code ignored;
+  stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+  stream_.socket().close(ignored);
+}
+
+void Session::give_back_body() {
+  if (body_reserved_) shared_.bodies.release(std::exchange(body_reserved_, 0));
+}
+
+}  // namespace tw::http

@@ -1,0 +1,69 @@
+#pragma once
+// One client connection: head (within a deadline and a size limit), the
+// route's body limit, the body (at a minimum rate), the handler on the worker
+// pool, the answer, then the next request or the end. Every step runs on the
+// connection's strand; the session lives while one of its operations is pending.
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <array>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "http/body_budget.h"
+#include "http/connection_registry.h"
+#include "http/router.h"
+
+namespace tw::http {
+
+// What all sessions of one server share.
+struct SessionShared {
+  const Router& router;
+  boost::asio::thread_pool& workers;
+  BodyBudget& bodies;
+};
+
+class Session : public Closable, public std::enable_shared_from_this<Session> {
+ public:
+  Session(boost::asio::ip::tcp::socket socket, SessionShared& shared, ConnectionRegistry::Ticket ticket);
+  void start();
+  void close_soon() override;
+
+ private:
+  using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
+  enum class Step { reading, handling, writing, closing };
+
+  void read_head();
+  void on_head(boost::beast::error_code ec);
+  void read_body();
+  void on_body(boost::beast::error_code ec, std::size_t bytes);
+  void run_handler();
+  // Answers without reading the body; the connection closes after it.
+  void refuse(int status, const std::string& message);
+  void write(HttpResponse response, bool keep_alive);
+  void on_write(boost::beast::error_code ec, bool keep_alive);
+  void linger();
+  void drain(boost::beast::error_code ec, std::size_t bytes);
+  void close();
+  void give_back_body();
+
+  boost::beast::tcp_stream stream_;
+  SessionShared& shared_;
+  ConnectionRegistry::Ticket ticket_;
+  std::string remote_address_;
+  boost::beast::flat_buffer buffer_;
+  std::optional<Parser> parser_;
+  Router::Match match_;
+  Step step_ = Step::reading;
+  bool first_request_ = true;
+  bool stopping_ = false;
+  std::size_t body_reserved_ = 0;
+  std::size_t body_received_ = 0;
+  std::chrono::steady_clock::time_point body_started_;
+  std::shared_ptr<void> answer_;
+  std::unique_ptr<std::array<char, 16 * 1024>> scratch_;  // only while lingering
+  std::size_t lingered_ = 0;  // the response being written, kept until written
+};
+
+}  // namespace tw::http

@@ -1,0 +1,35 @@
+#pragma once
+// A TCP connection to the service driven byte by byte, for requests no
+// well-behaved client would send: heads without end, bodies without limit,
+// a byte every few seconds.
+#include <chrono>
+#include <string>
+
+namespace tw::test {
+
+class RawConnection {
+ public:
+  // Connects to 127.0.0.1:port from `source` (any 127.x.y.z address: each is a
+  // client address of its own to the service).
+  explicit RawConnection(int port, const std::string& source = "127.0.0.1");
+  ~RawConnection();
+  RawConnection(RawConnection&& other) noexcept;
+  RawConnection(const RawConnection&) = delete;
+
+  bool connected() const { return fd_ >= 0; }
+  // False once the service closed or reset the connection.
+  bool send(const std::string& bytes);
+  // True when the service has answered or closed (data or end waiting).
+  bool answer_waiting();
+  // What the service sent until it closed or `wait` passed.
+  std::string read(std::chrono::seconds wait);
+  // The status code of the answer read so far, or -1.
+  static int status_of(const std::string& answer);
+  // True when the service closes the connection within `wait`.
+  bool closed_within(std::chrono::seconds wait);
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace tw::test
