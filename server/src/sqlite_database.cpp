@@ -2,10 +2,13 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <sqlite3.h>
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <thread>
 
 namespace tw {
 namespace {
@@ -70,12 +73,28 @@ class SqliteDatabase : public Database {
       : db_(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX) {
     // Other processes on the same file wait instead of failing at once; set
     // first, since switching to WAL needs the file to itself for a moment.
-    db_.setBusyTimeout(10000);
-    db_.exec("PRAGMA journal_mode = WAL");
+    db_.setBusyTimeout(busy_wait_ms);
+    switch_to_wal();
     db_.exec("PRAGMA foreign_keys = ON");
     // A commit returns once the log is on disk: an acknowledged exchange
     // survives a power cut.
     db_.exec("PRAGMA synchronous = FULL");
+  }
+
+  // Switching a new file to WAL takes it for a moment, and SQLite refuses the
+  // switch at once, without its busy wait, when another process holds it: keep
+  // asking for as long as any other statement would wait.
+  void switch_to_wal() {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(busy_wait_ms);
+    for (;;) {
+      try {
+        db_.exec("PRAGMA journal_mode = WAL");
+        return;
+      } catch (const SQLite::Exception& e) {
+        if (e.getErrorCode() != SQLITE_BUSY || std::chrono::steady_clock::now() >= give_up) throw;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
   }
 
   void transact(const std::function<void(Transaction&)>& work) override {
@@ -110,6 +129,8 @@ class SqliteDatabase : public Database {
   // Enough to share one sync among every waiting device, few enough that the
   // first of them does not wait long for the last.
   static constexpr std::size_t max_batch = 64;
+  // How long a statement waits for another process's lock before failing.
+  static constexpr int busy_wait_ms = 10000;
 
   struct Pending {
     const std::function<void(Transaction&)>* work;
