@@ -242,6 +242,16 @@ describe('two devices of one account', () => {
     const code = await createAccount(a, 'Writer');
     const replaced = await recover(b, code);
     expect(replaced).not.toBe(code);
+    // A recovery sign-in ends the account's other sessions, as after a lost
+    // device: the first device falls back to its guest library and signs in
+    // again with its own passkey.
+    await until(async () => {
+      await pull(a);
+      return (await accountButton(a).getAttribute('data-signed-in')) === 'false';
+    }, 'the first device signed out');
+    await accountButton(a).click();
+    await dialog(a).getByRole('button', { name: 'Sign in with passkey' }).click();
+    await signedIn(a);
   }, 120_000);
 
   it('a book made on one device reaches the other with its words, and edits come back', async () => {

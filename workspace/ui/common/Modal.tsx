@@ -33,6 +33,21 @@ export function Modal({ label, className, onClose, initialFocus, returnFocus, ch
     // Focus moves once per opening; later renders must not pull it back.
   }, []);
 
+  // A button that disappears under the caret (a status that changed) leaves focus
+  // on the page itself, outside the box: Escape still closes the dialog then.
+  const closeRef = useRef(onClose);
+  closeRef.current = onClose;
+  useEffect(() => {
+    const onPageKey = (event: globalThis.KeyboardEvent) => {
+      if (event.key !== 'Escape' || event.defaultPrevented) return;
+      if (document.activeElement && document.activeElement !== document.body) return;
+      event.preventDefault();
+      closeRef.current();
+    };
+    document.addEventListener('keydown', onPageKey);
+    return () => document.removeEventListener('keydown', onPageKey);
+  }, []);
+
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     if (event.key === 'Escape') {
       event.preventDefault();
