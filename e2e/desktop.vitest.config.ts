@@ -4,7 +4,7 @@ import { defineConfig } from 'vitest/config';
 // for a local account service, with Chromium as the writer's browser.
 export default defineConfig({
   test: {
-    include: ['e2e/**/*.desktop.ts'],
+    include: ['e2e/desktopSignIn.desktop.ts'],
     environment: 'node',
     testTimeout: 180_000,
     hookTimeout: 120_000,

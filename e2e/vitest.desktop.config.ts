@@ -4,7 +4,7 @@ import { defineConfig } from 'vitest/config';
 // servers); run by the shell's desktop tests once the test build exists.
 export default defineConfig({
   test: {
-    include: ['e2e/**/*.desktop.ts'],
+    include: ['e2e/drive.desktop.ts'],
     environment: 'node',
     testTimeout: 120_000,
     hookTimeout: 120_000,
