@@ -15,6 +15,9 @@ interface GoogleIdentity {
 }
 
 function loadScript(src: string): Promise<GoogleIdentity> {
+  // The Drive connection loads the same script; one copy in the page is enough.
+  const present = (window as unknown as { google?: GoogleIdentity }).google;
+  if (present?.accounts?.id) return Promise.resolve(present);
   return new Promise((resolve, reject) => {
     const script = document.createElement('script');
     script.src = src;

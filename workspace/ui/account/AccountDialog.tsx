@@ -16,7 +16,7 @@ import { Modal } from '../common/Modal';
 import { useWorkspace } from '../useWorkspace';
 import { accountDialogState, closeAccountDialog } from './accountDialogState';
 import { DesktopApproval } from './DesktopApproval';
-import { DriveCardSlot } from './DriveCardSlot';
+import { DriveCard } from './DriveCard';
 import { syncStatusKey, timeOfDay } from './syncStatusText';
 
 type View = 'home' | 'create' | 'recover' | 'code';
@@ -181,7 +181,7 @@ export function AccountDialog({ lang }: { lang: string }) {
             {t('signOut')}
           </button>
         </div>
-        {view === 'home' && <DriveCardSlot lang={lang} />}
+        {view === 'home' && <DriveCard lang={lang} />}
       </div>
     );
   } else if (view === 'create') {
@@ -264,7 +264,7 @@ export function AccountDialog({ lang }: { lang: string }) {
         >
           {t('signIn')}
         </button>
-        <DriveCardSlot lang={lang} />
+        <DriveCard lang={lang} />
       </div>
     );
   } else {
@@ -294,7 +294,7 @@ export function AccountDialog({ lang }: { lang: string }) {
           </button>
           {google}
         </div>
-        <DriveCardSlot lang={lang} />
+        <DriveCard lang={lang} />
       </div>
     );
   }
