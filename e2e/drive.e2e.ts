@@ -4,6 +4,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import type { Book } from '../workspace/model/types';
 import type { FakeDrive, Failure } from '../workspace/cloud/drive/testing/fakeDrive';
+import { CHANGE_DELAY } from '../workspace/cloud/drive/driveScheduler';
 import { ensureDriveBuild, fakeGoogle, newFakeDrive } from './googleFakes';
 import { guestRecord, startApp, type App } from './harness';
 
@@ -56,6 +57,19 @@ async function syncUntil(page: Page, condition: () => Promise<boolean> | boolean
     const now = page.getByRole('button', { name: 'Sync Drive now' });
     if (await now.isVisible()) await now.click();
     await page.waitForTimeout(500);
+  }
+}
+
+/** Waits out the edit's debounce and any pass it starts, asking again after a failed one. */
+async function quiet(page: Page): Promise<void> {
+  const end = Date.now() + WAIT;
+  let calm = 0;
+  while (calm < 2) {
+    if (Date.now() > end) throw new Error('the mirror never settled');
+    const status = await card(page).getAttribute('data-drive-status');
+    calm = status === 'idle' ? calm + 1 : 0;
+    if (status === 'error') await page.getByRole('button', { name: 'Sync Drive now' }).click();
+    await page.waitForTimeout(calm === 1 ? CHANGE_DELAY + 1000 : 500);
   }
 }
 
@@ -191,22 +205,25 @@ describe('the Drive mirror between two devices', () => {
     await backToLibrary(a);
     await connect(a);
     await syncUntil(a, () => drive.live().some((f) => f.name === 'kitap.json'));
+    await quiet(a);
+    // A round counts every call from before the edit until the mirror is quiet
+    // again, so the edit's own debounced pass never runs before the count
+    // starts or spills into the next round.
     const round = async (words: string, failure?: Failure, n = 0) => {
       await closeAccount(a);
       await openFirstBook(a);
-      await typeAtEnd(a, ` ${words}`);
-      await backToLibrary(a);
-      await openAccount(a);
-      await syncUntil(a, () => a.getByRole('button', { name: 'Sync Drive now' }).isVisible());
       const start = drive.count;
       if (failure) drive.failAt(n, failure);
+      await typeAtEnd(a, ` ${words}`);
+      await backToLibrary(a);
       await syncUntil(a, () => drive.live().some((f) => f.appProperties.twId && drive.text(f).includes(words)));
-      await expect.poll(() => card(a).getAttribute('data-drive-status'), { timeout: WAIT }).toBe('idle');
+      await quiet(a);
       drive.failures.clear();
       return drive.count - start;
     };
-    // A pass that carries one edited chapter, counted once without failures.
-    const calls = await round('Clean round.');
+    // A pass that carries one edited chapter, counted without failures; the
+    // smaller of two counts leaves out a once-a-minute idle pass.
+    const calls = Math.min(await round('Clean round.'), await round('Clean round again.'));
     expect(calls).toBeGreaterThanOrEqual(4);
     for (const failure of ['500', 'drop'] as Failure[]) {
       for (let n = 1; n <= calls; n++) {
@@ -221,7 +238,7 @@ describe('the Drive mirror between two devices', () => {
     }
     const text = chapterBodies((await library(a))[0]).join('');
     for (const failure of ['500', 'drop']) for (let n = 1; n <= calls; n++) expect(text).toContain(`Round ${failure} ${n}.`);
-  }, 240_000);
+  }, 420_000);
 });
 
 describe('the web edition’s content policy', () => {
