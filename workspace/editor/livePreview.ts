@@ -4,6 +4,7 @@ import { syntaxTree } from '@codemirror/language';
 import type { Range } from '@codemirror/state';
 import { Decoration, type DecorationSet, type EditorView } from '@codemirror/view';
 import { activeLines } from './activeLines';
+import { iterateAround } from './blocksAround';
 import { decorationPlugin, forEachVisibleLine } from './decorationPlugin';
 import { visibleMediaRanges } from './media/visibleMedia';
 import { needsRebuild } from './treeChanged';
@@ -46,40 +47,36 @@ function build(view: EditorView): DecorationSet {
   });
 
   for (const { from, to } of view.visibleRanges) {
-    tree.iterate({
-      from,
-      to,
-      enter(node) {
-        const name = node.name;
-        if (covered.some((r) => node.from >= r.from && node.to <= r.to && node.to > node.from)) return false;
-        const startLine = doc.lineAt(node.from);
-        const lineActive = active.has(startLine.number);
+    iterateAround(tree, from, to, (node, nodeFrom, nodeTo) => {
+      const name = node.name;
+      if (covered.some((r) => nodeFrom >= r.from && nodeTo <= r.to && nodeTo > nodeFrom)) return false;
+      const startLine = doc.lineAt(nodeFrom);
+      const lineActive = active.has(startLine.number);
 
-        if (name.startsWith('ATXHeading')) {
-          found.push(line(`cm-h${name.slice(10)}`).range(startLine.from));
-        } else if (name === 'Blockquote') {
-          const first = Math.max(startLine.number, doc.lineAt(from).number);
-          const last = Math.min(doc.lineAt(node.to).number, doc.lineAt(to).number);
-          for (let n = first; n <= last; n++) found.push(line('cm-quote').range(doc.line(n).from));
-        } else if (name === 'ListMark') {
-          if (!lineActive) {
-            if (TASK_BULLET.test(startLine.text)) hide(node.from, node.to + 1);
-            else if (node.to - node.from === 1 && '-*+'.includes(doc.sliceString(node.from, node.to)))
-              found.push(bullet.range(node.from, node.to));
-          }
-        } else if (name === 'TaskMarker') {
-          const ticked = /[xX]/.test(doc.sliceString(node.from + 1, node.from + 2));
-          found.push(Decoration.replace({ widget: new CheckWidget(ticked) }).range(node.from, node.to));
-          if (ticked) found.push(line('cm-done').range(startLine.from));
-        } else if (name === 'HorizontalRule') {
-          found.push(line('cm-hr').range(startLine.from));
-          if (!lineActive) hide(node.from, node.to);
-        } else if (HIDDEN_MARKS.has(name) && !lineActive && node.to > node.from) {
-          if (name === 'URL' && isBareAddress(node.node.parent?.name)) return;
-          const spaced = (name === 'HeaderMark' || name === 'QuoteMark') && doc.sliceString(node.to, node.to + 1) === ' ';
-          hide(node.from, spaced ? node.to + 1 : node.to);
+      if (name.startsWith('ATXHeading')) {
+        found.push(line(`cm-h${name.slice(10)}`).range(startLine.from));
+      } else if (name === 'Blockquote') {
+        const first = Math.max(startLine.number, doc.lineAt(from).number);
+        const last = Math.min(doc.lineAt(nodeTo).number, doc.lineAt(to).number);
+        for (let n = first; n <= last; n++) found.push(line('cm-quote').range(doc.line(n).from));
+      } else if (name === 'ListMark') {
+        if (!lineActive) {
+          if (TASK_BULLET.test(startLine.text)) hide(nodeFrom, nodeTo + 1);
+          else if (nodeTo - nodeFrom === 1 && '-*+'.includes(doc.sliceString(nodeFrom, nodeTo)))
+            found.push(bullet.range(nodeFrom, nodeTo));
         }
-      },
+      } else if (name === 'TaskMarker') {
+        const ticked = /[xX]/.test(doc.sliceString(nodeFrom + 1, nodeFrom + 2));
+        found.push(Decoration.replace({ widget: new CheckWidget(ticked) }).range(nodeFrom, nodeTo));
+        if (ticked) found.push(line('cm-done').range(startLine.from));
+      } else if (name === 'HorizontalRule') {
+        found.push(line('cm-hr').range(startLine.from));
+        if (!lineActive) hide(nodeFrom, nodeTo);
+      } else if (HIDDEN_MARKS.has(name) && !lineActive && nodeTo > nodeFrom) {
+        if (name === 'URL' && isBareAddress(node.node.parent?.name)) return;
+        const spaced = (name === 'HeaderMark' || name === 'QuoteMark') && doc.sliceString(nodeTo, nodeTo + 1) === ' ';
+        hide(nodeFrom, spaced ? nodeTo + 1 : nodeTo);
+      }
     });
   }
   return Decoration.set(found, true);

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { highlightTree, tagHighlighter, tags } from '@lezer/highlight';
 import { markdownSupport } from './markdownSupport';
-import { blocksAround } from './rangeHighlight';
+import { blocksAround, iterateAround } from './blocksAround';
 import { LanguageSupport } from '@codemirror/language';
 
 const highlighter = tagHighlighter([
@@ -34,5 +34,27 @@ describe('highlighting found by position', () => {
       const part = blocksAround(tree, from, to);
       expect(spans(part.tree, from, to, part.base)).toEqual(spans(tree, from, to));
     }
+  });
+});
+
+describe('walking the tree near a stretch', () => {
+  it('visits the same nodes as walking the whole tree, for any stretch, touching ones included', () => {
+    const blocks = ['## Part', 'words ![a picture](p.png) and $x^2$', '- [ ] to do\n- done', '> a **quote**', '---', 'plain'];
+    const text = Array.from({ length: 900 }, (_, i) => blocks[i % blocks.length] + ` ${i}`).join('\n\n');
+    const tree = (markdownSupport()[0] as LanguageSupport).language.parser.parse(text);
+    const whole = (from: number, to: number) => {
+      const out: string[] = [];
+      tree.iterate({ from, to, enter: (n) => void out.push(`${n.name}@${n.from}-${n.to}`) });
+      return out.filter((s) => !s.startsWith('Document'));
+    };
+    const near = (from: number, to: number) => {
+      const out: string[] = [];
+      iterateAround(tree, from, to, (n, a, b) => void out.push(`${n.name}@${a}-${b}`));
+      return out.filter((s) => !s.startsWith('Document'));
+    };
+    const ends = [...text.matchAll(/\n\n/g)].map((m) => m.index!);
+    const cases: [number, number][] = [[0, 0], [0, 50], [text.length, text.length], [ends[400], ends[400]], [ends[400] + 2, ends[401]], [ends[10], ends[20] + 2]];
+    for (let i = 0; i < 40; i++) cases.push([(i * 7919) % text.length, Math.min(text.length, ((i * 7919) % text.length) + i * 37)]);
+    for (const [from, to] of cases) expect(near(from, to), `${from}-${to}`).toEqual(whole(from, to));
   });
 });

@@ -6,42 +6,8 @@ import { syntaxTree } from '@codemirror/language';
 import { RangeSetBuilder } from '@codemirror/state';
 import { Decoration, type DecorationSet, type EditorView, ViewPlugin, type ViewUpdate } from '@codemirror/view';
 import { type Highlighter, highlightTree } from '@lezer/highlight';
-import { NodeType, Tree, type TreeBuffer } from '@lezer/common';
-
-/**
- * The top node with only the top-level blocks that reach into from..to, and where
- * that smaller tree starts in the document. The balancing nodes between the top and
- * its blocks carry no meaning and are stepped through by position.
- */
-export function blocksAround(tree: Tree, from: number, to: number): { tree: Tree; base: number } {
-  const found: (Tree | TreeBuffer)[] = [];
-  const starts: number[] = [];
-  const visit = (node: Tree, offset: number) => {
-    const { children, positions } = node;
-    let low = 0;
-    let high = children.length;
-    while (low < high) {
-      const mid = (low + high) >> 1;
-      if (offset + positions[mid] + children[mid].length <= from) low = mid + 1;
-      else high = mid;
-    }
-    for (let i = low; i < children.length; i++) {
-      const start = offset + positions[i];
-      if (start >= to) break;
-      const child = children[i];
-      if (child instanceof Tree && child.type === NodeType.none) visit(child, start);
-      else {
-        found.push(child);
-        starts.push(start);
-      }
-    }
-  };
-  visit(tree, 0);
-  if (!found.length) return { tree: Tree.empty, base: from };
-  const base = starts[0];
-  const end = starts[starts.length - 1] + found[found.length - 1].length;
-  return { tree: new Tree(tree.type, found, starts.map((s) => s - base), end - base), base };
-}
+import type { Tree } from '@lezer/common';
+import { blocksAround } from './blocksAround';
 
 export function rangeHighlighting(highlighter: Highlighter) {
   const marks = new Map<string, Decoration>();

@@ -2,6 +2,7 @@
 // the same ranges so that it leaves them alone.
 import type { EditorState } from '@codemirror/state';
 import type { Tree } from '@lezer/common';
+import { iterateAround } from '../blocksAround';
 import { displayFormulaLine, inlineFormulas } from './mathPatterns';
 import { MediaWidget } from './mediaWidget';
 import { detectVideo } from './videoDetector';
@@ -30,18 +31,14 @@ export function mediaRanges(state: EditorState, tree: Tree, lineFrom: number, li
 
   const found: MediaRange[] = [];
   if (text.includes('![')) {
-    tree.iterate({
-      from: lineFrom,
-      to: lineTo,
-      enter(node) {
-        if (node.name !== 'Image') return;
-        // Images that start on another line, or run past this one, are left to the preview.
-        if (node.from >= lineFrom && node.to <= lineTo) {
-          const widget = imageWidget(state.sliceDoc(node.from, node.to));
-          if (widget) found.push({ from: node.from, to: node.to, widget });
-        }
-        return false;
-      },
+    iterateAround(tree, lineFrom, lineTo, (node, from, to) => {
+      if (node.name !== 'Image') return;
+      // Images that start on another line, or run past this one, are left to the preview.
+      if (from >= lineFrom && to <= lineTo) {
+        const widget = imageWidget(state.sliceDoc(from, to));
+        if (widget) found.push({ from, to, widget });
+      }
+      return false;
     });
   }
   if (text.includes('$') && !text.startsWith('    ')) {
