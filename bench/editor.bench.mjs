@@ -114,6 +114,13 @@ async function placeCaret(page, where) {
     await page.keyboard.press('End');
   }
   await page.waitForTimeout(300);
+  // Every editor must type where it says: an unbound key would leave the caret near the top.
+  const at = await page.evaluate(() => {
+    const scroller = document.querySelector('.cm-scroller');
+    return scroller.scrollTop / Math.max(1, scroller.scrollHeight - scroller.clientHeight);
+  });
+  const expected = { start: [0, 0.01], middle: [0.3, 0.7], end: [0.99, 1] }[where];
+  if (at < expected[0] || at > expected[1]) throw new Error(`the caret is not at the ${where} (scrolled ${at.toFixed(3)} of the way)`);
 }
 
 async function measureTyping(page) {
