@@ -1,7 +1,8 @@
 // Focus mode: the paragraph around the caret at full strength, the rest dimmed.
 import type { Range, Text } from '@codemirror/state';
-import { Decoration, type DecorationSet, type EditorView } from '@codemirror/view';
+import { Decoration, type EditorView } from '@codemirror/view';
 import { decorationPlugin, forEachVisibleLine } from './decorationPlugin';
+import type { Stretch } from './editedBlock';
 
 const dim = Decoration.line({ class: 'cm-dim' });
 const here = Decoration.line({ class: 'cm-here' });
@@ -18,15 +19,15 @@ export function paragraphAround(doc: Text, caretLine: number): [number, number] 
   return [first, last];
 }
 
-function build(view: EditorView): DecorationSet {
+function build(view: EditorView, stretches: readonly Stretch[]): Range<Decoration>[] {
   const { doc, selection } = view.state;
   const caret = doc.lineAt(selection.main.head).number;
   const [first, last] = paragraphAround(doc, caret);
   const found: Range<Decoration>[] = [];
   forEachVisibleLine(view, ({ number: n, from }) => {
     found.push((n < first || n > last ? dim : n === caret ? here : para).range(from));
-  });
-  return Decoration.set(found);
+  }, stretches);
+  return found;
 }
 
 export function focusMode() {

@@ -1,16 +1,17 @@
 // The book's writing language on the content element, and each line's own direction
 // taken from its first strongly directional character.
 import type { Range } from '@codemirror/state';
-import { Decoration, type DecorationSet, EditorView } from '@codemirror/view';
+import { Decoration, EditorView } from '@codemirror/view';
 import { decorationPlugin, forEachVisibleLine } from './decorationPlugin';
+import type { Stretch } from './editedBlock';
 import { bookLanguageEntry } from '../i18n/languages';
 
 const autoDirection = Decoration.line({ attributes: { dir: 'auto' } });
 
-function build(view: EditorView): DecorationSet {
+function build(view: EditorView, stretches: readonly Stretch[]): Range<Decoration>[] {
   const found: Range<Decoration>[] = [];
-  forEachVisibleLine(view, (line) => found.push(autoDirection.range(line.from)));
-  return Decoration.set(found);
+  forEachVisibleLine(view, (line) => found.push(autoDirection.range(line.from)), stretches);
+  return found;
 }
 
 const lineDirection = decorationPlugin(build, (u) => u.docChanged || u.viewportChanged);

@@ -2,10 +2,11 @@
 // the selection shown raw. Only the visible lines are decorated.
 import { syntaxTree } from '@codemirror/language';
 import type { Range } from '@codemirror/state';
-import { Decoration, type DecorationSet, type EditorView } from '@codemirror/view';
+import { Decoration, type EditorView } from '@codemirror/view';
 import { activeLines } from './activeLines';
 import { iterateAround } from './blocksAround';
 import { decorationPlugin, forEachVisibleLine } from './decorationPlugin';
+import type { Stretch } from './editedBlock';
 import { visibleMediaRanges } from './media/visibleMedia';
 import { needsRebuild } from './treeChanged';
 import { BulletWidget, CheckWidget } from './widgets';
@@ -27,14 +28,14 @@ function isBareAddress(parentName: string | undefined): boolean {
   return parentName !== 'Link' && parentName !== 'Image';
 }
 
-function build(view: EditorView): DecorationSet {
+function build(view: EditorView, stretches: readonly Stretch[]): Range<Decoration>[] {
   const { state } = view;
   const doc = state.doc;
   const tree = syntaxTree(state);
   const active = activeLines(state);
   const found: Range<Decoration>[] = [];
   // Widgets of the media layer own their text; the preview must not cut into it.
-  const covered = visibleMediaRanges(view);
+  const covered = visibleMediaRanges(view, stretches);
 
   const hide = (from: number, to: number) => {
     const end = Math.min(to, doc.lineAt(from).to);
@@ -44,9 +45,9 @@ function build(view: EditorView): DecorationSet {
   forEachVisibleLine(view, (l) => {
     if (active.has(l.number)) return;
     if (l.length === 0) found.push(line('cm-blank').range(l.from));
-  });
+  }, stretches);
 
-  for (const { from, to } of view.visibleRanges) {
+  for (const { from, to } of stretches) {
     iterateAround(tree, from, to, (node, nodeFrom, nodeTo) => {
       const name = node.name;
       if (covered.some((r) => nodeFrom >= r.from && nodeTo <= r.to && nodeTo > nodeFrom)) return false;
@@ -79,7 +80,7 @@ function build(view: EditorView): DecorationSet {
       }
     });
   }
-  return Decoration.set(found, true);
+  return found;
 }
 
 export const livePreview = decorationPlugin(build, needsRebuild);

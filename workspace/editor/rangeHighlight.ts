@@ -3,11 +3,13 @@
 // first, so every keystroke at the end of a long chapter stepped through thousands
 // of paragraphs before reaching the lines on screen.
 import { syntaxTree } from '@codemirror/language';
-import { RangeSetBuilder } from '@codemirror/state';
-import { Decoration, type DecorationSet, type EditorView, ViewPlugin, type ViewUpdate } from '@codemirror/view';
+import type { Range } from '@codemirror/state';
+import { Decoration, type EditorView } from '@codemirror/view';
 import { type Highlighter, highlightTree } from '@lezer/highlight';
-import type { Tree } from '@lezer/common';
 import { blocksAround } from './blocksAround';
+import { decorationPlugin } from './decorationPlugin';
+import type { Stretch } from './editedBlock';
+import { needsRebuild } from './treeChanged';
 
 export function rangeHighlighting(highlighter: Highlighter) {
   const marks = new Map<string, Decoration>();
@@ -16,30 +18,14 @@ export function rangeHighlighting(highlighter: Highlighter) {
     if (!known) marks.set(style, (known = Decoration.mark({ class: style })));
     return known;
   };
-  const build = (view: EditorView, tree: Tree): DecorationSet => {
-    const builder = new RangeSetBuilder<Decoration>();
-    for (const { from, to } of view.visibleRanges) {
+  const build = (view: EditorView, stretches: readonly Stretch[]): Range<Decoration>[] => {
+    const tree = syntaxTree(view.state);
+    const found: Range<Decoration>[] = [];
+    for (const { from, to } of stretches) {
       const part = blocksAround(tree, from, to);
-      highlightTree(part.tree, highlighter, (start, end, style) => builder.add(start + part.base, end + part.base, mark(style)), from - part.base, to - part.base);
+      highlightTree(part.tree, highlighter, (start, end, style) => found.push(mark(style).range(start + part.base, end + part.base)), from - part.base, to - part.base);
     }
-    return builder.finish();
+    return found;
   };
-  return ViewPlugin.fromClass(
-    class {
-      decorations: DecorationSet;
-      tree: Tree;
-      constructor(view: EditorView) {
-        this.tree = syntaxTree(view.state);
-        this.decorations = build(view, this.tree);
-      }
-      update(update: ViewUpdate) {
-        const tree = syntaxTree(update.state);
-        if (tree !== this.tree || update.viewportChanged || update.docChanged) {
-          this.tree = tree;
-          this.decorations = build(update.view, tree);
-        }
-      }
-    },
-    { decorations: (plugin) => plugin.decorations },
-  );
+  return decorationPlugin(build, needsRebuild);
 }
