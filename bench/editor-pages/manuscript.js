@@ -12,5 +12,10 @@ window.openManuscript = (text) => {
     onChange: (body) => {
       window.lastLength = body.length;
     },
+    // As in the workspace: the text is taken when typing rests, not at every keystroke.
+    onEdit: (report) => {
+      clearTimeout(window.pendingReport);
+      window.pendingReport = setTimeout(report, 300);
+    },
   });
 };
