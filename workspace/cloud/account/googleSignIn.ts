@@ -4,6 +4,7 @@
 import { loadOnce } from '../../loadOnce';
 import type { ApiRequest } from './apiRequest';
 import { GOOGLE_IDENTITY_SCRIPT as GOOGLE_SCRIPT_URL, GOOGLE_WEB_CLIENT_ID } from '../drive/driveConfig';
+import { loadIdentityScript } from '../drive/identityScript';
 
 interface GoogleIdentity {
   accounts: {
@@ -14,22 +15,11 @@ interface GoogleIdentity {
   };
 }
 
-function loadScript(src: string): Promise<GoogleIdentity> {
-  // The Drive connection loads the same script; one copy in the page is enough.
-  const present = (window as unknown as { google?: GoogleIdentity }).google;
-  if (present?.accounts?.id) return Promise.resolve(present);
-  return new Promise((resolve, reject) => {
-    const script = document.createElement('script');
-    script.src = src;
-    script.async = true;
-    script.onload = () => {
-      const google = (window as unknown as { google?: GoogleIdentity }).google;
-      if (google?.accounts?.id) resolve(google);
-      else reject(new Error('gsi'));
-    };
-    script.onerror = () => reject(new Error('gsi'));
-    document.head.append(script);
-  });
+async function loadScript(src: string): Promise<GoogleIdentity> {
+  await loadIdentityScript(src);
+  const google = (window as unknown as { google?: GoogleIdentity }).google;
+  if (!google?.accounts?.id) throw new Error('gsi');
+  return google;
 }
 
 const identity = () => loadOnce('google-identity', () => loadScript(GOOGLE_SCRIPT_URL));

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from 'vitest';
 import { DriveFailure } from './driveFailure';
-import { createIdentityLoader } from './identityScript';
+import { createIdentityLoader, loadIdentityScript } from './identityScript';
 
 const scripts = () => Array.from(document.head.querySelectorAll('script'));
 
@@ -29,5 +29,17 @@ describe("Google's identity script", () => {
     await expect(third).resolves.toBe(oauth2);
     await expect(load()).resolves.toBe(oauth2);
     expect(scripts()).toHaveLength(1);
+  });
+
+  it('is one copy in the page when sign-in and Drive ask for it at once', async () => {
+    const src = 'https://accounts.example/gsi/client';
+    const drive = createIdentityLoader(src)();
+    const signIn = loadIdentityScript(src);
+    expect(scripts()).toHaveLength(1);
+    const oauth2 = { initTokenClient: () => ({ requestAccessToken: () => undefined }), revoke: () => undefined };
+    (globalThis as { google?: unknown }).google = { accounts: { oauth2, id: {} } };
+    scripts()[0].dispatchEvent(new Event('load'));
+    await expect(drive).resolves.toBe(oauth2);
+    await expect(signIn).resolves.toBeUndefined();
   });
 });

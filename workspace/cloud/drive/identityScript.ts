@@ -27,30 +27,44 @@ export function identityObject(): GoogleOAuth2 | undefined {
   return (globalThis as GoogleGlobal).google?.accounts?.oauth2;
 }
 
+// One load per page and address, shared by Drive and Google sign-in, so the page
+// never holds two copies of the script however the two ask at once.
+const loads = new Map<string, Promise<void>>();
+
+/** Adds the script to the page once, whoever asks first; after a failed load the next call tries again. */
+export function loadIdentityScript(src: string, page: Document = document): Promise<void> {
+  if ((globalThis as GoogleGlobal).google?.accounts) return Promise.resolve();
+  let loading = loads.get(src);
+  if (loading) return loading;
+  loading = new Promise<void>((resolve, reject) => {
+    const script = page.createElement('script');
+    script.src = src;
+    script.async = true;
+    script.onload = () => resolve();
+    script.onerror = () => {
+      script.remove();
+      reject(new Error('gsi'));
+    };
+    page.head.appendChild(script);
+  });
+  loads.set(src, loading);
+  // Only loads under way are shared; once the script has run, the page's own object answers.
+  const settled = () => void loads.delete(src);
+  loading.then(settled, settled);
+  return loading;
+}
+
 export function createIdentityLoader(src: string, doc: () => Document = () => document): () => Promise<GoogleOAuth2> {
-  let loading: Promise<GoogleOAuth2> | null = null;
-  return () => {
+  return async () => {
     const ready = identityObject();
-    if (ready) return Promise.resolve(ready);
-    if (loading) return loading;
-    loading = new Promise<GoogleOAuth2>((resolve, reject) => {
-      const page = doc();
-      const script = page.createElement('script');
-      script.src = src;
-      script.async = true;
-      const fail = () => {
-        loading = null;
-        script.remove();
-        reject(new DriveFailure('gsi'));
-      };
-      script.onload = () => {
-        const loaded = identityObject();
-        if (loaded) resolve(loaded);
-        else fail();
-      };
-      script.onerror = fail;
-      page.head.appendChild(script);
-    });
-    return loading;
+    if (ready) return ready;
+    try {
+      await loadIdentityScript(src, doc());
+    } catch {
+      throw new DriveFailure('gsi');
+    }
+    const loaded = identityObject();
+    if (!loaded) throw new DriveFailure('gsi');
+    return loaded;
   };
 }
