@@ -56,17 +56,25 @@ TEST(Program, ServesTheWebEditionBesideTheApi) {
   auto web = std::filesystem::temp_directory_path() / ("tw-web-" + std::to_string(getpid()));
   std::filesystem::create_directories(web);
   std::ofstream(web / "index.html") << "<!doctype html><title>Tomewright</title>";
+  std::ofstream(web / "content-policy.txt") << "default-src 'self'; connect-src 'self' https://www.googleapis.com\n";
   {
     TestService service({.web_dir = web.string()});
     HttpClient client("127.0.0.1", service.port());
     auto page = client.get("/?desktop=40123&state=abcdefghijklmnopqrstuv&challenge=x");
     EXPECT_EQ(page.status, 200);
     EXPECT_NE(page.body.find("Tomewright"), std::string::npos);
+    // The build's policy goes with the page, and no other site may frame it.
+    EXPECT_EQ(page.header("Content-Security-Policy"),
+              "default-src 'self'; connect-src 'self' https://www.googleapis.com; frame-ancestors 'none'");
     auto unknown = client.get("/api/nothing");
     EXPECT_EQ(unknown.status, 404);
     EXPECT_EQ(json::parse(unknown.body)["error"], "not found");
+    EXPECT_EQ(unknown.header("Content-Security-Policy"), "frame-ancestors 'none'");
     EXPECT_EQ(client.get("/../../etc/passwd").status, 404);
   }
+  // A policy of more than one line would split the answer's headers: the service does not start.
+  std::ofstream(web / "content-policy.txt") << "default-src 'self'\nSet-Cookie: x=1\n";
+  EXPECT_THROW(TestService({.web_dir = web.string()}), std::invalid_argument);
   std::filesystem::remove_all(web);
 }
 

@@ -54,8 +54,14 @@ HttpResponse Router::handle(HttpRequest& request, const Match& match) const {
 void add_security_headers(HttpResponse& response) {
   response.set_header("X-Content-Type-Options", "nosniff");
   // The approval page grants a desktop sign-in with one click: no other page
-  // may frame it (or any other page of the service) to steer that click.
-  response.set_header("Content-Security-Policy", "frame-ancestors 'none'");
+  // may frame it (or any other page of the service) to steer that click. The
+  // web edition's own policy, when a page carries one, keeps its directives.
+  std::string policy = header_value(response.headers, "Content-Security-Policy");
+  if (policy.empty())
+    policy = "frame-ancestors 'none'";
+  else if (policy.find("frame-ancestors") == std::string::npos)
+    policy += "; frame-ancestors 'none'";
+  response.set_header("Content-Security-Policy", policy);
   response.set_header("X-Frame-Options", "DENY");
 }
 

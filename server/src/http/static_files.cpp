@@ -36,6 +36,24 @@ std::string content_type(const fs::path& file) {
   return it == types.end() ? "application/octet-stream" : it->second;
 }
 
+// The web build leaves its content policy beside the start page: the hosts the
+// page may reach, fixed for the deployment. Sent with every file of the folder.
+std::string content_policy(const fs::path& root) {
+  fs::path file = root / "content-policy.txt";
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return {};
+  if (fs::file_size(file, ec) > 16 * 1024 || ec) throw std::invalid_argument("--web: content-policy.txt is too large");
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string policy = text.str();
+  while (!policy.empty() && (policy.back() == '\n' || policy.back() == '\r' || policy.back() == ' ')) policy.pop_back();
+  // One header line: anything else would split the answer's headers.
+  for (unsigned char c : policy)
+    if (c < 0x20 || c == 0x7f) throw std::invalid_argument("--web: content-policy.txt must be one line of text");
+  return policy;
+}
+
 }  // namespace
 
 std::string safe_relative_path(const std::string& target_path) {
@@ -73,7 +91,8 @@ Handler static_files(const std::string& folder) {
   std::error_code ec;
   fs::path root = fs::canonical(folder, ec);
   if (ec || !fs::is_directory(root)) throw std::invalid_argument("--web: no such folder: " + folder);
-  return [root](const HttpRequest& request) {
+  std::string policy = content_policy(root);
+  return [root, policy](const HttpRequest& request) {
     std::string relative = safe_relative_path(request.path);
     if (relative.empty()) return error_response(404, "not found");
     std::error_code ec;
@@ -88,6 +107,7 @@ Handler static_files(const std::string& folder) {
     content << in.rdbuf();
     HttpResponse response;
     response.set_content(content.str(), content_type(file));
+    if (!policy.empty()) response.set_header("Content-Security-Policy", policy);
     return response;
   };
 }
