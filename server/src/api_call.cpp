@@ -114,4 +114,16 @@ http::Handler api_route(Services& services, Route route, CookieUse cookies) {
   };
 }
 
+http::Admit signed_in_head(Services& services) {
+  http::Handler check = api_route(services, [](ApiCall& call) {
+    call.signed_in();
+    return json::object();
+  });
+  return [check = std::move(check)](const http::HttpRequest& head) -> std::optional<http::HttpResponse> {
+    http::HttpResponse answer = check(head);
+    if (answer.status == 200) return std::nullopt;
+    return answer;
+  };
+}
+
 }  // namespace tw

@@ -63,6 +63,10 @@ enum class CookieUse { yes, no };
 // into the server.
 http::Handler api_route(Services& services, Route route, CookieUse cookies = CookieUse::yes);
 
+// For routes with large bodies: the head must pass the forged-request check
+// and carry a live session before the body is read; the route checks again.
+http::Admit signed_in_head(Services& services);
+
 // The session secret a request presents: the bearer token, else the cookie.
 std::string presented_secret(const http::HttpRequest& request, const ServiceConfig& config);
 

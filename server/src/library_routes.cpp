@@ -39,7 +39,7 @@ void add_library_routes(http::Router& router, Services& services) {
                   return json::object();
                 }));
 
-  router.post(std::string(book_path) + "/sync", api_route(services, exchange), max_sync_body);
+  router.post(std::string(book_path) + "/sync", api_route(services, exchange), max_sync_body, signed_in_head(services));
 }
 
 }  // namespace tw

@@ -52,6 +52,9 @@ class HttpAttackTest : public ::testing::Test {
 };
 
 TEST_F(HttpAttackTest, ChunkedBodiesStopAtTheRouteLimitEvenThreeAtOnce) {
+  SoftAuthenticator passkey;
+  Device writer(port_);
+  writer.create_account(passkey);
   const std::string chunk = "10000\r\n" + std::string(0x10000, 'x') + "\r\n";
   const std::size_t gib = std::size_t{1} << 30;
   std::vector<std::string> paths = {"/api/books/" + random_uuid() + "/sync", "/api/auth/recover", "/nothing/here"};
@@ -60,6 +63,7 @@ TEST_F(HttpAttackTest, ChunkedBodiesStopAtTheRouteLimitEvenThreeAtOnce) {
   for (std::size_t i = 0; i < paths.size(); ++i)
     senders.emplace_back([&, i] {
       outcomes[i] = flood("POST " + paths[i] + " HTTP/1.1\r\nHost: x\r\nOrigin: https://books.test\r\n"
+                          "Cookie: " + std::string(test_cookie_name) + "=" + writer.cookie + "\r\n"
                           "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n",
                           chunk, gib);
     });
@@ -70,6 +74,44 @@ TEST_F(HttpAttackTest, ChunkedBodiesStopAtTheRouteLimitEvenThreeAtOnce) {
   }
   EXPECT_TRUE(service_->process().running());
   EXPECT_EQ(me_status(), 200);
+}
+
+// The exchange takes the largest bodies; it reads one only for a signed-in
+// writer from the service's own pages, so strangers' uploads fill nothing.
+TEST_F(HttpAttackTest, LargeBodiesOfStrangersAreRefusedUnread) {
+  const std::string path = "/api/books/" + random_uuid() + "/sync";
+  const std::string chunk = "10000\r\n" + std::string(0x10000, 'x') + "\r\n";
+  struct Case {
+    const char* what;
+    std::string headers;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"no session", "Origin: https://books.test\r\nContent-Type: application/json\r\n", 401},
+      {"an unknown session", "Origin: https://books.test\r\nContent-Type: application/json\r\nCookie: " +
+                                 std::string(test_cookie_name) + "=" + std::string(43, 'a') + "\r\n", 401},
+      {"another site's page", "Origin: https://elsewhere.test\r\nContent-Type: application/json\r\n", 403},
+      {"a form's body", "Origin: https://books.test\r\nContent-Type: text/plain\r\n", 415},
+  };
+  for (const Case& c : cases) {
+    auto [code, sent] = flood("POST " + path + " HTTP/1.1\r\nHost: x\r\n" + c.headers +
+                                  "Transfer-Encoding: chunked\r\n\r\n",
+                              chunk, std::size_t{1} << 30);
+    EXPECT_EQ(code, c.status) << c.what;
+    EXPECT_LT(sent, std::size_t{16} << 20) << c.what << ": the service read the body";
+  }
+  // Sixty strangers at once, each announcing the largest body, leave room for a writer's exchange.
+  std::vector<std::unique_ptr<RawConnection>> strangers;
+  for (int i = 0; i < 60; ++i) {
+    strangers.push_back(std::make_unique<RawConnection>(port_, "127.0.0." + std::to_string(2 + i)));
+    strangers.back()->send("POST " + path + " HTTP/1.1\r\nHost: x\r\nOrigin: https://books.test\r\n"
+                           "Content-Type: application/json\r\nContent-Length: 10000000\r\n\r\n");
+  }
+  for (auto& stranger : strangers) EXPECT_EQ(RawConnection::status_of(stranger->read(generous)), 401);
+  SoftAuthenticator passkey;
+  Device writer(port_);
+  writer.create_account(passkey);
+  EXPECT_EQ(writer.post("/api/books/" + random_uuid() + "/sync", json{{"cursor", 0}, {"items", json::array()}}).status, 200);
 }
 
 TEST_F(HttpAttackTest, EncodedBodiesAreRefusedUnread) {

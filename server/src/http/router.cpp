@@ -8,8 +8,8 @@ void Router::get(const std::string& pattern, Handler handler) {
   routes_.push_back({"GET", std::regex(pattern), std::move(handler), 0});
 }
 
-void Router::post(const std::string& pattern, Handler handler, std::size_t body_limit) {
-  routes_.push_back({"POST", std::regex(pattern), std::move(handler), body_limit});
+void Router::post(const std::string& pattern, Handler handler, std::size_t body_limit, Admit admit) {
+  routes_.push_back({"POST", std::regex(pattern), std::move(handler), body_limit, std::move(admit)});
 }
 
 void Router::del(const std::string& pattern, Handler handler) {
@@ -29,6 +29,21 @@ Router::Match Router::find(const std::string& method, const std::string& path) c
     return match;
   }
   return {};
+}
+
+std::optional<HttpResponse> Router::admit(HttpRequest& head, const Match& match) const {
+  if (!judges_heads(match)) return std::nullopt;
+  std::optional<HttpResponse> refusal;
+  try {
+    head.captures = match.captures;
+    refusal = match.route->admit(head);
+  } catch (...) {
+    refusal = error_response(500, "internal error");
+  }
+  if (!refusal) return std::nullopt;
+  if (decorate_) decorate_(head, *refusal);
+  add_security_headers(*refusal);
+  return refusal;
 }
 
 HttpResponse Router::handle(HttpRequest& request, const Match& match) const {

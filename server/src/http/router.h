@@ -2,6 +2,7 @@
 // Method and path pattern to handler, each route with its own body limit, so
 // that a body's size is judged from the request head before it is read.
 #include <functional>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ namespace tw::http {
 inline constexpr std::size_t default_body_limit = 64 * 1024;
 
 using Handler = std::function<HttpResponse(const HttpRequest&)>;
+// Judges a request from its head alone, before its body is read: a refusal, or
+// nothing to let the body come.
+using Admit = std::function<std::optional<HttpResponse>(const HttpRequest& head)>;
 
 class Router {
  public:
@@ -22,6 +26,7 @@ class Router {
     std::regex pattern;
     Handler handler;
     std::size_t body_limit;
+    Admit admit;
   };
   // The route a head asks for, or none; `captures` as HttpRequest holds them.
   struct Match {
@@ -31,7 +36,7 @@ class Router {
 
   // `pattern` must match the whole path.
   void get(const std::string& pattern, Handler handler);
-  void post(const std::string& pattern, Handler handler, std::size_t body_limit = default_body_limit);
+  void post(const std::string& pattern, Handler handler, std::size_t body_limit = default_body_limit, Admit admit = {});
   void del(const std::string& pattern, Handler handler);
   void options(const std::string& pattern, Handler handler);
   // Runs on every answer of a route, the fallback or a 404 (headers that
@@ -43,6 +48,10 @@ class Router {
   Match find(const std::string& method, const std::string& path) const;
   // The largest body the request with this head may send.
   static std::size_t body_limit(const Match& match) { return match.route ? match.route->body_limit : default_body_limit; }
+  // Whether the matched route judges heads before reading bodies.
+  static bool judges_heads(const Match& match) { return match.route && match.route->admit; }
+  // The route's refusal of a head, with the headers of every answer; never throws.
+  std::optional<HttpResponse> admit(HttpRequest& head, const Match& match) const;
   // Runs the matched route, the fallback, or answers 404; never throws.
   HttpResponse handle(HttpRequest& request, const Match& match) const;
 

@@ -27,6 +27,18 @@ bool is_chunked_only(std::string_view coding) {
   return coding.empty() || (coding.size() == 7 && strncasecmp(coding.data(), "chunked", 7) == 0);
 }
 
+// The request's line and headers as routes see them; the body comes later.
+template <class Message>
+void fill_head(const Message& message, const std::string& remote_address, HttpRequest& request) {
+  request.method = std::string(message.method_string());
+  std::string target(message.target());
+  auto question = target.find('?');
+  request.path = target.substr(0, question);
+  if (question != std::string::npos) request.query = target.substr(question + 1);
+  for (const auto& field : message) request.headers.emplace_back(field.name_string(), field.value());
+  request.remote_address = remote_address;
+}
+
 }  // namespace
 
 Session::Session(asio::ip::tcp::socket socket, SessionShared& shared, ConnectionRegistry::Ticket ticket)
@@ -83,6 +95,31 @@ void Session::on_head(beast::error_code ec) {
   auto length = parser_->content_length();
   if (length && *length > limit) return refuse(413, "body too large");
   parser_->body_limit(limit);
+  if (Router::judges_heads(match_)) return admit_head();
+  accept_body();
+}
+
+void Session::admit_head() {
+  // Large bodies are read only for those the route would serve: a stranger's
+  // upload never takes room from the writers' shared body budget.
+  step_ = Step::handling;
+  auto head = std::make_shared<HttpRequest>();
+  fill_head(parser_->get(), remote_address_, *head);
+  asio::post(shared_.workers, [self = shared_from_this(), head] {
+    auto refusal = self->shared_.router.admit(*head, self->match_);
+    asio::post(self->stream_.get_executor(), [self, refusal = std::move(refusal)]() mutable {
+      if (refusal) return self->write(std::move(*refusal), false);
+      if (self->stopping_) return self->close();
+      self->step_ = Step::reading;
+      self->accept_body();
+    });
+  });
+}
+
+void Session::accept_body() {
+  const auto& head = parser_->get();
+  auto length = parser_->content_length();
+  std::size_t limit = Router::body_limit(match_);
   std::size_t reserve = length ? static_cast<std::size_t>(*length) : limit;
   if (!shared_.bodies.reserve(reserve)) return refuse(503, "busy, try again");
   body_reserved_ = reserve;
@@ -123,14 +160,8 @@ void Session::run_handler() {
   stream_.expires_never();
   auto message = parser_->release();
   auto request = std::make_shared<HttpRequest>();
-  request->method = std::string(message.method_string());
-  std::string target(message.target());
-  auto question = target.find('?');
-  request->path = target.substr(0, question);
-  if (question != std::string::npos) request->query = target.substr(question + 1);
-  for (const auto& field : message) request->headers.emplace_back(field.name_string(), field.value());
+  fill_head(message, remote_address_, *request);
   request->body = std::move(message.body());
-  request->remote_address = remote_address_;
   bool keep_alive = message.keep_alive();
   // The handler may block on the database: it runs on a worker, and its answer
   // comes back to this connection's strand.

@@ -36,6 +36,9 @@ class Session : public Closable, public std::enable_shared_from_this<Session> {
 
   void read_head();
   void on_head(boost::beast::error_code ec);
+  // A route that judges heads sees this one before its body is read.
+  void admit_head();
+  void accept_body();
   void read_body();
   void on_body(boost::beast::error_code ec, std::size_t bytes);
   void run_handler();
