@@ -11,8 +11,7 @@ bool stores_text(const SyncRequest& request) {
 }
 
 void check_account_quota(Transaction& tx, const std::string& account_id, std::int64_t quota) {
-  auto used = tx.query_one("SELECT COALESCE(SUM(LENGTH(body) + LENGTH(title)), 0) FROM items WHERE account_id = $1",
-                           {account_id});
+  auto used = tx.query_one("SELECT text_chars FROM accounts WHERE id = $1", {account_id});
   if (used && used->integer(0) > quota)
     throw ApiError(507, "this account's storage is full (" + std::to_string(quota >> 20) +
                             " MiB of text); delete books or chapters to make room");

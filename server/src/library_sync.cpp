@@ -49,8 +49,21 @@ std::optional<StoredItem> find_item(Transaction& tx, const std::string& account_
   return StoredItem{row->text(0), row->text(1), row->text(2), row->integer(3), row->integer(4) != 0};
 }
 
-void store_item(Transaction& tx, const std::string& account_id, const std::string& book_id, const SentItem& item,
-                std::int64_t seq, bool exists) {
+// Characters, as the database's LENGTH counts them in the account's running total.
+std::int64_t characters(const std::string& text) {
+  std::int64_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+std::int64_t text_size(const std::string& title, const std::string& body, bool deleted) {
+  return deleted ? 0 : characters(title) + characters(body);
+}
+
+// Stores the item and says by how much the account's text grew.
+std::int64_t store_item(Transaction& tx, const std::string& account_id, const std::string& book_id,
+                        const SentItem& item, std::int64_t seq, const std::optional<StoredItem>& before) {
+  bool exists = before.has_value();
   std::vector<Value> params{account_id, book_id, item.id, item.kind,
                             item.deleted ? std::string() : item.title, item.deleted ? std::string() : item.body,
                             seq, std::int64_t{item.deleted ? 1 : 0}};
@@ -64,6 +77,8 @@ void store_item(Transaction& tx, const std::string& account_id, const std::strin
                params);
   if (item.deleted) forget_bodies(tx, account_id, book_id, item.id);
   else keep_body(tx, account_id, book_id, item.id, seq, KeptBody{item.title, item.body});
+  return text_size(item.title, item.body, item.deleted) -
+         (before ? text_size(before->title, before->body, before->deleted) : 0);
 }
 
 bool same_content(const SentItem& sent, const StoredItem& stored) {
@@ -124,6 +139,7 @@ json sync_book(Transaction& tx, const std::string& account_id, const std::string
   }
 
   json accepted = json::object();
+  std::int64_t grown = 0;
   json conflicts = json::array();
   std::set<std::string> settled;  // ids the device already holds in the service's state
   std::vector<std::pair<std::string, StoredItem>> conflicting;
@@ -135,13 +151,13 @@ json sync_book(Transaction& tx, const std::string& account_id, const std::string
                // An edit of an item another device deleted brings it back: the
                // workspace keeps such an item and would otherwise resend it forever.
                (stored->deleted && !item.deleted)) {
-      store_item(tx, account_id, book_id, item, ++seq, stored.has_value());
+      grown += store_item(tx, account_id, book_id, item, ++seq, stored);
       accepted[item.id] = seq;
     } else if (auto merged = merge_sent_item(tx, account_id, book_id, item,
                                              ServiceItem{stored->kind, stored->title, stored->body, stored->deleted})) {
       // Both devices changed different lines since the sent base: the merged
       // text is taken and goes back in `items`, so the sender takes it too.
-      store_item(tx, account_id, book_id, *merged, ++seq, true);
+      grown += store_item(tx, account_id, book_id, *merged, ++seq, stored);
       accepted[item.id] = seq;
       continue;
     } else {
@@ -167,7 +183,10 @@ json sync_book(Transaction& tx, const std::string& account_id, const std::string
   for (const auto& [id, stored] : conflicting)
     if (!listed.count(id)) items.push_back(item_json(id, stored));
 
-  if (seq != start_seq) tx.execute("UPDATE accounts SET last_seq = $2 WHERE id = $1", {account_id, seq});
+  // The account's text is kept as a running total, so judging its quota does
+  // not read every text it holds on every exchange.
+  if (seq != start_seq)
+    tx.execute("UPDATE accounts SET last_seq = $2, text_chars = text_chars + $3 WHERE id = $1", {account_id, seq, grown});
   if (meta_taken || order_taken)
     tx.execute("UPDATE books SET title = $3, author = $4, genre = $5, lang = $6, meta_seq = $7, item_order = $8, "
                "order_seq = $9 WHERE account_id = $1 AND id = $2",
@@ -193,6 +212,9 @@ json list_books(Transaction& tx, const std::string& account_id) {
 
 void delete_book(Transaction& tx, const std::string& account_id, const std::string& book_id) {
   lock_account(tx, account_id);
+  tx.execute("UPDATE accounts SET text_chars = text_chars - (SELECT COALESCE(SUM(LENGTH(body) + LENGTH(title)), 0) "
+             "FROM items WHERE account_id = $1 AND book_id = $2) WHERE id = $1",
+             {account_id, book_id});
   tx.execute("DELETE FROM items WHERE account_id = $1 AND book_id = $2", {account_id, book_id});
   forget_bodies(tx, account_id, book_id);
   // Deleting twice, or a book the service never saw, ends in the same state.

@@ -114,6 +114,13 @@ const std::vector<Migration> migrations = {
          "INSERT INTO item_bodies (account_id, book_id, item_id, seq, title, body) "
          "SELECT account_id, book_id, id, seq, title, body FROM items WHERE deleted = 0",
      }},
+    {3,
+     {
+         // The characters of text each account holds, kept as exchanges change it.
+         "ALTER TABLE accounts ADD COLUMN text_chars BIGINT NOT NULL DEFAULT 0",
+         "UPDATE accounts SET text_chars = (SELECT COALESCE(SUM(LENGTH(body) + LENGTH(title)), 0) FROM items "
+         "WHERE items.account_id = accounts.id)",
+     }},
 };
 
 }  // namespace
