@@ -3,9 +3,10 @@
 namespace tw {
 
 void keep_body(Transaction& tx, const std::string& account_id, const std::string& book_id, const std::string& item_id,
-               std::int64_t seq, const KeptBody& kept) {
+               std::int64_t seq, const KeptBody& kept, bool first_text) {
   tx.execute("INSERT INTO item_bodies (account_id, book_id, item_id, seq, title, body) VALUES ($1, $2, $3, $4, $5, $6)",
              {account_id, book_id, item_id, seq, kept.title, kept.body});
+  if (first_text) return;
   // The subquery names the oldest text still inside the bound; with fewer
   // texts it is NULL and nothing goes.
   tx.execute("DELETE FROM item_bodies WHERE account_id = $1 AND book_id = $2 AND item_id = $3 AND seq < "

@@ -20,9 +20,10 @@ struct KeptBody {
   std::string body;
 };
 
-// Keeps the text accepted as `seq`, and lets the oldest beyond the bound go.
+// Keeps the text accepted as `seq`, and lets the oldest beyond the bound go
+// (a new item's first text has none before it).
 void keep_body(Transaction& tx, const std::string& account_id, const std::string& book_id, const std::string& item_id,
-               std::int64_t seq, const KeptBody& kept);
+               std::int64_t seq, const KeptBody& kept, bool first_text = false);
 std::optional<KeptBody> kept_body(Transaction& tx, const std::string& account_id, const std::string& book_id,
                                   const std::string& item_id, std::int64_t seq);
 // Drops every kept text of one item (deleted), or of a whole book when `item_id` is empty.

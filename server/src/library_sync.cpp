@@ -1,5 +1,7 @@
 #include "library_sync.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <unordered_map>
 
@@ -40,13 +42,26 @@ json item_json(const std::string& id, const StoredItem& item) {
   return out;
 }
 
-std::optional<StoredItem> find_item(Transaction& tx, const std::string& account_id, const std::string& book_id,
-                                    const std::string& id) {
-  auto row = tx.query_one(
-      "SELECT kind, title, body, seq, deleted FROM items WHERE account_id = $1 AND book_id = $2 AND id = $3",
-      {account_id, book_id, id});
-  if (!row) return std::nullopt;
-  return StoredItem{row->text(0), row->text(1), row->text(2), row->integer(3), row->integer(4) != 0};
+// The stored items among those sent, looked up a few hundred at a time. One
+// lookup per item let PostgreSQL's planner walk the whole book for each one
+// through the index by sequence number (it cannot know a new book's size), so
+// a large first exchange took time growing with the square of its items.
+std::map<std::string, StoredItem> find_items(Transaction& tx, const std::string& account_id, const std::string& book_id,
+                                             const std::vector<SentItem>& sent) {
+  constexpr std::size_t per_query = 500;
+  std::map<std::string, StoredItem> found;
+  for (std::size_t start = 0; start < sent.size(); start += per_query) {
+    std::size_t end = std::min(sent.size(), start + per_query);
+    std::string sql = "SELECT id, kind, title, body, seq, deleted FROM items WHERE account_id = $1 AND book_id = $2 AND id IN (";
+    std::vector<Value> params{account_id, book_id};
+    for (std::size_t i = start; i < end; ++i) {
+      params.emplace_back(sent[i].id);
+      sql += (i == start ? "$" : ", $") + std::to_string(params.size());
+    }
+    for (const Row& row : tx.query(sql + ")", params))
+      found.emplace(row.text(0), StoredItem{row.text(1), row.text(2), row.text(3), row.integer(4), row.integer(5) != 0});
+  }
+  return found;
 }
 
 // Characters, as the database's LENGTH counts them in the account's running total.
@@ -76,7 +91,7 @@ std::int64_t store_item(Transaction& tx, const std::string& account_id, const st
                "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
                params);
   if (item.deleted) forget_bodies(tx, account_id, book_id, item.id);
-  else keep_body(tx, account_id, book_id, item.id, seq, KeptBody{item.title, item.body});
+  else keep_body(tx, account_id, book_id, item.id, seq, KeptBody{item.title, item.body}, !exists);
   return text_size(item.title, item.body, item.deleted) -
          (before ? text_size(before->title, before->body, before->deleted) : 0);
 }
@@ -143,8 +158,11 @@ json sync_book(Transaction& tx, const std::string& account_id, const std::string
   json conflicts = json::array();
   std::set<std::string> settled;  // ids the device already holds in the service's state
   std::vector<std::pair<std::string, StoredItem>> conflicting;
+  const std::map<std::string, StoredItem> stored_items = find_items(tx, account_id, book_id, request.items);
   for (const SentItem& item : request.items) {
-    auto stored = find_item(tx, account_id, book_id, item.id);
+    auto known = stored_items.find(item.id);
+    std::optional<StoredItem> stored;
+    if (known != stored_items.end()) stored = known->second;
     if (stored && same_content(item, *stored)) {
       accepted[item.id] = stored->seq;
     } else if (!stored || stored->seq == item.base_seq ||

@@ -120,6 +120,12 @@ const std::vector<Migration> migrations = {
          "ALTER TABLE accounts ADD COLUMN text_chars BIGINT NOT NULL DEFAULT 0",
          "UPDATE accounts SET text_chars = (SELECT COALESCE(SUM(LENGTH(body) + LENGTH(title)), 0) FROM items "
          "WHERE items.account_id = accounts.id)",
+         // PostgreSQL took the index by book and sequence number for lookups of one
+         // item of a book it had no statistics for yet, and walked the whole book for
+         // each: an exchange of a new book's thousands of items took minutes. Without
+         // the book in it, the index serves only questions about sequence numbers.
+         "DROP INDEX items_by_change",
+         "CREATE INDEX items_by_account_change ON items(account_id, seq)",
      }},
 };
 
