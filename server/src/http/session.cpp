@@ -95,7 +95,8 @@ void Session::on_head(beast::error_code ec) {
   auto length = parser_->content_length();
   if (length && *length > limit) return refuse(413, "body too large");
   parser_->body_limit(limit);
-  if (Router::judges_heads(match_)) return admit_head();
+  // Bodies as small as any route's are read at once; only larger ones wait for the route's word.
+  if (Router::judges_heads(match_) && (!length || *length > default_body_limit)) return admit_head();
   accept_body();
 }
 
