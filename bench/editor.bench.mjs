@@ -14,6 +14,7 @@ import { launchChromium } from '../scripts/chromium.mjs';
 
 const WORDS = 200_000;
 const KEYS = Number(process.env.BENCH_KEYS ?? 120);
+const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 3);
 const here = fileURLToPath(new URL('.', import.meta.url));
 const root = fileURLToPath(new URL('..', import.meta.url));
 const HEAD = 'tomewright:platform:v2:guest';
@@ -267,27 +268,40 @@ async function benchPage(browser, url, open, text) {
 
 const fmt = (ms) => `${ms.toFixed(1)} ms`;
 
-function report(name, run, baseline) {
+const median = (values) => [...values].sort((x, y) => x - y)[Math.floor(values.length / 2)];
+
+/**
+ * One editor against the baseline over several rounds. Each round measures both
+ * one after the other; the figures are the medians over rounds, so one noisy
+ * moment of the machine does not decide a ratio.
+ */
+function report(name, runs, baselines) {
   let worstP95 = 0;
   let worstRatio = 0;
   let worstWork = 0;
   console.log(`${name}:`);
-  for (let i = 0; i < run.typing.length; i++) {
-    const a = run.typing[i];
-    const b = baseline.typing[i];
-    const ratio = a.p95 / b.p95;
+  for (let i = 0; i < runs[0].typing.length; i++) {
+    const pick = (list, get) => median(list.map((r) => get(r.typing[i])));
+    const where = runs[0].typing[i].where;
+    const a = { median: pick(runs, (t) => t.median), p95: pick(runs, (t) => t.p95) };
+    const b = { median: pick(baselines, (t) => t.median), p95: pick(baselines, (t) => t.p95) };
+    const ratio = median(runs.map((r, k) => r.typing[i].p95 / baselines[k].typing[i].p95));
     worstP95 = Math.max(worstP95, a.p95);
     worstRatio = Math.max(worstRatio, ratio);
-    console.log(`  ${a.where.padEnd(6)} median ${fmt(a.median)}, p95 ${fmt(a.p95)} | baseline median ${fmt(b.median)}, p95 ${fmt(b.p95)} | p95 ratio ${ratio.toFixed(2)}`);
-    const workRatio = a.work.p95 / b.work.p95;
+    console.log(`  ${where.padEnd(6)} median ${fmt(a.median)}, p95 ${fmt(a.p95)} | baseline median ${fmt(b.median)}, p95 ${fmt(b.p95)} | p95 ratio ${ratio.toFixed(2)}`);
+    const rounds = runs.map((r, k) => r.typing[i].work.p95 / baselines[k].typing[i].work.p95);
+    const workRatio = median(rounds);
     worstWork = Math.max(worstWork, workRatio);
-    console.log(`         main-thread work p50 ${fmt(a.work.median)}, p95 ${fmt(a.work.p95)} | baseline p50 ${fmt(b.work.median)}, p95 ${fmt(b.work.p95)} | p95 work ratio ${workRatio.toFixed(2)}`);
+    const work = (list, key) => fmt(median(list.map((r) => r.typing[i].work[key])));
+    console.log(
+      `         main-thread work p50 ${work(runs, 'median')}, p95 ${work(runs, 'p95')} | baseline p50 ${work(baselines, 'median')}, p95 ${work(baselines, 'p95')} | p95 work ratio ${workRatio.toFixed(2)} (rounds ${rounds.map((r) => r.toFixed(2)).join(', ')})`,
+    );
   }
   console.log(`  worst p95 keystroke work ratio ${worstWork.toFixed(2)} (goal ≤ 1.2)`);
   console.log(`  worst p95 ${fmt(worstP95)} (goal ≤ 16 ms), worst ratio ${worstRatio.toFixed(2)} (goal < 1.5)`);
-  console.log(`  open the chapter ${fmt(run.openMs)} (baseline ${fmt(baseline.openMs)})`);
+  console.log(`  open the chapter ${fmt(median(runs.map((r) => r.openMs)))} (baseline ${fmt(median(baselines.map((r) => r.openMs)))})`);
   const frames = (r) => `longest frame ${fmt(r.longest)}, p99 ${fmt(r.p99)}, p95 ${fmt(r.p95)} over ${r.frames} frames`;
-  console.log(`  scrolling through it: ${frames(run.scrolling)} | baseline ${frames(baseline.scrolling)}`);
+  console.log(`  scrolling through it (first round): ${frames(runs[0].scrolling)} | baseline ${frames(baselines[0].scrolling)}`);
 }
 
 const text = chapter(WORDS);
@@ -295,13 +309,18 @@ const pages = await buildPages();
 const { server, url } = await startServer(pages);
 const browser = await launchChromium();
 try {
-  const baseline = await benchPage(browser, url + '?page=baseline', 'openBaseline', text);
-  const alone = await benchPage(browser, url + '?page=manuscript', 'openManuscript', text);
-  const app = await benchApp(browser, text);
-  console.log(`chapter: ${WORDS.toLocaleString('en')} words, ${(text.length / 1e6).toFixed(2)} M characters, ${KEYS} keystrokes per place`);
-  console.log('keystroke to next frame; baseline: plain CodeMirror with the Markdown language');
-  report('manuscript editor alone (live preview, media widgets, focus mode)', alone, baseline);
-  report('manuscript editor in the workspace (the store takes every keystroke)', app, baseline);
+  const baselines = [];
+  const alone = [];
+  const app = [];
+  for (let round = 0; round < ROUNDS; round++) {
+    baselines.push(await benchPage(browser, url + '?page=baseline', 'openBaseline', text));
+    alone.push(await benchPage(browser, url + '?page=manuscript', 'openManuscript', text));
+    app.push(await benchApp(browser, text));
+  }
+  console.log(`chapter: ${WORDS.toLocaleString('en')} words, ${(text.length / 1e6).toFixed(2)} M characters, ${KEYS} keystrokes per place, medians of ${ROUNDS} rounds`);
+  console.log('keystroke to next frame; baseline: plain CodeMirror with the Markdown language, measured in each round');
+  report('manuscript editor alone (live preview, media widgets, focus mode)', alone, baselines);
+  report('manuscript editor in the workspace (the store takes every keystroke)', app, baselines);
 } finally {
   await browser.close();
   server.close();

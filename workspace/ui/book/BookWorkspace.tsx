@@ -54,6 +54,13 @@ export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; 
   const at = useBookmarkOnce(book, item);
   const [menu, setMenu] = useState<MenuRequest | null>(null);
   const [selection, setSelection] = useState<SelectionPoint | null>(null);
+  // Every keystroke reports an empty selection; only a change of it may render the screen again.
+  const selected = useRef<SelectionPoint | null>(null);
+  const onSelect = useCallback((point: SelectionPoint | null) => {
+    if (point === null && selected.current === null) return;
+    selected.current = point;
+    setSelection(point);
+  }, []);
   const live = useRef<EditorView | null>(null);
   const editor = useCallback(() => live.current, []);
   const dictation = useDictation(book, lang, editor);
@@ -106,7 +113,7 @@ export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; 
             onChange={onChange}
             onEdit={onEdit}
             onView={onView}
-            onSelect={setSelection}
+            onSelect={onSelect}
           />
           <Toast />
           <ChapterNav lang={lang} previous={around.previous?.id} next={around.next?.id} />
