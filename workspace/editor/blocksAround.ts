@@ -51,7 +51,6 @@ export function iterateAround(
   enter: (node: SyntaxNodeRef, nodeFrom: number, nodeTo: number) => boolean | void,
 ): void {
   // One character wider on each side: `iterate` also enters nodes that only touch the stretch.
-  // One character wider on each side: `iterate` also enters nodes that only touch the stretch.
   const part = blocksAround(tree, Math.max(0, from - 1), to + 1);
   part.tree.iterate({
     from: from - part.base,

@@ -1,7 +1,6 @@
 // Google sign-in in the web edition: Google's identity script, loaded only when
 // the account dialog shows its button, and the ID token handed to the service.
 // Google's addresses and the web client id are deployment values.
-import { loadOnce } from '../../loadOnce';
 import type { ApiRequest } from './apiRequest';
 import { GOOGLE_IDENTITY_SCRIPT as GOOGLE_SCRIPT_URL, GOOGLE_WEB_CLIENT_ID } from '../drive/driveConfig';
 import { loadIdentityScript } from '../drive/identityScript';
@@ -22,7 +21,7 @@ async function loadScript(src: string): Promise<GoogleIdentity> {
   return google;
 }
 
-const identity = () => loadOnce('google-identity', () => loadScript(GOOGLE_SCRIPT_URL));
+const identity = () => loadScript(GOOGLE_SCRIPT_URL);
 
 /** Whether this build can offer Google sign-in at all. */
 export const googleConfigured = () => GOOGLE_WEB_CLIENT_ID !== '';

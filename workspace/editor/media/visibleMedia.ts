@@ -16,11 +16,15 @@ interface Known {
 
 const known = new WeakMap<EditorState, Known>();
 
+// Each plugin passes its own list of the same stretches, so they are compared by place.
+const sameStretches = (a: readonly Stretch[], b: readonly Stretch[]) =>
+  a.length === b.length && a.every((s, i) => s.from === b[i].from && s.to === b[i].to);
+
 /** In document order. */
 export function visibleMediaRanges(view: EditorView, stretches: readonly Stretch[] = view.visibleRanges): readonly MediaRange[] {
   const { state } = view;
   const last = known.get(state);
-  if (last && last.stretches === stretches) return last.ranges;
+  if (last && sameStretches(last.stretches, stretches)) return last.ranges;
   const tree = syntaxTree(state);
   const active = activeLines(state);
   const ranges: MediaRange[] = [];
