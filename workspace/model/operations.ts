@@ -2,6 +2,7 @@
 // fields they replace. The store merges their results and asks for a save.
 import { translate } from '../i18n/translate';
 import { activeBook, guideHeading, newItem, pickActive, todayStamp, uuid } from './helpers';
+import { liveSpan, liveUnit, trashedUnit } from './itemUnits';
 import { carryWords } from './wordCounts';
 import { wordDelta } from './wordDelta';
 import { onActiveBook, pushVersion, replaceBook, replaceItem, without } from './records';
@@ -153,20 +154,37 @@ export function renameItem(ws: Workspace, itemId: string, title: string): Partia
   return onActiveBook(ws, (book) => replaceItem(book, itemId, (item) => ({ ...item, title, dirty: true })));
 }
 
+/** Trashes the item with everything under it; each item of the unit carries the same trash time. */
 export function trashItem(ws: Workspace, itemId: string, now: number): Partial<Workspace> {
   return onActiveBook(ws, (book) => {
-    const trashed = replaceItem(book, itemId, (item) => ({ ...item, trashed: now }));
-    if (trashed === book) return book;
-    const items = withLiveChapter(trashed.items, now);
-    return { ...trashed, items, activeId: pickActive(items, book.activeId), orderDirty: true };
+    const at = book.items.findIndex((i) => i.id === itemId);
+    if (at < 0 || book.items[at].trashed !== undefined) return book;
+    const marked = new Set(liveUnit(book.items, at));
+    const items = withLiveChapter(
+      book.items.map((item, i) => (marked.has(i) ? { ...item, trashed: now } : item)),
+      now,
+    );
+    return { ...book, items, activeId: pickActive(items, book.activeId), orderDirty: true };
   });
 }
 
+/** Brings back the item and what was trashed with it, where it stood. */
 export function restoreItem(ws: Workspace, itemId: string): Partial<Workspace> {
   return onActiveBook(ws, (book) => {
-    const next = replaceItem(book, itemId, (item) => without(item, 'trashed'));
-    return next === book ? book : { ...next, orderDirty: true };
+    const at = book.items.findIndex((i) => i.id === itemId);
+    if (at < 0 || book.items[at].trashed === undefined) return book;
+    const unit = new Set(trashedUnit(book.items, at));
+    const items = book.items.map((item, i) => (unit.has(i) ? without(item, 'trashed') : item));
+    return { ...book, items, orderDirty: true };
   });
+}
+
+/** The ids a delete forever of a trashed item takes: it and what was trashed with it. */
+export function trashedUnitIds(ws: Workspace, itemId: string): string[] {
+  const items = activeBook(ws)?.items ?? [];
+  const at = items.findIndex((i) => i.id === itemId);
+  const unit = trashedUnit(items, at);
+  return unit.length ? unit.map((i) => items[i].id) : [itemId];
 }
 
 export function purgeItems(ws: Workspace, ids: string[], now: number): Partial<Workspace> {
@@ -190,14 +208,20 @@ export function trashedItemIds(ws: Workspace): string[] {
   return book ? book.items.filter((i) => i.trashed !== undefined).map((i) => i.id) : [];
 }
 
+/** Moves the item with everything under it before another item, or to the end; never into itself. */
 export function moveItem(ws: Workspace, itemId: string, beforeId: string | null): Partial<Workspace> {
   if (itemId === beforeId) return {};
   return onActiveBook(ws, (book) => {
-    const item = book.items.find((i) => i.id === itemId);
-    if (!item) return book;
-    const rest = book.items.filter((i) => i !== item);
-    const at = beforeId === null ? -1 : rest.findIndex((i) => i.id === beforeId);
-    rest.splice(at < 0 ? rest.length : at, 0, item);
+    const at = book.items.findIndex((i) => i.id === itemId);
+    if (at < 0) return book;
+    const [from, to] = liveSpan(book.items, at);
+    const unit = book.items.slice(from, to);
+    if (beforeId !== null && unit.some((i) => i.id === beforeId)) return book;
+    const rest = [...book.items.slice(0, from), ...book.items.slice(to)];
+    const target = beforeId === null ? -1 : rest.findIndex((i) => i.id === beforeId);
+    const place = target < 0 ? rest.length : target;
+    if (place === from) return book;
+    rest.splice(place, 0, ...unit);
     return { ...book, items: rest, orderDirty: true };
   });
 }

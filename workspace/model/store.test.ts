@@ -185,13 +185,62 @@ describe('outline operations', () => {
     expect(activeOf(store).activeId).toBe(note.id);
   });
 
-  it('moving a part to the end leaves its chapters where they were', () => {
-    const part = newItem('part', 'P'), c1 = chapter('# 1'), c2 = chapter('# 2');
-    const store = storeWith([book([part, c1, c2], { activeId: c1.id })]);
-    store.getState().moveItem(part.id, null);
-    expect(activeOf(store).items.map((i) => i.id)).toEqual([c1.id, c2.id, part.id]);
-    store.getState().moveItem(part.id, c2.id);
-    expect(activeOf(store).items.map((i) => i.id)).toEqual([c1.id, part.id, c2.id]);
+  describe('an item moves and goes to the trash with everything under it', () => {
+    // Part P (chapter 1 with scene a, a note between, scene b), chapter 2 with scene c, part Q (chapter 3).
+    const ids = (s: WorkspaceStore) => activeOf(s).items.map((i) => i.title || i.body.slice(2, 3));
+    function outline() {
+      const scene = (name: string) => chapter(`# ${name}`, { level: 2 });
+      const items = [
+        newItem('part', 'P'), chapter('# 1'), scene('a'), chapter('# n', { title: '__note__' }), scene('b'),
+        chapter('# 2'), scene('c'), newItem('part', 'Q'), chapter('# 3'),
+      ];
+      return { items, store: storeWith([book(items, { activeId: items[1].id })]) };
+    }
+
+    it.each([
+      ['chapter 1 to the end', 1, null, ['P', '2', 'c', 'Q', '3', '1', 'a', '__note__', 'b']],
+      ['chapter 2 before chapter 1', 5, 1, ['P', '2', 'c', '1', 'a', '__note__', 'b', 'Q', '3']],
+      ['part Q before part P', 7, 0, ['Q', '3', 'P', '1', 'a', '__note__', 'b', '2', 'c']],
+      ['part P to the end', 0, null, ['Q', '3', 'P', '1', 'a', '__note__', 'b', '2', 'c']],
+      ['scene c before scene a', 6, 2, ['P', '1', 'c', 'a', '__note__', 'b', '2', 'Q', '3']],
+      ['chapter 1 into its own scene', 1, 2, ['P', '1', 'a', '__note__', 'b', '2', 'c', 'Q', '3']],
+    ])('moving %s', (_name, from, before, order) => {
+      const { items, store } = outline();
+      store.getState().moveItem(items[from].id, before === null ? null : items[before].id);
+      expect(ids(store)).toEqual(order);
+    });
+
+    it('trashing a chapter marks its scenes, not its neighbours, and restoring brings the unit back in place', () => {
+      const { items, store } = outline();
+      store.getState().trashItem(items[5].id);
+      clock += 1000;
+      store.getState().trashItem(items[1].id);
+      const trashed = () => activeOf(store).items.filter((i) => i.trashed !== undefined).map((i) => i.body.slice(2, 3));
+      expect(trashed()).toEqual(['1', 'a', 'b', '2', 'c']);
+      expect(activeOf(store).items[3].trashed).toBeUndefined();
+      store.getState().restoreItem(items[1].id);
+      expect(trashed()).toEqual(['2', 'c']);
+      store.getState().restoreItem(items[5].id);
+      expect(trashed()).toEqual([]);
+      expect(ids(store)).toEqual(ids(outline().store));
+    });
+
+    it('a scene trashed before its chapter stays in the trash when the chapter comes back', () => {
+      const { items, store } = outline();
+      store.getState().trashItem(items[4].id);
+      clock += 1000;
+      store.getState().trashItem(items[0].id);
+      expect(activeOf(store).items.filter((i) => i.kind === 'chapter' && !i.title && i.trashed === undefined)).toHaveLength(1);
+      store.getState().restoreItem(items[0].id);
+      expect(activeOf(store).items.filter((i) => i.trashed !== undefined).map((i) => i.body)).toEqual(['# b']);
+    });
+
+    it('delete forever takes the unit that was trashed together', () => {
+      const { items, store } = outline();
+      store.getState().trashItem(items[5].id);
+      store.getState().purgeItem(items[5].id);
+      expect(ids(store)).toEqual(['P', '1', 'a', '__note__', 'b', 'Q', '3']);
+    });
   });
 
   it('purging items keeps traces for the cloud and leaves their narration blobs to be dropped after the save', async () => {

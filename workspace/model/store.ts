@@ -132,7 +132,7 @@ export function createWorkspaceStore(deps: StoreDeps): WorkspaceStore {
       renameItem: (itemId, title) => patch((s) => ops.renameItem(s, itemId, title)),
       trashItem: (itemId) => patch((s) => ops.trashItem(s, itemId, now())),
       restoreItem: (itemId) => patch((s) => ops.restoreItem(s, itemId)),
-      purgeItem: (itemId) => patch((s) => ops.purgeItems(s, [itemId], now())),
+      purgeItem: (itemId) => patch((s) => ops.purgeItems(s, ops.trashedUnitIds(s, itemId), now())),
       emptyItemTrash: () => patch((s) => ops.purgeItems(s, ops.trashedItemIds(s), now())),
       moveItem: (itemId, beforeId) => patch((s) => ops.moveItem(s, itemId, beforeId)),
       setBody: (itemId, body, edit) => {

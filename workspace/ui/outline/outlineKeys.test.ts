@@ -34,8 +34,15 @@ describe('outline keys', () => {
     ['c1', press('Enter'), { kind: 'open', id: 'c1' }],
     ['c3', press('Delete'), { kind: 'trash', id: 'c3' }],
     ['c2', press('ArrowUp', true), { kind: 'move', id: 'c2', before: 'c1' }],
-    ['c1', press('ArrowDown', true), { kind: 'move', id: 'c1', before: 's1' }],
-    ['p2', press('ArrowDown', true), { kind: 'move', id: 'p2', before: null }],
+    ['c1', press('ArrowDown', true), { kind: 'move', id: 'c1', before: 'p2' }],
+    ['c1', press('ArrowUp', true), { kind: 'move', id: 'c1', before: 'p1' }],
+    ['c3', press('ArrowUp', true), { kind: 'move', id: 'c3', before: 'p2' }],
+    ['s1', press('ArrowUp', true), { kind: 'move', id: 's1', before: 'c2' }],
+    ['s1', press('ArrowDown', true), { kind: 'move', id: 's1', before: 'p2' }],
+    ['s2', press('ArrowDown', true), { kind: 'move', id: 's2', before: null }],
+    ['p2', press('ArrowUp', true), { kind: 'move', id: 'p2', before: 'p1' }],
+    ['p1', press('ArrowDown', true), { kind: 'move', id: 'p1', before: null }],
+    ['p2', press('ArrowDown', true), null],
     ['c3', press('ArrowDown', true), null],
   ])('on %s, %j gives %j', (id, key, action) => {
     expect(treeAction(view(), id, key)).toEqual(action);

@@ -1,6 +1,7 @@
 // The outline's keys, as a tree: arrows move between the rows shown, the forward
 // arrow unfolds or steps in, the backward one folds or steps out, Enter opens,
-// Delete trashes, and Alt with an up or down arrow moves the item itself.
+// Delete trashes, and Alt with an up or down arrow moves the item, with what it
+// holds, past its neighbour of the same rank.
 import type { OutlineRow } from './outlineModel';
 
 export type TreeAction =
@@ -27,6 +28,39 @@ function parentOf(row: OutlineRow): string | undefined {
   return row.kind === 'part' ? undefined : row.partId;
 }
 
+/** Parts outrank chapters, chapters outrank scenes. */
+function rank(row: OutlineRow): number {
+  if (row.kind === 'part') return 0;
+  return row.kind === 'scene' ? 2 : 1;
+}
+
+/**
+ * Up: before the nearest row above of the same or a higher rank. Down: past the
+ * next such row and what it holds. A scene steps over part rows, so it always
+ * lands under a chapter.
+ */
+function moveAction(rows: readonly OutlineRow[], at: number, up: boolean): TreeAction | null {
+  const own = rank(rows[at]);
+  const id = rows[at].item.id;
+  const nextOfRank = (from: number, step: number, parts: boolean) => {
+    for (let i = from; i >= 0 && i < rows.length; i += step) {
+      if (rank(rows[i]) <= own && (parts || rows[i].kind !== 'part')) return i;
+    }
+    return -1;
+  };
+  const scene = own === 2;
+  if (up) {
+    let above = nextOfRank(at - 1, -1, !scene);
+    if (above < 0) return null;
+    while (scene && above > 0 && rows[above - 1].kind === 'part') above--;
+    return { kind: 'move', id, before: rows[above].item.id };
+  }
+  const below = nextOfRank(at + 1, 1, !scene);
+  if (below < 0) return null;
+  const after = nextOfRank(below + 1, 1, true);
+  return { kind: 'move', id, before: after < 0 ? null : rows[after].item.id };
+}
+
 function isInside(row: OutlineRow, id: string): boolean {
   return row.partId === id || row.chapterId === id;
 }
@@ -40,8 +74,7 @@ export function treeAction(view: TreeView, id: string, press: TreeKey): TreeActi
   const focus = (other: OutlineRow | undefined): TreeAction | null => (other ? { kind: 'focus', id: other.item.id } : null);
   if (press.alt) {
     if (searching) return null;
-    if (press.key === 'ArrowUp') return at > 0 ? { kind: 'move', id, before: rows[at - 1].item.id } : null;
-    if (press.key === 'ArrowDown') return at < rows.length - 1 ? { kind: 'move', id, before: rows[at + 2]?.item.id ?? null } : null;
+    if (press.key === 'ArrowUp' || press.key === 'ArrowDown') return moveAction(rows, at, press.key === 'ArrowUp');
     return null;
   }
   const foldable = !searching && row.hasChildren;

@@ -1,6 +1,7 @@
 // The outline of a book as rows: depth, numbering and children found in one walk
 // over the items, once per items list; folding and search only pick from it.
 import { displayTitle, isNoteOrPlan, isPlan } from '../../model/helpers';
+import { trashedHeads } from '../../model/itemUnits';
 import type { Book, BookItem } from '../../model/types';
 
 export type RowKind = 'part' | 'chapter' | 'scene' | 'copy';
@@ -24,6 +25,7 @@ export interface Outline {
   plan?: BookItem;
   notes: BookItem[];
   copies: number;
+  /** The trashed units, each by its head: what the trash lists. */
   trashed: BookItem[];
 }
 
@@ -40,12 +42,9 @@ const built = new WeakMap<BookItem[], Outline>();
 export function outlineOf(book: Book): Outline {
   const cached = built.get(book.items);
   if (cached) return cached;
-  const outline: Outline = { rows: [], notes: [], copies: 0, trashed: [] };
+  const outline: Outline = { rows: [], notes: [], copies: 0, trashed: trashedHeads(book.items) };
   const live = book.items.filter((item) => {
-    if (item.trashed !== undefined) {
-      outline.trashed.push(item);
-      return false;
-    }
+    if (item.trashed !== undefined) return false;
     if (isNoteOrPlan(item)) {
       if (isPlan(item)) outline.plan ??= item;
       else outline.notes.push(item);
