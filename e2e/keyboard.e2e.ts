@@ -66,8 +66,9 @@ describe('the outline by keyboard', () => {
     await page.keyboard.press('Alt+ArrowUp');
     await expect.poll(() => rowOrder(page)).toEqual(['p1', 'c1', 'c2', 's1', 's2', 'c3', 'p2']);
     expect(await focused(page)).toBe('row:c3');
+    // A chapter steps past a whole chapter; the scenes stay with theirs.
     await page.keyboard.press('Alt+ArrowUp');
-    await expect.poll(() => rowOrder(page)).toEqual(['p1', 'c1', 'c2', 's1', 'c3', 's2', 'p2']);
+    await expect.poll(() => rowOrder(page)).toEqual(['p1', 'c1', 'c3', 'c2', 's1', 's2', 'p2']);
     await page.keyboard.press('Alt+ArrowDown');
     await expect.poll(() => rowOrder(page)).toEqual(['p1', 'c1', 'c2', 's1', 's2', 'c3', 'p2']);
     await page.keyboard.press('Delete');

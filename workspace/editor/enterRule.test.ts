@@ -1,6 +1,6 @@
 import { EditorSelection, EditorState } from '@codemirror/state';
 import { describe, expect, it } from 'vitest';
-import { enterRule } from './enterRule';
+import { enterRule, replaceContinued } from './enterRule';
 
 /** Runs Enter's rule on `text` with the caret at "|" (or the selection between two "|"). */
 function enter(marked: string): string | null {
@@ -38,10 +38,13 @@ describe('Enter at the end of a list item or quote', () => {
   });
 
   it.each([
-    ['a bare bullet', 'text\n- |', 'text\n|'],
+    ['a bare bullet', 'text\n- |', 'text\n\n|'],
     ['an indented bullet with an empty box', '  - [ ] |', '|'],
     ['an empty quote with trailing spaces', '>   |', '|'],
     ['an empty number', '4. |', '|'],
+    ['a quote, leaving a blank line so the next paragraph is outside it', '> said so\n> |', '> said so\n\n|'],
+    ['a list after its last item', '- a map\n- |', '- a map\n\n|'],
+    ['an item after a blank line, adding none', '- a map\n\n- |', '- a map\n\n|'],
   ])('ends the list on an empty item: %s', (_, input, output) => {
     expect(enter(input)).toBe(output);
   });
@@ -53,5 +56,28 @@ describe('Enter at the end of a list item or quote', () => {
     ['a heading', '# Title|'],
   ])('leaves the key to the plain new line for %s', (_, input) => {
     expect(enter(input)).toBeNull();
+  });
+});
+
+describe('a list marker typed over the continued one', () => {
+  it.each([
+    ['a bullet over a bullet', '- a map', '- -', '- '],
+    ['a star over a dash', '- a map', '- *', '* '],
+    ['a number over a number', '1. one', '2. 2.', '2. '],
+    ['a bullet over an open task box', '- [x] done', '- [ ] -', '- '],
+    ['an indented bullet keeps its indentation', '  - inner', '  - -', '  - '],
+    ['a dash over a number', '3) three', '4) -', '- '],
+  ])('%s', (_, above, before, line) => {
+    expect(replaceContinued(above, before, ' ')).toBe(line);
+  });
+
+  it.each([
+    ['a word after the marker', '- a map', '- knife', ' '],
+    ['a list begun inside a quote', '> said', '> -', ' '],
+    ['a line not continued from above', 'prose', '- -', ' '],
+    ['a letter typed', '- a map', '- -', 'x'],
+    ['a prefix other than the one continued', '- a map', '* -', ' '],
+  ])('leaves ordinary typing alone: %s', (_, above, before, typed) => {
+    expect(replaceContinued(above, before, typed)).toBeNull();
   });
 });

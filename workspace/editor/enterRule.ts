@@ -1,5 +1,7 @@
-// Enter continues lists, task lists and quotes, and ends them on an empty item.
+// Enter continues lists, task lists and quotes, and ends them on an empty item;
+// a list marker typed over a continued one takes its place.
 import { EditorSelection, type StateCommand } from '@codemirror/state';
+import { EditorView } from '@codemirror/view';
 
 const ITEM = /^(\s*)(>\s?|[-*+]\s|(\d+)([.)])\s)(\[[ xX]\]\s)?/;
 
@@ -28,10 +30,15 @@ export const enterRule: StateCommand = ({ state, dispatch }) => {
   const outcome = continueLine(line.text);
   if (!outcome) return false;
   if (outcome.kind === 'clear') {
+    // A line typed straight after a list or quote would still belong to it
+    // (a lazy continuation), so ending the block leaves a blank line behind.
+    const above = line.number > 1 ? state.doc.line(line.number - 1).text : '';
+    const insert = above.trim() === '' ? '' : state.lineBreak;
     dispatch(
       state.update({
-        changes: { from: line.from, to: line.to },
-        selection: EditorSelection.cursor(line.from),
+        changes: { from: line.from, to: line.to, insert },
+        selection: EditorSelection.cursor(line.from + insert.length),
+        scrollIntoView: true,
         userEvent: 'delete',
       }),
     );
@@ -48,3 +55,38 @@ export const enterRule: StateCommand = ({ state, dispatch }) => {
   );
   return true;
 };
+
+const TYPED_MARKER = /^([-*+]|\d+[.)])$/;
+
+/**
+ * When the writer types a list marker and a space right after the prefix that
+ * Enter continued (the line above continues to exactly that prefix), the typed
+ * marker replaces the continued one: "- " then "- a knife" stays one bullet.
+ * Returns the line's new text, or null when the typing is ordinary.
+ */
+export function replaceContinued(above: string, before: string, typed: string): string | null {
+  if (typed !== ' ') return null;
+  const continued = continueLine(above);
+  if (!continued || continued.kind !== 'continue') return null;
+  const prefix = continued.prefix;
+  // A list inside a quote is written on purpose; only list prefixes give way.
+  if (prefix.trimStart().startsWith('>') || !before.startsWith(prefix)) return null;
+  const marker = before.slice(prefix.length);
+  if (!TYPED_MARKER.test(marker)) return null;
+  return /^\s*/.exec(prefix)![0] + marker + ' ';
+}
+
+export const markerOverContinued = EditorView.inputHandler.of((view, from, to, text) => {
+  const { state } = view;
+  if (from !== to || state.selection.ranges.length !== 1) return false;
+  const line = state.doc.lineAt(from);
+  if (from !== line.to || line.number === 1) return false;
+  const replaced = replaceContinued(state.doc.line(line.number - 1).text, line.text, text);
+  if (replaced === null) return false;
+  view.dispatch({
+    changes: { from: line.from, to: line.to, insert: replaced },
+    selection: EditorSelection.cursor(line.from + replaced.length),
+    userEvent: 'input.type',
+  });
+  return true;
+});

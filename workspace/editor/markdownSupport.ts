@@ -4,7 +4,7 @@ import { commonmarkLanguage, markdown } from '@codemirror/lang-markdown';
 import { Prec } from '@codemirror/state';
 import { keymap } from '@codemirror/view';
 import { Autolink, Strikethrough, Table, TaskList } from '@lezer/markdown';
-import { enterRule } from './enterRule';
+import { enterRule, markerOverContinued } from './enterRule';
 
 export function markdownSupport() {
   const support = markdown({
@@ -18,5 +18,6 @@ export function markdownSupport() {
     support,
     support.language.data.of({ commentTokens: { block: { open: '<!--', close: '-->' } } }),
     Prec.high(keymap.of([{ key: 'Enter', run: enterRule }])),
+    markerOverContinued,
   ];
 }
