@@ -208,4 +208,5 @@ export const ar: UiTexts = {
   driveNeedsAuth: "انتهت الجلسة",
   driveFail: "تعذّر الاتصال بـ Google.",
   driveKept: "تبقى كتبك والملفات الموجودة في Drive كما هي.",
+  scenes: "مشهد",
 };

@@ -208,4 +208,5 @@ export const de: UiTexts = {
   driveNeedsAuth: "Sitzung abgelaufen",
   driveFail: "Verbindung zu Google nicht möglich.",
   driveKept: "Deine Bücher und die Dateien in Drive bleiben, wie sie sind.",
+  scenes: "Szenen",
 };

@@ -206,6 +206,7 @@ export const en = {
   driveNeedsAuth: "Session expired",
   driveFail: "Could not connect to Google.",
   driveKept: "Your books and the files in Drive stay as they are.",
+  scenes: "scenes",
 };
 
 export type TextKey = keyof typeof en;

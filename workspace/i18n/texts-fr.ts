@@ -208,4 +208,5 @@ export const fr: UiTexts = {
   driveNeedsAuth: "Session expirée",
   driveFail: "Impossible de se connecter à Google.",
   driveKept: "Vos livres et les fichiers dans Drive restent tels quels.",
+  scenes: "scènes",
 };

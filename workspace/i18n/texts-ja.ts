@@ -208,4 +208,5 @@ export const ja: UiTexts = {
   driveNeedsAuth: "セッションの有効期限が切れました",
   driveFail: "Google に接続できませんでした。",
   driveKept: "本とドライブ上のファイルはそのまま残ります。",
+  scenes: "場面",
 };

@@ -208,4 +208,5 @@ export const ku: UiTexts = {
   driveNeedsAuth: "Dema danişînê qediya",
   driveFail: "Girêdana bi Google re çênebû.",
   driveKept: "Pirtûkên te û pelên li Drive wekî xwe dimînin.",
+  scenes: "dîmen",
 };

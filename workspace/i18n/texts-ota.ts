@@ -208,4 +208,5 @@ export const ota: UiTexts = {
   driveNeedsAuth: "اوتورومڭ مدتى طولدى",
   driveFail: "Google ايله باغلانتى قوريله‌مدى.",
   driveKept: "كتابلرڭ و Drive‌ده‌كى دوسيه‌لر اولدقلرى گبى قالور.",
+  scenes: "صحنه",
 };

@@ -208,4 +208,5 @@ export const ru: UiTexts = {
   driveNeedsAuth: "Сеанс истёк",
   driveFail: "Не удалось подключиться к Google.",
   driveKept: "Ваши книги и файлы на Диске останутся без изменений.",
+  scenes: "сцен",
 };

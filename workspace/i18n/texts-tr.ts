@@ -208,4 +208,5 @@ export const tr: UiTexts = {
   driveNeedsAuth: "Oturum süresi doldu",
   driveFail: "Google bağlantısı kurulamadı.",
   driveKept: "Kitapların ve Drive'daki dosyalar olduğu gibi kalır.",
+  scenes: "sahne",
 };

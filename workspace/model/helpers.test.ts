@@ -6,7 +6,8 @@ const chapter = (body: string, extra: Partial<BookItem> = {}): BookItem => ({ ..
 
 describe('wordCount', () => {
   it.each([
-    ['# Chapter one', 3],
+    ['# Chapter one', 2],
+    ['# The ordinary world', 3],
     ['<!-- only a guide -->', 0],
     ['', 0],
     ['   \n\t ', 0],
@@ -17,7 +18,21 @@ describe('wordCount', () => {
     ['next\u0085line', 2],
     ['\u0085 framed \u0085', 1],
     ['zero\ufeffwidth', 1],
-    ['\ufeff', 1],
+    ['\ufeff', 0],
+    // As a reader of the page sees them.
+    ['- a map\n* a knife\n+ rope', 5],
+    ['1. one\n2) two\n1999. The year', 4],
+    ['- [ ] open\n- [x] done', 2],
+    ['> quoted words\n> > nested', 3],
+    ['**bold** and _soft_ and ~~gone~~ and `code`', 7],
+    ['** loose marks **', 2],
+    ['* * *\n\n---\n\n| a | b |\n|---|---|', 2],
+    ['See [the harbour map](https://example.org/a long) now', 5],
+    ['![a picture of the sea](sea.png) After.', 1],
+    ['Energy $E = mc^2$ holds.', 3],
+    ['$$ \\int_0^1 x \\, dx $$', 1],
+    ['It cost $5 and $10 then.', 6],
+    ['Visit https://example.org today', 3],
   ])('%j counts %i', (body, words) => {
     expect(wordCount(body)).toBe(words);
   });

@@ -1,4 +1,5 @@
 // Pure helpers over the book model that every part of the workspace uses.
+import { readerWords } from './readerWords';
 import type { Book, BookItem, Workspace } from './types';
 
 export function uuid(): string {
@@ -18,14 +19,9 @@ export function stripGuides(text: string): string {
   return text.replace(/<!--[\s\S]*?-->(?:\r?\n)*/g, '');
 }
 
-// Unicode white space: unlike /\s/, it holds U+0085 and leaves out U+FEFF.
-const EDGE_SPACE = /^\p{White_Space}+|\p{White_Space}+$/gu;
-const SPACE_RUN = /\p{White_Space}+/u;
-
+/** Words as a reader sees them, guide comments left out (see readerWords). */
 export function wordCount(body: string): number {
-  const text = stripGuides(body).replace(EDGE_SPACE, '');
-  if (!text) return 0;
-  return text.split(SPACE_RUN).length;
+  return readerWords(stripGuides(body));
 }
 
 const LEADING_MARKS = /^[\s/\\|>*_~`#-]+/u;

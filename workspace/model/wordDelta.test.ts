@@ -18,6 +18,10 @@ const cases: [string, string][] = [
   ['head\u00a0tail', 'head tail tail'],
   ['日本語', '日本語 です'],
   ['one\u0085two', 'one\ufefftwo'],
+  ['$a + b$ and', '$a + b = c$ and'],
+  ['$a + b$ and', '$a + b and'],
+  ['- [x] done\n1. one', '- [x] done\n1. one two'],
+  ['![a picture](x.png) here', '![a picture](x.png here'],
 ];
 
 describe('wordDelta', () => {
@@ -26,7 +30,7 @@ describe('wordDelta', () => {
   });
 
   it('agrees with full counts over random edits of a long text with guides', () => {
-    const pieces = ['word', ' ', '\n', '<!--', '-->', 'x', '  ', '#', '\u3000', 'é', '\u0085', '\ufeff'];
+    const pieces = ['word', ' ', '\n', '<!--', '-->', 'x', '  ', '#', '\u3000', 'é', '\u0085', '\ufeff', '$', '$$', '![', '](', ')', '1.', '- ', '[x]', '5'];
     let seed = 7;
     const random = (n: number) => ((seed = (seed * 1103515245 + 12345) % 2147483648) % n);
     let text = Array.from({ length: 3000 }, () => pieces[random(pieces.length)]).join('');

@@ -1,6 +1,7 @@
-// The change in word count between two versions of a body, found from the edited
-// stretch alone: a keystroke in a 200,000-word chapter must not recount it all.
+// The change in word count between two versions of a body, found from the lines
+// the edit touched alone: a keystroke in a 200,000-word chapter must not recount it all.
 import { wordCount } from './helpers';
+import { readerWords } from './readerWords';
 import { type Guides, guideRegions, shiftRegions, touchesRegion } from './guideRegions';
 import type { TextEdit } from './types';
 
@@ -19,17 +20,6 @@ function isSpace(code: number): boolean {
     code === 0x205f ||
     code === 0x3000
   );
-}
-
-function runs(text: string, from: number, to: number): number {
-  let count = 0;
-  let inWord = false;
-  for (let i = from; i < to; i++) {
-    const space = isSpace(text.charCodeAt(i));
-    if (!space && !inWord) count++;
-    inWord = !space;
-  }
-  return count;
 }
 
 const CHUNK = 2048;
@@ -90,20 +80,16 @@ export function wordDelta(before: string, after: string, edit?: TextEdit): numbe
     prefix = commonPrefix(before, after);
     suffix = commonSuffix(before, after, Math.min(before.length, after.length) - prefix);
   }
-  // Widen to whole words: the shared prefix and suffix hold the same characters in both.
-  let start = prefix;
-  while (start > 0 && !isSpace(before.charCodeAt(start - 1))) start--;
-  let endBefore = before.length - suffix;
-  let endAfter = after.length - suffix;
-  while (endBefore < before.length && !isSpace(before.charCodeAt(endBefore))) {
-    endBefore++;
-    endAfter++;
-  }
+  // Widen to whole lines, where every counting rule stays: the shared prefix and suffix hold the same characters in both.
+  const start = prefix === 0 ? 0 : before.lastIndexOf('\n', prefix - 1) + 1;
+  const lineEnd = before.indexOf('\n', before.length - suffix);
+  const endBefore = lineEnd < 0 ? before.length : lineEnd;
+  const endAfter = endBefore + after.length - before.length;
   const guidesBefore = guidesOf(before);
   const guidesAfter = shiftRegions(guidesBefore, after, prefix, before.length - suffix, after.length - suffix);
   lastGuides = { text: after, guides: guidesAfter };
   if (nearGuide(before, guidesBefore, start, endBefore) || nearGuide(after, guidesAfter, start, endAfter)) {
     return wordCount(after) - wordCount(before);
   }
-  return runs(after, start, endAfter) - runs(before, start, endBefore);
+  return readerWords(after, start, endAfter) - readerWords(before, start, endBefore);
 }

@@ -6,19 +6,33 @@ import { formatCount, localeOf } from '../common/formats';
 import { translate } from '../../i18n/translate';
 
 type Forms = Partial<Record<Intl.LDMLPluralRule, string>>;
-type CountKey = 'words' | 'chapters';
+type CountKey = 'words' | 'chapters' | 'scenes';
 
 const FORMS: Partial<Record<string, Record<CountKey, Forms>>> = {
-  en: { words: { one: 'word', other: 'words' }, chapters: { one: 'chapter', other: 'chapters' } },
-  de: { words: { one: 'Wort', other: 'Wörter' }, chapters: { one: 'Kapitel', other: 'Kapitel' } },
-  fr: { words: { one: 'mot', many: 'de mots', other: 'mots' }, chapters: { one: 'chapitre', many: 'de chapitres', other: 'chapitres' } },
+  en: {
+    words: { one: 'word', other: 'words' },
+    chapters: { one: 'chapter', other: 'chapters' },
+    scenes: { one: 'scene', other: 'scenes' },
+  },
+  de: {
+    words: { one: 'Wort', other: 'Wörter' },
+    chapters: { one: 'Kapitel', other: 'Kapitel' },
+    scenes: { one: 'Szene', other: 'Szenen' },
+  },
+  fr: {
+    words: { one: 'mot', many: 'de mots', other: 'mots' },
+    chapters: { one: 'chapitre', many: 'de chapitres', other: 'chapitres' },
+    scenes: { one: 'scène', many: 'de scènes', other: 'scènes' },
+  },
   ru: {
     words: { one: 'слово', few: 'слова', many: 'слов', other: 'слова' },
     chapters: { one: 'глава', few: 'главы', many: 'глав', other: 'главы' },
+    scenes: { one: 'сцена', few: 'сцены', many: 'сцен', other: 'сцены' },
   },
   ar: {
     words: { zero: 'كلمة', one: 'كلمة', two: 'كلمتان', few: 'كلمات', many: 'كلمة', other: 'كلمة' },
     chapters: { zero: 'فصل', one: 'فصل', two: 'فصلان', few: 'فصول', many: 'فصلًا', other: 'فصل' },
+    scenes: { zero: 'مشهد', one: 'مشهد', two: 'مشهدان', few: 'مشاهد', many: 'مشهدًا', other: 'مشهد' },
   },
 };
 

@@ -15,6 +15,7 @@ export function BookCard({ lang, book, onDetails }: { lang: string; book: Book; 
   const title = book.title || translate(lang, 'untitledBook');
   const excerpt = bookExcerpt(book);
   const coverUrl = useMediaUrl(book.cover);
+  const counts = chapterCount(book);
   const { openBook, trashBook } = workspaceStore.getState();
   return (
     <article className="book-card" data-book={book.id}>
@@ -44,7 +45,8 @@ export function BookCard({ lang, book, onDetails }: { lang: string; book: Book; 
         </button>
         <div className="book-meta">
           <span className="book-counts">
-            {countText(lang, 'words', bookWords(book))} · {countText(lang, 'chapters', chapterCount(book))}
+            {countText(lang, 'words', bookWords(book))} · {countText(lang, 'chapters', counts.chapters)}
+            {counts.scenes > 0 && ` · ${countText(lang, 'scenes', counts.scenes)}`}
           </span>
           <button type="button" className="icon-button" title={translate(lang, 'editBook')} aria-label={translate(lang, 'editBook')} onClick={onDetails}>
             <Pencil size={15} aria-hidden />

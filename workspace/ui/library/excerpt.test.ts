@@ -26,7 +26,7 @@ describe('the excerpt of a book', () => {
     expect(bookExcerpt(bookOf(...items))).toBe(excerpt);
   });
 
-  it('counts a novel of two chapters with three scenes each as eight chapters, notes left out', () => {
+  it('counts a novel of two chapters with three scenes each as two chapters and six scenes, notes left out', () => {
     const scene = () => chapter('', 1, { level: 2 });
     const book = bookOf(
       newItem('part', 'I'),
@@ -34,6 +34,6 @@ describe('the excerpt of a book', () => {
       chapter('# B'), scene(), scene(), scene(),
       chapter('# N', 1, { title: '__note__' }),
     );
-    expect(chapterCount(book)).toBe(8);
+    expect(chapterCount(book)).toEqual({ chapters: 2, scenes: 6 });
   });
 });

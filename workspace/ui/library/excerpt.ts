@@ -24,7 +24,14 @@ export function bookExcerpt(book: Book): string {
   return sentence.length > MAX_LENGTH ? `…${sentence.slice(-KEPT_TAIL)}` : sentence;
 }
 
-/** Chapters of the manuscript as the card counts them: scenes and conflict copies included. */
-export function chapterCount(book: Book): number {
-  return manuscriptItems(book).filter((i) => i.kind === 'chapter').length;
+/** The card's counts: chapters (conflict copies among them) and, apart, scenes. */
+export function chapterCount(book: Book): { chapters: number; scenes: number } {
+  let chapters = 0;
+  let scenes = 0;
+  for (const item of manuscriptItems(book)) {
+    if (item.kind !== 'chapter') continue;
+    if (item.level === 2) scenes++;
+    else chapters++;
+  }
+  return { chapters, scenes };
 }
