@@ -209,4 +209,8 @@ export const ar: UiTexts = {
   driveFail: "تعذّر الاتصال بـ Google.",
   driveKept: "تبقى كتبك والملفات الموجودة في Drive كما هي.",
   scenes: "مشهد",
+  undo: "تراجع",
+  movedToTrash: "نُقل إلى سلة المهملات",
+  deletedForever: "حُذف نهائيًا",
+  deleteBookAsk: "هل تريد حذف هذا الكتاب نهائيًا؟ لا يمكن التراجع عن ذلك.",
 };

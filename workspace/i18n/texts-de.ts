@@ -209,4 +209,8 @@ export const de: UiTexts = {
   driveFail: "Verbindung zu Google nicht möglich.",
   driveKept: "Deine Bücher und die Dateien in Drive bleiben, wie sie sind.",
   scenes: "Szenen",
+  undo: "Rückgängig",
+  movedToTrash: "In den Papierkorb verschoben",
+  deletedForever: "Endgültig gelöscht",
+  deleteBookAsk: "Dieses Buch endgültig löschen? Das lässt sich nicht rückgängig machen.",
 };

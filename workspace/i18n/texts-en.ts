@@ -207,6 +207,10 @@ export const en = {
   driveFail: "Could not connect to Google.",
   driveKept: "Your books and the files in Drive stay as they are.",
   scenes: "scenes",
+  undo: "Undo",
+  movedToTrash: "Moved to the trash",
+  deletedForever: "Deleted forever",
+  deleteBookAsk: "Delete this book forever? This cannot be undone.",
 };
 
 export type TextKey = keyof typeof en;

@@ -209,4 +209,8 @@ export const fr: UiTexts = {
   driveFail: "Impossible de se connecter à Google.",
   driveKept: "Vos livres et les fichiers dans Drive restent tels quels.",
   scenes: "scènes",
+  undo: "Annuler",
+  movedToTrash: "Placé dans la corbeille",
+  deletedForever: "Supprimé définitivement",
+  deleteBookAsk: "Supprimer définitivement ce livre ? Cette action est irréversible.",
 };

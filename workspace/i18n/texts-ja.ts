@@ -209,4 +209,8 @@ export const ja: UiTexts = {
   driveFail: "Google に接続できませんでした。",
   driveKept: "本とドライブ上のファイルはそのまま残ります。",
   scenes: "場面",
+  undo: "元に戻す",
+  movedToTrash: "ゴミ箱に移動しました",
+  deletedForever: "完全に削除しました",
+  deleteBookAsk: "この本を完全に削除しますか？元に戻せません。",
 };

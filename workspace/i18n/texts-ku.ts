@@ -209,4 +209,8 @@ export const ku: UiTexts = {
   driveFail: "Girêdana bi Google re çênebû.",
   driveKept: "Pirtûkên te û pelên li Drive wekî xwe dimînin.",
   scenes: "dîmen",
+  undo: "Vegerîne",
+  movedToTrash: "Birin çopê",
+  deletedForever: "Bi temamî hat jêbirin",
+  deleteBookAsk: "Ev pirtûk bi temamî were jêbirin? Ev nayê vegerandin.",
 };

@@ -209,4 +209,8 @@ export const ota: UiTexts = {
   driveFail: "Google ايله باغلانتى قوريله‌مدى.",
   driveKept: "كتابلرڭ و Drive‌ده‌كى دوسيه‌لر اولدقلرى گبى قالور.",
   scenes: "صحنه",
+  undo: "گرى آل",
+  movedToTrash: "چوپ قوطیسنه طاشیندی",
+  deletedForever: "ابدیاً سیلیندی",
+  deleteBookAsk: "بو كتاب ابدیاً سیلینسون می؟ بو گرى آلینامز.",
 };

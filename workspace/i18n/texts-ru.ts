@@ -209,4 +209,8 @@ export const ru: UiTexts = {
   driveFail: "Не удалось подключиться к Google.",
   driveKept: "Ваши книги и файлы на Диске останутся без изменений.",
   scenes: "сцен",
+  undo: "Отменить",
+  movedToTrash: "Перемещено в корзину",
+  deletedForever: "Удалено навсегда",
+  deleteBookAsk: "Удалить эту книгу навсегда? Это нельзя отменить.",
 };

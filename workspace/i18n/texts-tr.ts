@@ -209,4 +209,8 @@ export const tr: UiTexts = {
   driveFail: "Google bağlantısı kurulamadı.",
   driveKept: "Kitapların ve Drive'daki dosyalar olduğu gibi kalır.",
   scenes: "sahne",
+  undo: "Geri al",
+  movedToTrash: "Çöp kutusuna taşındı",
+  deletedForever: "Kalıcı olarak silindi",
+  deleteBookAsk: "Bu kitap kalıcı olarak silinsin mi? Bu geri alınamaz.",
 };

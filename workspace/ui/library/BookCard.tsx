@@ -9,6 +9,7 @@ import { screenTexts, translate } from '../../i18n/translate';
 import { bookExcerpt, chapterCount } from './excerpt';
 import { GenreSign } from '../common/pictures';
 import { useMediaUrl } from '../common/useMediaUrl';
+import { trashBookUndoably } from '../common/undoSteps';
 
 export function BookCard({ lang, book, onDetails }: { lang: string; book: Book; onDetails(): void }) {
   const texts = screenTexts(lang, libraryTexts);
@@ -16,7 +17,7 @@ export function BookCard({ lang, book, onDetails }: { lang: string; book: Book; 
   const excerpt = bookExcerpt(book);
   const coverUrl = useMediaUrl(book.cover);
   const counts = chapterCount(book);
-  const { openBook, trashBook } = workspaceStore.getState();
+  const { openBook } = workspaceStore.getState();
   return (
     <article className="book-card" data-book={book.id}>
       <button
@@ -51,7 +52,7 @@ export function BookCard({ lang, book, onDetails }: { lang: string; book: Book; 
           <button type="button" className="icon-button" title={translate(lang, 'editBook')} aria-label={translate(lang, 'editBook')} onClick={onDetails}>
             <Pencil size={15} aria-hidden />
           </button>
-          <button type="button" className="link-button danger" onClick={() => trashBook(book.id)}>
+          <button type="button" className="link-button danger" onClick={() => trashBookUndoably(book, lang)}>
             {translate(lang, 'del')}
           </button>
         </div>

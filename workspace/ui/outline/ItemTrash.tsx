@@ -6,10 +6,16 @@ import type { BookItem } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
 import { translate } from '../../i18n/translate';
 import { formatCount } from '../common/formats';
+import { useStore } from 'zustand';
+import { undoOffer } from '../common/undoable';
+import { purgeItemLater } from '../common/undoSteps';
 
-export function ItemTrash({ lang, items }: { lang: string; items: BookItem[] }) {
+export function ItemTrash({ lang, items: all }: { lang: string; items: BookItem[] }) {
   const [open, setOpen] = useState(false);
   const [asking, setAsking] = useState(false);
+  const held = useStore(undoOffer, (s) => s.offer?.held);
+  // A delete forever waiting out its undo window is already gone for the writer.
+  const items = held?.length ? all.filter((item) => !held.includes(item.id)) : all;
   if (items.length === 0) return null;
   const t = (key: Parameters<typeof translate>[1]) => translate(lang, key);
   const store = () => workspaceStore.getState();
@@ -27,7 +33,7 @@ export function ItemTrash({ lang, items }: { lang: string; items: BookItem[] }) 
                 <button type="button" className="icon-button" title={t('untrash')} aria-label={t('untrash')} onClick={() => store().restoreItem(item.id)}>
                   <RotateCcw size={14} aria-hidden />
                 </button>
-                <button type="button" className="icon-button danger" title={t('deleteForever')} aria-label={t('deleteForever')} onClick={() => store().purgeItem(item.id)}>
+                <button type="button" className="icon-button danger" title={t('deleteForever')} aria-label={t('deleteForever')} onClick={() => purgeItemLater(item, lang)}>
                   <X size={14} aria-hidden />
                 </button>
               </li>

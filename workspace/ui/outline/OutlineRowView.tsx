@@ -2,7 +2,7 @@
 // changes no name or count of a row leaves the row as it was drawn.
 import { useTextsRedraw } from '../useWorkspace';
 import { memo, type DragEvent } from 'react';
-import { Bookmark, ChevronDown, ChevronRight, FileText, Volume2 } from 'lucide-react';
+import { Bookmark, ChevronDown, ChevronRight, FileText, IndentDecrease, IndentIncrease, Pencil, Trash2, Volume2 } from 'lucide-react';
 import { translate } from '../../i18n/translate';
 import { formatCount } from '../common/formats';
 import type { RowKind } from './outlineModel';
@@ -125,19 +125,27 @@ export const OutlineRowView = memo(function OutlineRowView(props: OutlineRowProp
       {props.marked && <Bookmark size={13} role="img" aria-label={t('bookmarkGo')} className="row-sign" />}
       {props.narrated && <Volume2 size={13} role="img" aria-label={t('audio')} className="row-sign" />}
       {props.words !== undefined && <span className="row-words">{formatCount(lang, props.words)}</span>}
+      {/* Small signs at the row's end, so the title keeps its room and a click on it only opens. */}
       <span className="row-actions">
         {chapterKind && props.levels && (
-          <button type="button" tabIndex={-1} onClick={() => actions.setLevel(id, kind !== 'scene')}>
-            {kind === 'scene' ? t('toChapter') : t('toScene')}
+          <button
+            type="button"
+            className="icon-button"
+            tabIndex={-1}
+            title={kind === 'scene' ? t('toChapter') : t('toScene')}
+            aria-label={kind === 'scene' ? t('toChapter') : t('toScene')}
+            onClick={() => actions.setLevel(id, kind !== 'scene')}
+          >
+            {kind === 'scene' ? <IndentDecrease size={14} aria-hidden className="flip-rtl" /> : <IndentIncrease size={14} aria-hidden className="flip-rtl" />}
           </button>
         )}
         {kind === 'part' && (
-          <button type="button" tabIndex={-1} onClick={() => actions.rename(id)}>
-            {t('rename')}
+          <button type="button" className="icon-button" tabIndex={-1} title={t('rename')} aria-label={t('rename')} onClick={() => actions.rename(id)}>
+            <Pencil size={14} aria-hidden />
           </button>
         )}
-        <button type="button" className="danger" tabIndex={-1} onClick={() => actions.trash(id)}>
-          {t('del')}
+        <button type="button" className="icon-button danger" tabIndex={-1} title={t('del')} aria-label={t('del')} onClick={() => actions.trash(id)}>
+          <Trash2 size={14} aria-hidden />
         </button>
       </span>
     </li>

@@ -19,6 +19,7 @@ import { outlineOf, searchNotes, searchRows, visibleRows, type OutlineRow } from
 import { OutlineRowView, type RowActions } from './OutlineRowView';
 import { treeAction } from './outlineKeys';
 import { ROW_HEIGHT, useRowWindow } from './rowWindow';
+import { trashItemUndoably } from '../common/undoSteps';
 
 function fallbackKey(item: BookItem): TextKey {
   if (item.kind === 'part') return 'newPart';
@@ -95,7 +96,10 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
         const answer = window.prompt(translate(store().settings.lang, 'rename'), part?.title ?? '');
         if (answer !== null) store().renameItem(id, answer);
       },
-      trash: (id) => store().trashItem(id),
+      trash(id) {
+        const item = live.current.book.items.find((i) => i.id === id);
+        if (item) trashItemUndoably(item, store().settings.lang);
+      },
       resolveCopy: (id) => store().renameItem(id, ''),
       dragStart: (id) => setDragged(id),
       dragOver: (id) => setOver(id === live.current.dragged ? null : id),

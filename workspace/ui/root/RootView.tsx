@@ -10,6 +10,7 @@ import { LibraryView } from '../library/LibraryView';
 import { TextsVersion, useTextsVersion, useWorkspace } from '../useWorkspace';
 import { chooseView } from './chooseView';
 import { WriterElsewhere } from './WriterElsewhere';
+import { UndoToast } from '../common/UndoToast';
 
 let started = false;
 
@@ -66,6 +67,7 @@ function chosenView(lang: string, view: string, writer: ReturnType<typeof writer
     <>
       <ChosenView lang={lang} view={view} />
       <AccountLayer lang={lang} />
+      <UndoToast lang={lang} />
     </>
   );
 }
