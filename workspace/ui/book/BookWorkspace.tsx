@@ -27,6 +27,7 @@ import { useDictation } from './useDictation';
 import { neighbours } from './chapterNav';
 import { displayTitle } from '../../model/helpers';
 import { itemWords } from '../../model/wordCounts';
+import { selectFreshTitle } from './freshItem';
 
 /**
  * The editor takes its text when it is made. This screen may be drawn a moment behind
@@ -69,7 +70,12 @@ export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; 
   const onChange = useCallback((text: string, edit: TextEdit) => workspaceStore.peekState().setBody(itemId, text, edit), [itemId]);
   // A keystroke only tells the store that newer text waits; the store takes it when typing rests or anything reads it.
   const onEdit = useCallback((report: () => void) => workspaceStore.offerBody(report), []);
-  const onView = useCallback((view: EditorView | null) => void (live.current = view), []);
+  const openItem = useRef(itemId);
+  openItem.current = itemId;
+  const onView = useCallback((view: EditorView | null) => {
+    live.current = view;
+    if (view) selectFreshTitle(view, openItem.current);
+  }, []);
   const onPick = useCallback(() => {
     viewState.setState((v) => ({ sidebarPeek: false, sidebarPinned: window.innerWidth > NARROW && v.sidebarPinned }));
   }, []);

@@ -6,7 +6,7 @@ import type { ItemKind } from '../../model/types';
 import { translate, type TextKey } from '../../i18n/translate';
 import { useReturnFocus } from '../common/useReturnFocus';
 
-export function AddMenu({ lang, levels }: { lang: string; levels: boolean }) {
+export function AddMenu({ lang, levels, onAdded }: { lang: string; levels: boolean; onAdded(kind: ItemKind): void }) {
   const [open, setOpen] = useState(false);
   const box = useRef<HTMLDivElement>(null);
   useEffect(() => {
@@ -27,13 +27,13 @@ export function AddMenu({ lang, levels }: { lang: string; levels: boolean }) {
       <button type="button" className="icon-button" title={translate(lang, 'add')} aria-label={translate(lang, 'add')} aria-expanded={open} onClick={() => setOpen(!open)}>
         <Plus size={15} aria-hidden />
       </button>
-      {open && <AddEntries lang={lang} entries={entries} close={() => setOpen(false)} opener={() => box.current?.querySelector('button')} />}
+      {open && <AddEntries lang={lang} entries={entries} close={() => setOpen(false)} opener={() => box.current?.querySelector('button')} onAdded={onAdded} />}
     </div>
   );
 }
 
 /** The open menu; focus returns to the add button when it closes. */
-function AddEntries(props: { lang: string; entries: [ItemKind, TextKey][]; close(): void; opener(): HTMLElement | null | undefined }) {
+function AddEntries(props: { lang: string; entries: [ItemKind, TextKey][]; close(): void; opener(): HTMLElement | null | undefined; onAdded(kind: ItemKind): void }) {
   const { lang, entries, close } = props;
   // The first entry takes focus as the menu appears, so the add button is named, not remembered.
   useReturnFocus(props.opener);
@@ -47,6 +47,7 @@ function AddEntries(props: { lang: string; entries: [ItemKind, TextKey][]; close
             onClick={() => {
               close();
               workspaceStore.getState().addItem(kind);
+              props.onAdded(kind);
             }}
           >
             {translate(lang, key)}

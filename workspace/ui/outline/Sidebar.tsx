@@ -4,7 +4,7 @@ import '../../../web/styles/outline.css';
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react';
 import { BookOpen, ChevronDown, ChevronRight, Pencil, Plus, ScrollText, Search, StickyNote, X } from 'lucide-react';
 import { displayTitle, hasLevels } from '../../model/helpers';
-import type { Book, BookItem } from '../../model/types';
+import type { Book, BookItem, ItemKind } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
 import { outlineTexts } from '../i18n/screens/outline';
 import { screenTexts, translate, type TextKey } from '../../i18n/translate';
@@ -20,6 +20,7 @@ import { OutlineRowView, type RowActions } from './OutlineRowView';
 import { treeAction } from './outlineKeys';
 import { ROW_HEIGHT, useRowWindow } from './rowWindow';
 import { trashItemUndoably } from '../common/undoSteps';
+import { markFresh } from '../book/freshItem';
 
 function fallbackKey(item: BookItem): TextKey {
   if (item.kind === 'part') return 'newPart';
@@ -115,6 +116,27 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
       },
     };
   }, []);
+
+  // A new item opens in view: its row is scrolled to, and a chapter, scene or note opens with its title selected.
+  const [reveal, setReveal] = useState<string | null>(null);
+  const added = (kind: ItemKind) => {
+    const state = workspaceStore.getState();
+    const now = state.books.find((b) => b.id === book.id);
+    if (!now) return;
+    const id = kind === 'part' ? now.items[now.items.length - 1]?.id : now.activeId;
+    if (!id) return;
+    if (kind !== 'part') {
+      markFresh(id);
+      onPick();
+    }
+    setFocusId(id);
+    setReveal(id);
+  };
+  useEffect(() => {
+    if (!reveal) return;
+    setReveal(null);
+    scroller.current?.querySelector(`[data-id="${reveal}"]`)?.scrollIntoView?.({ block: 'nearest' });
+  }, [reveal]);
 
   const pick = (id: string) => actions.pick(id);
   const onTreeKey = (event: KeyboardEvent<HTMLUListElement>) => {
@@ -213,7 +235,7 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
       </div>
       <div className="contents-line">
         <span>{t('contents')}</span>
-        <AddMenu lang={lang} levels={levels} />
+        <AddMenu lang={lang} levels={levels} onAdded={added} />
       </div>
       <div
         className="outline"
@@ -265,7 +287,7 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
           <span>{t('notes')}</span>
           <button type="button" className="icon-button" title={t('newNote')} aria-label={t('newNote')} onClick={() => {
             workspaceStore.getState().addItem('note');
-            onPick();
+            added('note');
           }}>
             <Plus size={14} aria-hidden />
           </button>
@@ -273,7 +295,7 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
         <ul className="notes-list">
           {notes.map((note) => (
             <li key={note.id}>
-              <button type="button" className={note.id === book.activeId ? 'note-row active' : 'note-row'} aria-current={note.id === book.activeId ? 'true' : undefined} onClick={() => pick(note.id)}>
+              <button type="button" data-id={note.id} className={note.id === book.activeId ? 'note-row active' : 'note-row'} aria-current={note.id === book.activeId ? 'true' : undefined} onClick={() => pick(note.id)}>
                 <StickyNote size={14} aria-hidden />
                 <span dir="auto">{displayTitle(note, t('untitled'))}</span>
               </button>
