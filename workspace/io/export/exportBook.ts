@@ -26,6 +26,8 @@ export interface ExportEnvironment {
   toJpeg?: ToJpeg;
   /** The title an e-book of an untitled book carries, in the writer's interface language. */
   untitled?: string;
+  /** Names of the scopes other than the book alone, for the file name, in the interface language. */
+  scopeNames?: Partial<Record<ExportScope, string>>;
 }
 
 /** Any format other than Word, PDF and Markdown is written as EPUB. */
@@ -34,16 +36,18 @@ export async function exportBook(
   format: ExportFormat | string,
   scope: ExportScope = 'book',
   notesTitle: string | undefined,
-  { media, doc = document, toJpeg, untitled }: ExportEnvironment,
+  { media, doc = document, toJpeg, untitled, scopeNames }: ExportEnvironment,
 ): Promise<void> {
   const narrowed = selectScope(book, scope, notesTitle);
+  const scopeName = scope === 'book' ? undefined : (scopeNames?.[scope] ?? (scope === 'notes' ? notesTitle : undefined) ?? scope);
+  const name = (extension: string) => fileName(narrowed.title, extension, scopeName);
   if (format === 'pdf') {
     printInFrame(await printDocument(narrowed), doc);
   } else if (format === 'md') {
-    handOver(markdownOutput(narrowed), fileName(narrowed.title, 'md'), FILE_TYPES.md, doc);
+    handOver(markdownOutput(narrowed), name('md'), FILE_TYPES.md, doc);
   } else if (format === 'docx') {
-    handOver(writeDocx(narrowed), fileName(narrowed.title, 'docx'), FILE_TYPES.docx, doc);
+    handOver(writeDocx(narrowed), name('docx'), FILE_TYPES.docx, doc);
   } else {
-    handOver(await writeEpub(narrowed, { media, toJpeg, untitled }), fileName(narrowed.title, 'epub'), FILE_TYPES.epub, doc);
+    handOver(await writeEpub(narrowed, { media, toJpeg, untitled }), name('epub'), FILE_TYPES.epub, doc);
   }
 }

@@ -10,18 +10,27 @@ import { bookOf, type Row } from './testBook';
 
 describe('file names', () => {
   it.each([
-    ['Kırmızı Şövalye', 'kırmızı-şövalye'],
-    ['İstanbul Günleri', 'istanbul-günleri'],
-    ['كتاب الليل', 'kitap'],
-    ['夜の本', 'kitap'],
-    ['«Hello, World!»', 'hello-world'],
-    ['Straße über Österreich', 'stra-e-über-österreich'],
-    ['Élan vital', 'lan-vital'],
-    ['Война и мир 2', '2'],
+    ['Kırmızı Şövalye', 'Kırmızı Şövalye'],
+    ['كتاب الليل', 'كتاب الليل'],
+    ['夜の本', '夜の本'],
+    ['Война и мир 2', 'Война и мир 2'],
+    ['Straße über Österreich', 'Straße über Österreich'],
+    ['«Hello, World!»', '«Hello, World!»'],
+    ['What/Why: a "draft"?', 'What Why a draft'],
+    ['  ..Hidden\tname..  ', 'Hidden name'],
+    ['\u202eevil\u200b', 'evil'],
+    ['Cafe\u0301', 'Café'],
+    ['CON', 'kitap'],
     ['', 'kitap'],
-    ['--', 'kitap'],
-  ])('%s gives %s', (title, stem) => {
+    ['/:*', 'kitap'],
+  ])('%j gives %j', (title, stem) => {
     expect(fileStem(title)).toBe(stem);
+  });
+
+  it('names each scope apart from the book', () => {
+    expect(fileName('Saltmarsh Lane', 'md')).toBe('Saltmarsh Lane.md');
+    expect(fileName('Saltmarsh Lane', 'md', 'Notes only')).toBe('Saltmarsh Lane — Notes only.md');
+    expect(fileName('حارة الملح', 'docx', 'ملاحظات')).toBe('حارة الملح — ملاحظات.docx');
   });
 
   const bytes = (text: string) => new TextEncoder().encode(text).length;
@@ -29,8 +38,9 @@ describe('file names', () => {
     ['a long Latin title', 'a'.repeat(10_000), 'a'.repeat(MAX_NAME_BYTES - 5) + '.epub'],
     // Two-byte letters: the cut falls between letters, never inside one.
     ['a long Turkish title', 'ş'.repeat(10_000), 'ş'.repeat((MAX_NAME_BYTES - 5) >> 1) + '.epub'],
-    ['a cut that would end on a dash', `${'ab '.repeat(65)}x`, `${'ab-'.repeat(64)}ab.epub`],
-    ['a short title', 'Notes', 'notes.epub'],
+    ['a long Japanese title', '夜'.repeat(10_000), '夜'.repeat(Math.floor((MAX_NAME_BYTES - 5) / 3)) + '.epub'],
+    ['a cut that would end on a space', `${'ab '.repeat(65)}x`, `${'ab '.repeat(64)}ab.epub`],
+    ['a short title', 'Notes', 'Notes.epub'],
   ])('%s gives a name within the byte limit', (_name, title, name) => {
     expect(fileName(title, 'epub')).toBe(name);
     expect(bytes(fileName(title, 'epub'))).toBeLessThanOrEqual(MAX_NAME_BYTES);
@@ -127,10 +137,10 @@ describe('exporting a book', () => {
   }
 
   it.each([
-    ['docx', 'yeni-kitap.docx', FILE_TYPES.docx],
-    ['epub', 'yeni-kitap.epub', FILE_TYPES.epub],
-    ['md', 'yeni-kitap.md', FILE_TYPES.md],
-    ['mobi', 'yeni-kitap.epub', FILE_TYPES.epub],
+    ['docx', 'Yeni Kitap.docx', FILE_TYPES.docx],
+    ['epub', 'Yeni Kitap.epub', FILE_TYPES.epub],
+    ['md', 'Yeni Kitap.md', FILE_TYPES.md],
+    ['mobi', 'Yeni Kitap.epub', FILE_TYPES.epub],
   ])('hands %s over as %s', async (format, name, type) => {
     const { names, blob } = await download(format);
     expect(names).toEqual([name]);
