@@ -48,17 +48,29 @@ describe('file names', () => {
 });
 
 describe('the Markdown output', () => {
-  it('has the title, the author in single asterisks on the third line, and the sections between blank lines', () => {
+  it('has a front matter with title, author and language, and each chapter after its mark', () => {
     const book = bookOf([['chapter', '\n# One\n\n<!-- guide -->\nText. \n\n'], ['chapter', '<!-- x -->'], ['chapter', '# Three']], {
-      title: 'Book',
+      title: 'Book "one"',
       author: 'Ada',
+      lang: 'en',
     });
-    expect(markdownOutput(book)).toBe('# Book\n\n*Ada*\n\n# One\n\nText.\n\n\n\n# Three\n');
+    expect(markdownOutput(book)).toBe(
+      '---\ntitle: "Book \\"one\\""\nauthor: "Ada"\nlang: "en"\ntomewright-chapter-level: 1\n---\n\n' +
+        '<!-- chapter -->\n\n# One\n\nText.\n\n<!-- chapter -->\n\n<!-- chapter -->\n\n# Three\n',
+    );
   });
 
-  it('with scope notes starts with the title and holds only the notes', () => {
+  it('puts parts and chapters at distinct levels, and scene breaks only between scenes with text', () => {
+    const book = bookOf([['part', 'P'], ['chapter', '# C\n\n<!-- g -->'], ['scene', ''], ['scene', '# S\n\nOne.'], ['scene', ' '], ['scene', 'Two.']], { title: 'T' });
+    expect(markdownOutput(book)).toBe(
+      '---\ntitle: "T"\ntomewright-chapter-level: 2\n---\n\n# P\n\n<!-- chapter -->\n\n## C\n\n<!-- scene -->\n\n<!-- scene -->\n\n## S\n\nOne.\n\n' +
+        '<!-- scene -->\n\n* * *\n\n<!-- scene -->\n\nTwo.\n',
+    );
+  });
+
+  it('with scope notes holds only the notes', () => {
     const book = bookOf([['chapter', '# C'], ['note', 'A note.'], ['plan', '# Plan']], { title: 'T' });
-    expect(markdownOutput(selectScope(book, 'notes'))).toBe('# T\n\nA note.\n\n# Plan\n');
+    expect(markdownOutput(selectScope(book, 'notes'))).toBe('---\ntitle: "T"\ntomewright-chapter-level: 1\n---\n\n<!-- chapter -->\n\nA note.\n\n<!-- chapter -->\n\n# Plan\n');
   });
 });
 
@@ -149,7 +161,7 @@ describe('exporting a book', () => {
 
   it('narrows to the scope with the given notes title', async () => {
     const { blob } = await download('md', 'with');
-    expect(await blob.text()).toBe('# Yeni Kitap\n\n# C\n\n# Notlar\n\nN\n');
+    expect(await blob.text()).toBe('---\ntitle: "Yeni Kitap"\ntomewright-chapter-level: 2\n---\n\n<!-- chapter -->\n\n## C\n\n# Notlar\n\n<!-- chapter -->\n\nN\n');
   });
 
   it('sends PDF to a print frame instead of a download', async () => {

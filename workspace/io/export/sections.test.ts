@@ -4,7 +4,7 @@ import { sectionList, type ExportSection } from './sections';
 import { bookOf, type Row } from './testBook';
 
 const part = (title: string): ExportSection => ({ part: true, title, md: `# ${title}` });
-const chapter = (title: string, md: string): ExportSection => ({ part: false, title, md });
+const chapter = (title: string, md: string): ExportSection => ({ part: false, title, md, pieces: expect.any(Array) });
 
 describe('the section list', () => {
   it.each<[string, Row[], ExportSection[]]>([
@@ -19,9 +19,9 @@ describe('the section list', () => {
       [chapter('Bare', '# Bare\n\nA.\n\n* * *\n\nB.')],
     ],
     [
-      'a heading with a guide comment is not heading-only',
+      'a heading with a guide comment is still a bare heading: no break under it',
       [['chapter', '# Guided\n\n<!-- What happens here -->\n\n'], ['scene', 'A.']],
-      [chapter('Guided', '# Guided\n\n* * *\n\nA.')],
+      [chapter('Guided', '# Guided\n\nA.')],
     ],
     [
       'a scene right after a part opens a section that later scenes join',
@@ -30,9 +30,14 @@ describe('the section list', () => {
     ],
     ['a scene at the very start is a section', [['scene', 'Alone.']], [chapter('Alone.', 'Alone.')]],
     [
-      'an empty scene still adds its break',
-      [['chapter', '# C\n\nText.'], ['scene', '  \n'], ['scene', 'End.']],
-      [chapter('C', '# C\n\nText.\n\n* * *\n\n* * *\n\nEnd.')],
+      'scenes without text add no break',
+      [['chapter', '# C\n\nText.'], ['scene', '  \n'], ['scene', '<!-- to do -->'], ['scene', 'End.'], ['scene', '']],
+      [chapter('C', '# C\n\nText.\n\n* * *\n\nEnd.')],
+    ],
+    [
+      'a template chapter with empty scenes is its heading alone',
+      [['chapter', '# One\n\n<!-- guide -->\n\n'], ['scene', '<!-- a -->'], ['scene', ''], ['chapter', '# Two']],
+      [chapter('One', '# One\n\n'), chapter('Two', '# Two')],
     ],
     [
       'trashed items never reach a section',
@@ -79,5 +84,12 @@ describe('export scopes', () => {
     const items = selectScope(bookOf(rows), 'with').items;
     expect(items.map((i) => i.title)).toEqual(['', '', 'Notes', '__note__', '__plan__']);
     expect(items[2]).toEqual({ id: 'notes', kind: 'part', title: 'Notes', body: '', updated: 0, versions: [] });
+  });
+});
+
+describe('the pieces of a chapter', () => {
+  it('keep the chapter text and every scene apart, empty scenes included', () => {
+    const [section] = sectionList(bookOf([['chapter', '# C\n\n<!-- g -->\nText.'], ['scene', 'A.'], ['scene', ' '], ['scene', 'B.']]));
+    expect(section.pieces).toEqual(['# C\n\nText.', 'A.', '', 'B.']);
   });
 });

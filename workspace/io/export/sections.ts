@@ -7,6 +7,8 @@ export interface ExportSection {
   part: boolean;
   title: string;
   md: string;
+  /** A chapter's own text and then each scene folded into it (empty ones too), guides removed: for writers that keep the outline. */
+  pieces?: string[];
 }
 
 export const SCENE_BREAK = '* * *';
@@ -22,32 +24,34 @@ export function sectionTitle(body: string): string {
   return first === undefined ? '' : first.replace(/^#+\s*/u, '');
 }
 
-/** A chapter that is only its heading line lets its first scene follow without a break. */
-function headingOnly(body: string): boolean {
-  const lines = filledLines(body);
+/** Text that is at most its heading line (guides already gone): the first scene follows it without a break. */
+function headingOnly(text: string): boolean {
+  const lines = filledLines(text);
   return lines.length <= 1 && lines.every((line) => line.startsWith('#'));
 }
 
 const isScene = (item: BookItem) => item.kind === 'chapter' && item.level === 2;
 
+/**
+ * Scene breaks stand only between stretches that have text: a scene without text
+ * adds none, and neither does the first scene under a bare chapter heading.
+ */
 export function sectionList(book: Book): ExportSection[] {
   const sections: ExportSection[] = [];
-  let scenes = 0;
-  let bareHeading = false;
   for (const item of book.items) {
     if (item.trashed !== undefined) continue;
     const previous = sections[sections.length - 1];
     if (item.kind === 'part') {
       sections.push({ part: true, title: item.title, md: `# ${item.title}` });
-      scenes = 0;
     } else if (isScene(item) && previous && !previous.part) {
-      const sceneBreak = scenes === 0 && bareHeading ? '' : `${SCENE_BREAK}\n\n`;
-      previous.md = `${previous.md.trimEnd()}\n\n${sceneBreak}${stripGuides(item.body).trim()}`;
-      scenes++;
+      const text = stripGuides(item.body).trim();
+      previous.pieces?.push(text);
+      if (text === '') continue;
+      const sceneBreak = headingOnly(previous.md) ? '' : `${SCENE_BREAK}\n\n`;
+      previous.md = `${previous.md.trimEnd()}\n\n${sceneBreak}${text}`;
     } else {
-      sections.push({ part: false, title: sectionTitle(item.body), md: stripGuides(item.body) });
-      bareHeading = headingOnly(item.body);
-      scenes = 0;
+      const md = stripGuides(item.body);
+      sections.push({ part: false, title: sectionTitle(item.body), md, pieces: [md] });
     }
   }
   return sections;

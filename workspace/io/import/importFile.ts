@@ -1,11 +1,16 @@
 // Reading a chosen manuscript file into a title and the texts of its chapters.
 import { normaliseLineEnds, splitChapters } from './chunks';
 import { ImportError, IMPORT_EXTENSIONS, MAX_FILE_BYTES } from './limits';
+import { readOwnMarkdown, type OutlineEntry } from './ownMarkdown';
 import { readDocx, type ParseXml } from './readDocx';
 
 export interface ImportResult {
   title: string;
   chunks: string[];
+  /** From a Markdown file of our own export: the book's author, language and whole outline. */
+  author?: string;
+  lang?: string;
+  outline?: OutlineEntry[];
 }
 
 export interface ChosenFile {
@@ -33,5 +38,13 @@ export async function importFile(file: ChosenFile, parse?: ParseXml): Promise<Im
   if (bytes.byteLength > MAX_FILE_BYTES) throw new ImportError('file_limit');
   const text = extension === 'docx' ? readDocx(bytes, parse) : new TextDecoder('utf-8').decode(bytes);
   if (!/\S/u.test(text)) throw new ImportError('empty_document');
-  return { title: titleOf(file.name), chunks: splitChapters(normaliseLineEnds(text)) };
+  const normalised = normaliseLineEnds(text.replace(/^\ufeff/u, ''));
+  const own = extension === 'md' ? readOwnMarkdown(normalised) : null;
+  if (own && own.outline.some((entry) => entry.kind !== 'part')) {
+    const result: ImportResult = { title: own.title || titleOf(file.name), chunks: [], outline: own.outline };
+    if (own.author) result.author = own.author;
+    if (own.lang) result.lang = own.lang;
+    return result;
+  }
+  return { title: titleOf(file.name), chunks: splitChapters(normalised) };
 }
