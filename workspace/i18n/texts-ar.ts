@@ -213,4 +213,5 @@ export const ar: UiTexts = {
   movedToTrash: "نُقل إلى سلة المهملات",
   deletedForever: "حُذف نهائيًا",
   deleteBookAsk: "هل تريد حذف هذا الكتاب نهائيًا؟ لا يمكن التراجع عن ذلك.",
+  ok: "موافق",
 };

@@ -213,4 +213,5 @@ export const de: UiTexts = {
   movedToTrash: "In den Papierkorb verschoben",
   deletedForever: "Endgültig gelöscht",
   deleteBookAsk: "Dieses Buch endgültig löschen? Das lässt sich nicht rückgängig machen.",
+  ok: "OK",
 };

@@ -211,6 +211,7 @@ export const en = {
   movedToTrash: "Moved to the trash",
   deletedForever: "Deleted forever",
   deleteBookAsk: "Delete this book forever? This cannot be undone.",
+  ok: "OK",
 };
 
 export type TextKey = keyof typeof en;

@@ -213,4 +213,5 @@ export const fr: UiTexts = {
   movedToTrash: "Placé dans la corbeille",
   deletedForever: "Supprimé définitivement",
   deleteBookAsk: "Supprimer définitivement ce livre ? Cette action est irréversible.",
+  ok: "OK",
 };

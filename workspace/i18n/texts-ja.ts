@@ -213,4 +213,5 @@ export const ja: UiTexts = {
   movedToTrash: "ゴミ箱に移動しました",
   deletedForever: "完全に削除しました",
   deleteBookAsk: "この本を完全に削除しますか？元に戻せません。",
+  ok: "OK",
 };

@@ -213,4 +213,5 @@ export const ku: UiTexts = {
   movedToTrash: "Birin çopê",
   deletedForever: "Bi temamî hat jêbirin",
   deleteBookAsk: "Ev pirtûk bi temamî were jêbirin? Ev nayê vegerandin.",
+  ok: "Baş e",
 };

@@ -213,4 +213,5 @@ export const ota: UiTexts = {
   movedToTrash: "چوپ قوطیسنه طاشیندی",
   deletedForever: "ابدیاً سیلیندی",
   deleteBookAsk: "بو كتاب ابدیاً سیلینسون می؟ بو گرى آلینامز.",
+  ok: "تمام",
 };

@@ -213,4 +213,5 @@ export const ru: UiTexts = {
   movedToTrash: "Перемещено в корзину",
   deletedForever: "Удалено навсегда",
   deleteBookAsk: "Удалить эту книгу навсегда? Это нельзя отменить.",
+  ok: "ОК",
 };

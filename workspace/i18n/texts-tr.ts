@@ -213,4 +213,5 @@ export const tr: UiTexts = {
   movedToTrash: "Çöp kutusuna taşındı",
   deletedForever: "Kalıcı olarak silindi",
   deleteBookAsk: "Bu kitap kalıcı olarak silinsin mi? Bu geri alınamaz.",
+  ok: "Tamam",
 };

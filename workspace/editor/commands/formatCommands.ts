@@ -12,8 +12,8 @@ export type FormatCommand =
   | 'link' | 'hr' | 'image' | 'video' | 'math';
 
 export interface Asking {
-  /** The browser's simple text prompt; null when cancelled. */
-  ask(question: string): string | null;
+  /** Asks for one line of text; null when cancelled. The answer may come later (an in-page dialog). */
+  ask(question: string): string | null | Promise<string | null>;
   imagePrompt: string;
   videoPrompt: string;
 }
@@ -23,9 +23,13 @@ const PREFIXES: Partial<Record<FormatCommand, string>> = {
   h1: '# ', h2: '## ', h3: '### ', bullet: '- ', numbered: '1. ', check: '- [ ] ', quote: '> ',
 };
 
-function insertAddress(view: CommandTarget, answer: string | null): boolean {
-  const address = answer?.trim();
-  if (address) insertBlock(view, `![](${address})`);
+function insertAddress(view: CommandTarget, answer: string | null | Promise<string | null>): boolean {
+  const insert = (text: string | null) => {
+    const address = text?.trim();
+    if (address) insertBlock(view, `![](${address})`);
+  };
+  if (answer instanceof Promise) void answer.then(insert, () => undefined);
+  else insert(answer);
   return true;
 }
 

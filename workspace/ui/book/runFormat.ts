@@ -3,6 +3,7 @@ import type { EditorView } from '@codemirror/view';
 import type { FormatCommand } from '../../editor/formatting';
 import { loadOnce } from '../../loadOnce';
 import { translate } from '../../i18n/translate';
+import { askText } from '../common/askText';
 
 const loadCommands = () => loadOnce('formatting', () => import('../../editor/formatting'));
 
@@ -11,7 +12,7 @@ export function runFormat(view: EditorView | null, command: FormatCommand, lang:
   void loadCommands().then(
     ({ runCommand }) =>
       runCommand(view, command, {
-        ask: (question) => window.prompt(question),
+        ask: (question) => askText(question, '', 'url'),
         imagePrompt: translate(lang, 'imagePrompt'),
         videoPrompt: translate(lang, 'videoPrompt'),
       }),

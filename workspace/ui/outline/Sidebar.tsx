@@ -21,6 +21,7 @@ import { treeAction } from './outlineKeys';
 import { ROW_HEIGHT, useRowWindow } from './rowWindow';
 import { trashItemUndoably } from '../common/undoSteps';
 import { markFresh } from '../book/freshItem';
+import { askText } from '../common/askText';
 
 function fallbackKey(item: BookItem): TextKey {
   if (item.kind === 'part') return 'newPart';
@@ -93,9 +94,12 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
         }),
       setLevel: (id, scene) => store().setLevel(id, scene),
       rename(id) {
-        const part = live.current.book.items.find((i) => i.id === id);
-        const answer = window.prompt(translate(store().settings.lang, 'rename'), part?.title ?? '');
-        if (answer !== null) store().renameItem(id, answer);
+        const part = store().books.find((b) => b.id === live.current.book.id)?.items.find((i) => i.id === id);
+        // The answer lands on the book the part belongs to, even if another opened meanwhile.
+        const bookId = live.current.book.id;
+        void askText(translate(store().settings.lang, 'rename'), part?.title ?? '').then((answer) => {
+          if (answer !== null && store().activeBookId === bookId) store().renameItem(id, answer);
+        });
       },
       trash(id) {
         const item = live.current.book.items.find((i) => i.id === id);
@@ -131,6 +135,7 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
     }
     setFocusId(id);
     setReveal(id);
+    if (kind === 'part') actions.rename(id);
   };
   useEffect(() => {
     if (!reveal) return;

@@ -11,6 +11,7 @@ import { TextsVersion, useTextsVersion, useWorkspace } from '../useWorkspace';
 import { chooseView } from './chooseView';
 import { WriterElsewhere } from './WriterElsewhere';
 import { UndoToast } from '../common/UndoToast';
+import { AskTextHost } from '../common/AskTextDialog';
 
 let started = false;
 
@@ -68,6 +69,7 @@ function chosenView(lang: string, view: string, writer: ReturnType<typeof writer
       <ChosenView lang={lang} view={view} />
       <AccountLayer lang={lang} />
       <UndoToast lang={lang} />
+      <AskTextHost lang={lang} />
     </>
   );
 }

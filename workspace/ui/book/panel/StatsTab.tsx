@@ -3,6 +3,7 @@ import type { Book, BookItem } from '../../../model/types';
 import { workspaceStore } from '../../../model/workspace';
 import { translate } from '../../../i18n/translate';
 import { formatCount } from '../../common/formats';
+import { askText } from '../../common/askText';
 import { bookWords, itemWords } from '../../../model/wordCounts';
 import { useWorkspace } from '../../useWorkspace';
 import { goalPercent, parseGoal, readingMinutes } from '../goal';
@@ -26,8 +27,10 @@ export function StatsTab({ lang, book, item }: { lang: string; book: Book; item:
         <button
           type="button"
           onClick={() => {
-            const answer = parseGoal(window.prompt(t('goal'), String(goal)));
-            if (answer !== null) workspaceStore.getState().setSettings({ dailyGoal: answer });
+            void askText(t('goal'), String(goal), 'numeric').then((text) => {
+              const answer = parseGoal(text);
+              if (answer !== null) workspaceStore.getState().setSettings({ dailyGoal: answer });
+            });
           }}
         >
           {t('goal')}
