@@ -108,7 +108,7 @@ describe('the export dialog', () => {
     act(() => root!.render(<ExportDialog book={bookOf([['chapter', '# C']], { title: 'T' })} lang="en" media={{ get: async () => undefined }} />));
     await act(async () => buttons(host)[3].click());
     await expect.poll(() => blobs.length).toBe(1);
-    expect(await blobs[0].text()).toBe('# T\n\n# C\n');
+    expect(await blobs[0].text()).toBe('---\ntitle: "T"\ntomewright-chapter-level: 1\n---\n\n<!-- chapter -->\n\n# C\n');
     expect(host.querySelector('[role="alert"]')).toBeNull();
   });
 });
