@@ -153,7 +153,8 @@ describe('the book trash', () => {
     for (const title of ['Yeşil Mercedes', 'Bavul']) await card(page, title).getByRole('button', { name: 'Delete' }).click();
     expect(await trash.getByRole('heading').textContent()).toBe('Trash (2)');
     // With every book in the trash the shelf shows its welcome line again.
-    expect(await page.locator('.shelf-empty').textContent()).toBe('Drafts stay on this device. An account is optional.');
+    expect(await page.locator('.shelf-empty p').textContent()).toBe('Drafts stay on this device. An account is optional.');
+    expect(await page.locator('.shelf-empty').getByRole('button', { name: 'Start your first book' }).count()).toBe(1);
     await trash.getByRole('button', { name: 'Empty trash' }).click();
     expect(await trash.getByText('Delete everything in the trash forever? This cannot be undone.').count()).toBe(1);
     await trash.getByRole('button', { name: 'Cancel' }).click();

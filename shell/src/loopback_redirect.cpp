@@ -140,13 +140,29 @@ Result<LoopbackListener> bind_loopback_listener() {
   return LoopbackListener{std::move(socket), ntohs(address.sin_port)};
 }
 
+// The last page the browser shows after a sign-in: the workspace's colours and
+// type on a card, light or dark as the desktop prefers, and nothing to load.
+constexpr std::string_view redirect_page_head =
+    "<!doctype html><html lang=en><meta charset=utf-8>"
+    "<meta name=viewport content=\"width=device-width,initial-scale=1\"><title>Tomewright</title>"
+    "<style>"
+    ":root{color-scheme:light dark;--bg:#faf9f6;--card:#fff;--ink:#17291e;--muted:#63735f;--border:#dedfd6;--logo:#7fb671}"
+    "@media(prefers-color-scheme:dark){:root{--bg:#14181a;--card:#1c2124;--ink:#e8ece6;--muted:#a1ab9f;--border:#2e3538}}"
+    "body{margin:0;min-height:100vh;display:grid;place-items:center;background:var(--bg);color:var(--ink);"
+    "font:16px/1.5 system-ui,-apple-system,\"Segoe UI\",sans-serif;padding:16px;box-sizing:border-box}"
+    "main{max-width:28rem;background:var(--card);border:1px solid var(--border);border-radius:16px;"
+    "padding:28px 30px;box-shadow:0 20px 50px rgb(0 0 0/.12)}"
+    "h1{margin:0 0 10px;font:600 24px/1.2 Charter,\"Bitstream Charter\",Georgia,serif}"
+    "h1::before{content:\"\";display:inline-block;width:.7em;height:.7em;border-radius:50%;"
+    "background:var(--logo);margin-inline-end:.45em}"
+    "p{margin:0;color:var(--muted)}"
+    "</style><main><h1>Tomewright</h1><p>";
+
 std::string redirect_response(std::string_view message) {
-  std::string page =
-      "<!doctype html><meta charset=utf-8><title>Tomewright</title>"
-      "<p style=\"font:16px system-ui;margin:3em\">";
+  std::string page{redirect_page_head};
   // The message is one of the program's own fixed texts, never page input.
   page.append(message);
-  page.append("</p>");
+  page.append("</p></main></html>");
   std::string response =
       "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: ";
   response.append(std::to_string(page.size()));

@@ -98,11 +98,18 @@ TEST(WaitForRedirect, AnswersTheRequestWithTheExpectedState) {
 
 TEST(WaitForRedirect, ResponseCarriesThePageWithItsByteLength) {
   const std::string response = redirect_response(success);
-  const std::string page =
-      "<!doctype html><meta charset=utf-8><title>Tomewright</title>"
-      "<p style=\"font:16px system-ui;margin:3em\">" + std::string(success) + "</p>";
-  EXPECT_EQ(response, "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-                          std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page);
+  const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: ";
+  ASSERT_EQ(response.rfind(head, 0), 0u);
+  const std::size_t blank = response.find("\r\n\r\n");
+  ASSERT_NE(blank, std::string::npos);
+  const std::string page = response.substr(blank + 4);
+  EXPECT_EQ(response.substr(head.size(), blank - head.size()), std::to_string(page.size()) + "\r\nConnection: close");
+  // The workspace's card and type, the message inside it, and nothing fetched from elsewhere.
+  EXPECT_EQ(page.rfind("<!doctype html>", 0), 0u);
+  EXPECT_NE(page.find("<main><h1>Tomewright</h1><p>" + std::string(success) + "</p></main>"), std::string::npos);
+  EXPECT_NE(page.find("prefers-color-scheme:dark"), std::string::npos);
+  EXPECT_EQ(page.find("src="), std::string::npos);
+  EXPECT_EQ(page.find("href="), std::string::npos);
 }
 
 TEST(WaitForRedirect, DropsRequestsWithoutTheStateAndKeepsWaiting) {

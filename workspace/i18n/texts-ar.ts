@@ -84,7 +84,7 @@ export const ar: UiTexts = {
   genreNovella: "رواية قصيرة",
   genreHikaye: "قصة قصيرة",
   genreDiger: "أخرى",
-  genreHint: "للروايات والروايات القصيرة والقصص القصيرة مستويات: جزء › فصل › مشهد. أما الأنواع الأخرى فستحصل على بنيتها الخاصة لاحقًا.",
+  genreHint: "للروايات والروايات القصيرة والقصص القصيرة مستويات: جزء › فصل › مشهد. أما الأنواع الأخرى فقائمة فصول بسيطة.",
   custom: "مخصّص",
   bgColor: "الخلفية",
   textColor: "النص",
@@ -214,4 +214,6 @@ export const ar: UiTexts = {
   deletedForever: "حُذف نهائيًا",
   deleteBookAsk: "هل تريد حذف هذا الكتاب نهائيًا؟ لا يمكن التراجع عن ذلك.",
   ok: "موافق",
+  driveUnavailable: "لم يُعدّ Google Drive على هذا الخادم.",
+  browserSignIn: "المتابعة في المتصفح",
 };

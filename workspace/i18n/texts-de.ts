@@ -84,7 +84,7 @@ export const de: UiTexts = {
   genreNovella: "Novelle",
   genreHikaye: "Kurzgeschichte",
   genreDiger: "Sonstiges",
-  genreHint: "Romane, Novellen und Kurzgeschichten haben die Ebenen Teil › Kapitel › Szene. Andere Arten bekommen später eine eigene Struktur.",
+  genreHint: "Romane, Novellen und Kurzgeschichten haben die Ebenen Teil › Kapitel › Szene. Andere Arten sind eine einfache Liste von Kapiteln.",
   custom: "Eigenes",
   bgColor: "Hintergrund",
   textColor: "Text",
@@ -214,4 +214,6 @@ export const de: UiTexts = {
   deletedForever: "Endgültig gelöscht",
   deleteBookAsk: "Dieses Buch endgültig löschen? Das lässt sich nicht rückgängig machen.",
   ok: "OK",
+  driveUnavailable: "Google Drive ist auf diesem Server nicht eingerichtet.",
+  browserSignIn: "Im Browser fortfahren",
 };

@@ -82,7 +82,7 @@ export const en = {
   genreNovella: "Novella",
   genreHikaye: "Short story",
   genreDiger: "Other",
-  genreHint: "Novels, novellas and short stories have part › chapter › scene levels. Other types get their own structure later.",
+  genreHint: "Novels, novellas and short stories have part › chapter › scene levels. Other types are a plain list of chapters.",
   custom: "Custom",
   bgColor: "Background",
   textColor: "Text",
@@ -212,6 +212,8 @@ export const en = {
   deletedForever: "Deleted forever",
   deleteBookAsk: "Delete this book forever? This cannot be undone.",
   ok: "OK",
+  driveUnavailable: "Google Drive is not set up on this server.",
+  browserSignIn: "Continue in the browser",
 };
 
 export type TextKey = keyof typeof en;

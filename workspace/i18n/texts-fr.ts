@@ -84,7 +84,7 @@ export const fr: UiTexts = {
   genreNovella: "Court roman",
   genreHikaye: "Nouvelle",
   genreDiger: "Autre",
-  genreHint: "Les romans, courts romans et nouvelles sont organisés en parties › chapitres › scènes. Les autres genres auront plus tard leur propre structure.",
+  genreHint: "Les romans, courts romans et nouvelles sont organisés en parties › chapitres › scènes. Les autres genres sont une simple liste de chapitres.",
   custom: "Personnalisé",
   bgColor: "Fond",
   textColor: "Texte",
@@ -214,4 +214,6 @@ export const fr: UiTexts = {
   deletedForever: "Supprimé définitivement",
   deleteBookAsk: "Supprimer définitivement ce livre ? Cette action est irréversible.",
   ok: "OK",
+  driveUnavailable: "Google Drive n’est pas configuré sur ce serveur.",
+  browserSignIn: "Continuer dans le navigateur",
 };

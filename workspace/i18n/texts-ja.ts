@@ -84,7 +84,7 @@ export const ja: UiTexts = {
   genreNovella: "中編小説",
   genreHikaye: "短編小説",
   genreDiger: "その他",
-  genreHint: "長編・中編・短編小説には 部 › 章 › シーン の階層があります。その他の種類の構成は今後追加されます。",
+  genreHint: "長編・中編・短編小説には 部 › 章 › シーン の階層があります。その他の種類は章の一覧だけで構成されます。",
   custom: "カスタム",
   bgColor: "背景",
   textColor: "文字",
@@ -214,4 +214,6 @@ export const ja: UiTexts = {
   deletedForever: "完全に削除しました",
   deleteBookAsk: "この本を完全に削除しますか？元に戻せません。",
   ok: "OK",
+  driveUnavailable: "このサーバーでは Google ドライブが設定されていません。",
+  browserSignIn: "ブラウザーで続ける",
 };

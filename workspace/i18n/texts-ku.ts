@@ -84,7 +84,7 @@ export const ku: UiTexts = {
   genreNovella: "Novella",
   genreHikaye: "Kurteçîrok",
   genreDiger: "Yên din",
-  genreHint: "Roman, novella û çîrok xwedî astên par › beş › dîmen in. Avahiya cureyên din dê paşê were zêdekirin.",
+  genreHint: "Roman, novella û çîrok xwedî astên par › beş › dîmen in. Cureyên din lîsteyeke sade ya beşan in.",
   custom: "Taybet",
   bgColor: "Paşxane",
   textColor: "Nivîs",
@@ -214,4 +214,6 @@ export const ku: UiTexts = {
   deletedForever: "Bi temamî hat jêbirin",
   deleteBookAsk: "Ev pirtûk bi temamî were jêbirin? Ev nayê vegerandin.",
   ok: "Baş e",
+  driveUnavailable: "Google Drive li ser vê serverê nehatiye sazkirin.",
+  browserSignIn: "Di gerokê de bidomîne",
 };

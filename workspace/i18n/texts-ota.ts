@@ -84,7 +84,7 @@ export const ota: UiTexts = {
   genreNovella: "نوولا",
   genreHikaye: "حكايه",
   genreDiger: "ديگر",
-  genreHint: "رومان، نوولا و حكايه‌ده قسم › فصل › صحنه درجه‌لرى واردر. ديگر نوعلرڭ بنيه‌سى صوڭره اكلنه‌جكدر.",
+  genreHint: "رومان، نوولا و حكايه‌ده قسم › فصل › صحنه درجه‌لرى واردر. ديگر نوعلر ساده بر فصل لسته‌سيدر.",
   custom: "خصوصى",
   bgColor: "زمين",
   textColor: "متن",
@@ -214,4 +214,6 @@ export const ota: UiTexts = {
   deletedForever: "ابدیاً سیلیندی",
   deleteBookAsk: "بو كتاب ابدیاً سیلینسون می؟ بو گرى آلینامز.",
   ok: "تمام",
+  driveUnavailable: "Google Drive بو سرورده قورولمامشدر.",
+  browserSignIn: "طارايیجیده دوام ات",
 };

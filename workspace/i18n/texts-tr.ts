@@ -84,7 +84,7 @@ export const tr: UiTexts = {
   genreNovella: "Novella",
   genreHikaye: "Hikâye",
   genreDiger: "Diğer",
-  genreHint: "Roman, novella ve hikâyede kısım › bölüm › sahne düzeyleri var. Diğer türlerin yapısı sonra eklenecek.",
+  genreHint: "Roman, novella ve hikâyede kısım › bölüm › sahne düzeyleri var. Diğer türler düz bir bölüm listesidir.",
   custom: "Özel",
   bgColor: "Arka plan",
   textColor: "Metin",
@@ -214,4 +214,6 @@ export const tr: UiTexts = {
   deletedForever: "Kalıcı olarak silindi",
   deleteBookAsk: "Bu kitap kalıcı olarak silinsin mi? Bu geri alınamaz.",
   ok: "Tamam",
+  driveUnavailable: "Google Drive bu sunucuda kurulu değil.",
+  browserSignIn: "Tarayıcıda devam et",
 };

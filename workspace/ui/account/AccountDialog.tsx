@@ -262,7 +262,7 @@ export function AccountDialog({ lang }: { lang: string }) {
             }, false)
           }
         >
-          {t('signIn')}
+          {t('browserSignIn')}
         </button>
         <DriveCard lang={lang} />
       </div>
@@ -272,9 +272,12 @@ export function AccountDialog({ lang }: { lang: string }) {
       <div className="account-home">
         <p>{t('accountIntro')}</p>
         <div className="account-actions">
+          {/* A new writer needs an account before anything else: it leads. */}
+          <button type="button" className="primary" onClick={() => { setMessage(''); setView('create'); }}>
+            {t('createAccount')}
+          </button>
           <button
             type="button"
-            className="primary"
             disabled={busy}
             onClick={() =>
               void act(async () => {
@@ -285,9 +288,6 @@ export function AccountDialog({ lang }: { lang: string }) {
             }
           >
             {t('signIn')}
-          </button>
-          <button type="button" onClick={() => { setMessage(''); setView('create'); }}>
-            {t('createAccount')}
           </button>
           <button type="button" onClick={() => { setMessage(''); setView('recover'); }}>
             {t('recoverWith')}

@@ -15,12 +15,12 @@ afterEach(() => {
   document.body.innerHTML = '';
 });
 
-function show(status: DriveStatus, lang = 'en'): HTMLElement {
+function show(status: DriveStatus, lang = 'en', configured = true): HTMLElement {
   driveMirror.status.replace(status);
   const host = document.createElement('div');
   document.body.appendChild(host);
   root = createRoot(host);
-  act(() => root!.render(<DriveCard lang={lang} />));
+  act(() => root!.render(<DriveCard lang={lang} configured={configured} />));
   return host;
 }
 
@@ -40,6 +40,12 @@ describe('the Google Drive card', () => {
     expect(host.querySelector('.drive-email')?.textContent ?? null).toBe(status.email);
     expect(host.querySelector('.drive-last') !== null).toBe(status.last !== null);
     expect(host.querySelector('.status-dot')?.className).toContain(status.status === 'needs-auth' ? 'status-error' : `status-${status.status}`);
+  });
+
+  it('says Drive is not set up, offering no button, in a build without a Google client', () => {
+    const host = show({ status: 'off', email: null, last: null }, 'en', false);
+    expect(buttons(host)).toEqual([]);
+    expect(host.querySelector('.drive-text')?.textContent).toBe('Google Drive is not set up on this server.');
   });
 
   it('speaks the interface language', () => {

@@ -2,6 +2,7 @@
 // connect, reconnect, sync-now and disconnect.
 import { HardDrive, RefreshCw } from 'lucide-react';
 import { useState } from 'react';
+import { GOOGLE_WEB_CLIENT_ID } from '../../cloud/drive/driveConfig';
 import { driveMirror } from '../../cloud/drive/startDriveMirror';
 import type { DriveState } from '../../cloud/drive/driveStatus';
 import { translate, type TextKey } from '../../i18n/translate';
@@ -20,7 +21,10 @@ function timeOfDay(lang: string, time: number): string {
   return new Intl.DateTimeFormat(localeOf(lang), { hour: '2-digit', minute: '2-digit' }).format(new Date(time));
 }
 
-export function DriveCard({ lang }: { lang: string }) {
+/** The desktop program asks Google itself; the web edition needs a client id built in. */
+const driveConfigured = () => GOOGLE_WEB_CLIENT_ID !== '' || 'shellBridge' in globalThis;
+
+export function DriveCard({ lang, configured = driveConfigured() }: { lang: string; configured?: boolean }) {
   const t = (key: TextKey) => translate(lang, key);
   const { status, email, last } = useDriveStatus();
   const [connecting, setConnecting] = useState(false);
@@ -48,7 +52,9 @@ export function DriveCard({ lang }: { lang: string }) {
           {t(STATUS_TEXT[status] ?? 'syncIdle')}
         </span>
       </div>
-      {status === 'off' ? (
+      {status === 'off' && !configured ? (
+        <p className="drive-text">{t('driveUnavailable')}</p>
+      ) : status === 'off' ? (
         <>
           <p className="drive-text">{t('driveIntro')}</p>
           <button type="button" className="primary" disabled={connecting} onClick={connect}>

@@ -8,6 +8,7 @@ import { translate } from '../../i18n/translate';
 import { useWorkspace } from '../useWorkspace';
 import { Modal } from '../common/Modal';
 import { useMediaUrl } from '../common/useMediaUrl';
+import { useDriveStatus } from '../account/useDriveStatus';
 
 const MAX_FIELD = 120;
 const COVER_TYPES = 'image/jpeg,image/png,image/webp';
@@ -28,6 +29,8 @@ function CoverRow({ lang, book }: { lang: string; book: Book }) {
   const url = useMediaUrl(book.cover);
   const chooser = useRef<HTMLInputElement>(null);
   const { setCover, removeCover } = workspaceStore.getState();
+  // Drive's copy of the cover is promised only while Drive is connected.
+  const driveOn = useDriveStatus().status !== 'off';
   return (
     <div className="cover-row">
       <div className="cover-thumb">{url ? <img src={url} alt="" /> : <ImagePlus size={26} strokeWidth={1.5} aria-hidden />}</div>
@@ -43,7 +46,7 @@ function CoverRow({ lang, book }: { lang: string; book: Book }) {
             </button>
           )}
         </div>
-        <p className="hint">{translate(lang, 'coverHint')}</p>
+        {driveOn && <p className="hint">{translate(lang, 'coverHint')}</p>}
         <input
           ref={chooser}
           type="file"

@@ -28,7 +28,7 @@ export function LibraryView({ lang }: { lang: string }) {
       )}
       <LibraryHeader lang={lang} onNew={() => setChoosing(true)} onImportFailure={setImportFailed} />
       <main className="library-main">
-        <Shelf lang={lang} books={live} onDetails={setDetailsFor} />
+        <Shelf lang={lang} books={live} onDetails={setDetailsFor} onNew={() => setChoosing(true)} />
         <SampleSection lang={lang} startOpen={live.length === 0} />
         <BookTrash lang={lang} books={trashed} />
       </main>

@@ -49,7 +49,7 @@ export function SampleSection({ lang, startOpen }: { lang: string; startOpen: bo
         <h2 id="samples-heading" className="section-heading">
           {texts.examples}
           <span className="fold-mark" aria-hidden>
-            {' ›'}
+            ›
           </span>
         </h2>
         <span className="fold-intro">{texts.exampleIntro}</span>

@@ -1,18 +1,27 @@
-// The writer's live books, or a welcome line when there are none.
+// The writer's live books, or, when there are none, a line about where drafts
+// live and the way to a first book.
+import { Plus } from 'lucide-react';
 import type { Book } from '../../model/types';
+import { useWorkspace } from '../useWorkspace';
 import { libraryTexts } from '../i18n/screens/library';
 import { screenTexts } from '../../i18n/translate';
 import { BookCard } from './BookCard';
 
-export function Shelf({ lang, books, onDetails }: { lang: string; books: Book[]; onDetails(id: string): void }) {
+export function Shelf({ lang, books, onDetails, onNew }: { lang: string; books: Book[]; onDetails(id: string): void; onNew(): void }) {
   const texts = screenTexts(lang, libraryTexts);
+  const signedIn = useWorkspace((s) => s.account !== null);
   return (
     <section className="shelf" aria-labelledby="shelf-heading">
       <h2 id="shelf-heading" className="section-heading">
         {texts.yours}
       </h2>
       {books.length === 0 ? (
-        <p className="shelf-empty">{texts.local}</p>
+        <div className="shelf-empty">
+          <p>{signedIn ? texts.synced : texts.local}</p>
+          <button type="button" className="primary" onClick={onNew}>
+            <Plus size={16} aria-hidden /> {texts.firstBook}
+          </button>
+        </div>
       ) : (
         <div className="book-grid">
           {books.map((book) => (

@@ -5,6 +5,9 @@ import type { UiLanguage } from '../../../i18n/languages';
 export interface LibraryTexts {
   yours: string;
   local: string;
+  /** The empty shelf's call to begin, and its line for a signed-in writer. */
+  firstBook: string;
+  synced: string;
   examples: string;
   exampleIntro: string;
   sample: string;
@@ -21,6 +24,8 @@ export const libraryTexts: Record<UiLanguage, LibraryTexts> = {
   en: {
     yours: 'Your bookshelf',
     local: 'Drafts stay on this device. An account is optional.',
+    firstBook: 'Start your first book',
+    synced: 'Your books follow your account to every device you sign in on.',
     examples: 'Step inside a book',
     exampleIntro: 'Explore a sample; open an editable copy on your own bookshelf.',
     sample: 'Sample work',
@@ -38,6 +43,8 @@ export const libraryTexts: Record<UiLanguage, LibraryTexts> = {
   tr: {
     yours: 'Kitaplığın',
     local: 'Taslaklar bu cihazda kalır. Hesap açmak isteğe bağlı.',
+    firstBook: 'İlk kitabına başla',
+    synced: 'Kitapların, giriş yaptığın her cihazda hesabınla birlikte gelir.',
     examples: 'Bir kitabın içine adım at',
     exampleIntro: 'Bir örneği keşfet; kendi kitaplığında düzenleyebileceğin bir kopyasını aç.',
     sample: 'Örnek eser',
@@ -55,6 +62,8 @@ export const libraryTexts: Record<UiLanguage, LibraryTexts> = {
   ota: {
     yours: 'كتبخانه‌ڭ',
     local: 'مسوده‌لر بو جهازده قالور. حساب آچمق اختيارى‌در.',
+    firstBook: 'ایلك كتابڭه باشلا',
+    synced: 'كتابلرڭ، گیریش یاپدیغڭ هر جهازده حسابڭله برابر گلور.',
     examples: 'بر كتابڭ ايچنه آديم آت',
     exampleIntro: 'بر نمونه‌يى تماشا ايت؛ كندى كتبخانه‌ڭده تصحيح ايده‌بيله‌جگڭ بر نسخه‌سنى آچ.',
     sample: 'نمونه اثر',
@@ -72,6 +81,8 @@ export const libraryTexts: Record<UiLanguage, LibraryTexts> = {
   ku: {
     yours: 'Pirtûkxaneya te',
     local: 'Reşnivîs li ser vê cîhazê dimînin. Hesab ne mecbûrî ye.',
+    firstBook: 'Dest bi pirtûka xwe ya yekem bike',
+    synced: 'Pirtûkên te bi hesabê te re diçin her cîhaza ku tu lê têkevî.',
     examples: 'Bikeve nav pirtûkekê',
     exampleIntro: 'Li mînakekê binêre; kopiyeke guherbar di pirtûkxaneya xwe de veke.',
     sample: 'Berhema mînak',
@@ -89,6 +100,8 @@ export const libraryTexts: Record<UiLanguage, LibraryTexts> = {
   ar: {
     yours: 'رفّ كتبك',
     local: 'تبقى المسودات على هذا الجهاز. إنشاء حساب أمر اختياري.',
+    firstBook: 'ابدأ كتابك الأول',
+    synced: 'تتبع كتبك حسابك إلى كل جهاز تسجّل الدخول عليه.',
     examples: 'ادخل إلى عالم كتاب',
     exampleIntro: 'تصفّح نموذجًا، وافتح نسخة قابلة للتعديل على رفّك الخاص.',
     sample: 'عمل نموذجي',
@@ -106,6 +119,8 @@ export const libraryTexts: Record<UiLanguage, LibraryTexts> = {
   de: {
     yours: 'Dein Bücherregal',
     local: 'Entwürfe bleiben auf diesem Gerät. Ein Konto ist optional.',
+    firstBook: 'Beginne dein erstes Buch',
+    synced: 'Deine Bücher folgen deinem Konto auf jedes Gerät, auf dem du dich anmeldest.',
     examples: 'Tritt ein in ein Buch',
     exampleIntro: 'Sieh dir ein Beispiel an und öffne eine bearbeitbare Kopie in deinem eigenen Regal.',
     sample: 'Beispielwerk',
@@ -123,6 +138,8 @@ export const libraryTexts: Record<UiLanguage, LibraryTexts> = {
   fr: {
     yours: 'Votre bibliothèque',
     local: 'Les brouillons restent sur cet appareil. Le compte est facultatif.',
+    firstBook: 'Commencez votre premier livre',
+    synced: 'Vos livres suivent votre compte sur chaque appareil où vous vous connectez.',
     examples: 'Entrez dans un livre',
     exampleIntro: 'Découvrez un exemple et ouvrez-en une copie modifiable dans votre bibliothèque.',
     sample: 'Œuvre exemple',
@@ -140,6 +157,8 @@ export const libraryTexts: Record<UiLanguage, LibraryTexts> = {
   ru: {
     yours: 'Ваша книжная полка',
     local: 'Черновики хранятся на этом устройстве. Учётная запись не обязательна.',
+    firstBook: 'Начните свою первую книгу',
+    synced: 'Ваши книги следуют за учётной записью на каждое устройство, где вы входите.',
     examples: 'Загляните в книгу',
     exampleIntro: 'Посмотрите пример и откройте его копию на своей полке — её можно редактировать.',
     sample: 'Пример',
@@ -157,6 +176,8 @@ export const libraryTexts: Record<UiLanguage, LibraryTexts> = {
   ja: {
     yours: 'あなたの本棚',
     local: '下書きはこの端末に保存されます。アカウントは任意です。',
+    firstBook: '最初の本を書き始める',
+    synced: '本はアカウントとともに、サインインしたすべての端末に届きます。',
     examples: '本の中へ',
     exampleIntro: 'サンプルを読んで、編集できるコピーを自分の本棚に開きましょう。',
     sample: 'サンプル作品',
