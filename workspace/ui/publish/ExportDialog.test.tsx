@@ -107,7 +107,8 @@ describe('the export dialog', () => {
     root = createRoot(host);
     act(() => root!.render(<ExportDialog book={bookOf([['chapter', '# C']], { title: 'T' })} lang="en" media={{ get: async () => undefined }} />));
     await act(async () => buttons(host)[3].click());
-    await expect.poll(() => blobs.length).toBe(1);
+    // The first export loads the export code: on a busy machine that takes a while.
+    await expect.poll(() => blobs.length, { timeout: 20_000 }).toBe(1);
     expect(await blobs[0].text()).toBe('---\ntitle: "T"\ntomewright-chapter-level: 1\n---\n\n<!-- chapter -->\n\n# C\n');
     expect(host.querySelector('[role="alert"]')).toBeNull();
   });
