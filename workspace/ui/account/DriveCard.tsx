@@ -6,7 +6,7 @@ import { GOOGLE_WEB_CLIENT_ID } from '../../cloud/drive/driveConfig';
 import { driveMirror } from '../../cloud/drive/startDriveMirror';
 import type { DriveState } from '../../cloud/drive/driveStatus';
 import { translate, type TextKey } from '../../i18n/translate';
-import { localeOf } from '../common/formats';
+import { formatTime } from '../common/formats';
 import { useDriveStatus } from './useDriveStatus';
 
 const STATUS_TEXT: Partial<Record<DriveState, TextKey>> = {
@@ -17,9 +17,6 @@ const STATUS_TEXT: Partial<Record<DriveState, TextKey>> = {
   offline: 'syncOffline',
 };
 
-function timeOfDay(lang: string, time: number): string {
-  return new Intl.DateTimeFormat(localeOf(lang), { hour: '2-digit', minute: '2-digit' }).format(new Date(time));
-}
 
 /** The desktop program asks Google itself; the web edition needs a client id built in. */
 const driveConfigured = () => GOOGLE_WEB_CLIENT_ID !== '' || 'shellBridge' in globalThis;
@@ -66,7 +63,7 @@ export function DriveCard({ lang, configured = driveConfigured() }: { lang: stri
           {email && <p className="drive-email">{email}</p>}
           {last !== null && (
             <p className="drive-last">
-              {t('lastSync')}: {timeOfDay(lang, last)}
+              {t('lastSync')}: {formatTime(lang, last)}
             </p>
           )}
           <div className="drive-actions">

@@ -1,6 +1,7 @@
 // The words and the look of the server sync's status, for the dialog and the buttons.
 import type { TextKey } from '../../i18n/translate';
 import type { SyncStatus } from '../../model/types';
+import { formatTime } from '../common/formats';
 
 export function syncStatusKey(status: SyncStatus): TextKey {
   if (status === 'off') return 'syncOff';
@@ -12,5 +13,5 @@ export function syncStatusKey(status: SyncStatus): TextKey {
 
 /** The local time of day of a time stamp, in the interface language. */
 export function timeOfDay(t: number, lang: string): string {
-  return new Date(t).toLocaleTimeString(lang, { hour: '2-digit', minute: '2-digit' });
+  return formatTime(lang, t);
 }

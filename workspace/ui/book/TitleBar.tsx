@@ -26,9 +26,10 @@ export const TitleBar = memo(function TitleBar({ lang, bookTitle, itemName }: { 
         <span className="title-text" dir="auto">
           {bookTitle || t('untitledBook')}
         </span>
-        <span className="title-item" dir="auto">
-          {' · '}
-          {itemName}
+        {/* The separator stands in the interface's direction, outside the name's own. */}
+        <span className="title-item">
+          {'· '}
+          <bdi>{itemName}</bdi>
         </span>
       </button>
       <span className="title-gap" />

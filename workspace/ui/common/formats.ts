@@ -22,7 +22,22 @@ export function formatDayMonth(lang: string, time: number): string {
   return new Intl.DateTimeFormat(localeOf(lang), { day: 'numeric', month: 'short' }).format(new Date(time));
 }
 
+/**
+ * Hours in the language's own way; a language the platform has no clock
+ * conventions for counts to 24, rather than borrowing another's "AM".
+ */
+function clock(lang: string): Intl.DateTimeFormatOptions {
+  const locale = localeOf(lang);
+  const known = Intl.DateTimeFormat.supportedLocalesOf([locale]).length > 0;
+  return known ? { hour: '2-digit', minute: '2-digit' } : { hour: '2-digit', minute: '2-digit', hourCycle: 'h23' };
+}
+
 /** Day, abbreviated month, two-digit hour and minute. */
 export function formatDayTime(lang: string, time: number): string {
-  return new Intl.DateTimeFormat(localeOf(lang), { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' }).format(new Date(time));
+  return new Intl.DateTimeFormat(localeOf(lang), { day: 'numeric', month: 'short', ...clock(lang) }).format(new Date(time));
+}
+
+/** Two-digit hour and minute. */
+export function formatTime(lang: string, time: number): string {
+  return new Intl.DateTimeFormat(localeOf(lang), clock(lang)).format(new Date(time));
 }
