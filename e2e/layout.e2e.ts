@@ -79,12 +79,22 @@ describe('layout', () => {
     await expect(page.getByRole('button', { name: 'Import' }).isVisible()).resolves.toBe(true);
   });
 
-  it.each([360, 420, 700, 860, 861, 1280, 1920])('at %i px the writing screen fits, with the sidebar and the panel open', async (width) => {
+  it.each([360, 420, 700, 860, 861, 1280, 1920])('at %i px the writing screen fits with its sidebar and panel; up to 860 px one overlay at a time and none on arrival', async (width) => {
     const page = await open(width, true);
-    await page.getByRole('button', { name: 'Panel' }).click();
+    const overlays = () =>
+      page.evaluate(() => ['.sidebar-frame', '.side-panel'].map((s) => (document.querySelector(s) ? getComputedStyle(document.querySelector(s)!).position : 'closed')));
+    const narrow = width <= 860;
+    // The sidebar was left open in a wide window; a narrow one still opens on the text.
+    expect(await overlays()).toEqual(narrow ? ['closed', 'closed'] : ['static', 'closed']);
+    if (narrow) await page.getByRole('button', { name: 'Sidebar', exact: true }).click();
+    await page.getByRole('button', { name: 'Panel', exact: true }).click();
     expect(await cutOff(page)).toEqual({ overflow: 0, cut: [] });
-    const overlaid = await page.evaluate(() => ['.sidebar-frame', '.side-panel'].map((s) => getComputedStyle(document.querySelector(s)!).position));
-    expect(overlaid).toEqual(width <= 860 ? ['absolute', 'absolute'] : ['static', 'static']);
+    expect(await overlays()).toEqual(narrow ? ['closed', 'absolute'] : ['static', 'static']);
+    if (narrow) {
+      await page.getByRole('button', { name: 'Sidebar', exact: true }).click();
+      expect(await overlays()).toEqual(['absolute', 'closed']);
+      expect(await cutOff(page)).toEqual({ overflow: 0, cut: [] });
+    }
     expect(await page.locator('.title-button .title-text').isVisible()).toBe(width > 860);
   });
 

@@ -28,6 +28,7 @@ import { neighbours } from './chapterNav';
 import { displayTitle } from '../../model/helpers';
 import { itemWords } from '../../model/wordCounts';
 import { selectFreshTitle } from './freshItem';
+import { NARROW, useNarrowOverlays } from './narrowOverlays';
 
 /**
  * The editor takes its text when it is made. This screen may be drawn a moment behind
@@ -38,11 +39,10 @@ function storedBody(bookId: string, item: BookItem): string {
   return book?.items.find((i) => i.id === item.id)?.body ?? item.body;
 }
 
-/** Up to this width the sidebar and the panel lie over the editor, and picking an item closes the sidebar. */
-const NARROW = 860;
 
 export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; item: BookItem }) {
   useTextsRedraw();
+  useNarrowOverlays();
   const remoteTick = useWorkspace((s) => s.remoteTick);
   const focus = useWorkspace((s) => s.settings.focus);
   const typewriter = useWorkspace((s) => s.settings.typewriter);

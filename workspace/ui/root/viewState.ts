@@ -46,6 +46,8 @@ export const viewState = createStore<ViewState>()(() => ({
 }));
 
 viewState.subscribe((now, before) => {
-  if (now.sidebarPinned !== before.sidebarPinned) writeFlag(SIDEBAR_KEY, now.sidebarPinned);
+  // On a narrow window the sidebar opens and closes as an overlay; the wide window's choice stays remembered.
+  const narrow = typeof window !== 'undefined' && window.innerWidth <= 860;
+  if (now.sidebarPinned !== before.sidebarPinned && !narrow) writeFlag(SIDEBAR_KEY, now.sidebarPinned);
   if (now.toolsShown !== before.toolsShown) writeFlag(TOOLS_KEY, now.toolsShown);
 });
