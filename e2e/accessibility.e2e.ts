@@ -90,4 +90,29 @@ describe('accessibility', () => {
     await page.locator('.drive-card').waitFor();
     expect(await findings(page)).toEqual([]);
   });
+
+  it.each([
+    ['en', 'light'],
+    ['ar', 'dark'],
+  ])('the dialogs that ask, and the offer to undo, in %s, %s theme, have no serious finding', async (lang, theme) => {
+    const page = await open(lang, theme, true);
+    // A text asked for: the daily goal from the statistics tab.
+    await page.locator('.title-bar button[aria-pressed]').last().click();
+    await page.locator('.panel-tabs button').nth(2).click();
+    await page.locator('.stats-tab .card > button').click();
+    await page.locator('.ask-dialog input').waitFor();
+    expect(await findings(page)).toEqual([]);
+    await page.keyboard.press('Escape');
+    // The offer to undo, after a chapter went to the trash.
+    await page.locator('.outline-row').first().hover();
+    await page.locator('.outline-row .row-actions .danger').first().click();
+    await page.locator('.undo-toast').waitFor();
+    expect(await findings(page)).toEqual([]);
+    // The question before a book is deleted forever.
+    await page.locator('.title-button').click();
+    await page.locator('article.book-card .link-button.danger').click();
+    await page.locator('.trash-row .link-button.danger').click();
+    await page.locator('.ask-dialog').waitFor();
+    expect(await findings(page)).toEqual([]);
+  });
 });

@@ -353,6 +353,25 @@ describe('keys', () => {
   });
 });
 
+describe('lists and quotes as writers know them', () => {
+  it('a typed marker takes the place of the continued one, and Enter on an empty line ends the list or quote', async () => {
+    const page = await openWith('Packing:');
+    await page.locator('.cm-content').click();
+    await page.keyboard.press('Control+End');
+    await page.keyboard.press('Enter');
+    await page.keyboard.type('- a map');
+    await page.keyboard.press('Enter');
+    await page.keyboard.type('- a knife');
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Enter');
+    await page.keyboard.type('> Afraid of boats.');
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Enter');
+    await page.keyboard.type('After.');
+    expect(await storedBody(page)).toBe('Packing:\n- a map\n- a knife\n\n> Afraid of boats.\n\nAfter.');
+  });
+});
+
 describe('language and position', () => {
   it('lays out an Arabic book right to left with Latin lines left to right', async () => {
     const page = await openWith('مرحبا بالعالم\n\nA Latin line', (book) => {

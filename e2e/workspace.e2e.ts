@@ -73,8 +73,64 @@ describe('the outline', () => {
     await expect.poll(() => outlineRows(page)).toEqual(['0||Part one', '1|1|Home', '1|2|Arrival', '1|3|Storm', '2||Night', '2||Morning', '0||Part two']);
     const outline = page.locator('.outline');
     const box = (await outline.boundingBox())!;
+    // A part moves with its chapters and their scenes.
     await row(page, 'Part one').dragTo(outline, { targetPosition: { x: 100, y: box.height - 12 } });
-    await expect.poll(() => outlineRows(page)).toEqual(['0|1|Home', '0|2|Arrival', '0|3|Storm', '1||Night', '1||Morning', '0||Part two', '0||Part one']);
+    await expect.poll(() => outlineRows(page)).toEqual(['0||Part two', '0||Part one', '1|1|Home', '1|2|Arrival', '1|3|Storm', '2||Night', '2||Morning']);
+  });
+
+  it('a click in the middle of a hovered row opens it: the actions sit at the row\'s end and leave the title its room', async () => {
+    const page = await openNovel();
+    const storm = row(page, 'Storm');
+    await storm.hover();
+    const [title, actions, box] = await Promise.all([storm.locator('.row-main').boundingBox(), storm.locator('.row-actions').boundingBox(), storm.boundingBox()]);
+    expect(actions!.x).toBeGreaterThanOrEqual(title!.x + title!.width - 0.5);
+    expect(title!.width).toBeGreaterThan(box!.width / 2);
+    expect(await storm.locator('.row-name').evaluate((el) => el.scrollWidth <= el.clientWidth)).toBe(true);
+    expect(await storm.locator('.row-name').textContent()).toBe('Storm');
+    await page.mouse.click(box!.x + box!.width / 2, box!.y + box!.height / 2);
+    await expect.poll(() => editorText(page)).toContain('The wind rose.');
+    expect(await outlineRows(page)).toContain('1|2|Storm');
+  });
+
+  it('deleting a chapter takes its scenes to the trash as one entry, and Undo brings them back in place', async () => {
+    const page = await openNovel();
+    await row(page, 'Storm').hover();
+    await row(page, 'Storm').getByRole('button', { name: 'Delete' }).click();
+    await expect.poll(() => outlineRows(page)).toEqual(['0||Part one', '1|1|Arrival', '0||Part two', '1|2|Home']);
+    await page.getByRole('button', { name: 'Trash (1)' }).waitFor();
+    expect(await page.locator('.undo-toast span').textContent()).toBe('Moved to the trash: Storm');
+    await page.locator('.undo-toast').getByRole('button', { name: 'Undo' }).click();
+    await expect.poll(() => outlineRows(page)).toEqual(['0||Part one', '1|1|Arrival', '1|2|Storm', '2||Night', '2||Morning', '0||Part two', '1|3|Home']);
+    expect(await page.locator('.item-trash').count()).toBe(0);
+  });
+
+  it('delete forever waits out its Undo before anything is gone', async () => {
+    const page = await openNovel();
+    await row(page, 'Home').hover();
+    await row(page, 'Home').getByRole('button', { name: 'Delete' }).click();
+    await page.getByRole('button', { name: 'Trash (1)' }).click();
+    await page.locator('.trash-item').getByRole('button', { name: 'Delete forever' }).click();
+    await expect.poll(() => page.locator('.item-trash').count()).toBe(0);
+    await page.locator('.undo-toast').getByRole('button', { name: 'Undo' }).click();
+    await page.getByRole('button', { name: 'Trash (1)' }).waitFor();
+    const stored = await guestRecord<{ books: { items: { id: string }[] }[] }>(page);
+    expect(stored!.books[0].items.some((i) => i.id === 'c3')).toBe(true);
+  });
+
+  it('a new note opens in view with its title selected; a new part asks its name in the workspace\'s dialog', async () => {
+    const page = await openNovel();
+    await page.getByRole('button', { name: 'New note' }).click();
+    await expect.poll(() => page.evaluate(() => getSelection()?.toString())).toBe('New note');
+    await page.keyboard.type('Boats');
+    await expect.poll(() => editorText(page)).toBe('# Boats');
+    await page.getByRole('button', { name: 'Add', exact: true }).click();
+    await page.getByRole('button', { name: 'Add part' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Rename' });
+    await expect.poll(() => dialog.locator('input').inputValue()).toBe('New part');
+    await page.keyboard.type('Part three');
+    await page.keyboard.press('Enter');
+    await expect.poll(() => outlineRows(page)).toContain('0||Part three');
+    expect(await dialog.count()).toBe(0);
   });
 
   it('deleting the open chapter opens the next and shows it in the trash', async () => {
@@ -188,8 +244,10 @@ describe('formatting', () => {
     await expect.poll(() => editorText(page)).toContain('by *boat*.');
     await page.keyboard.press('Control+i');
     await page.keyboard.press('Control+b');
-    page.once('dialog', (dialog) => void dialog.accept('https://example.org/harbour.png'));
+    // The address is asked in the workspace's own dialog, not the browser's prompt.
     await page.getByRole('toolbar').getByRole('button', { name: 'Insert image' }).click();
+    await page.locator('.ask-dialog input').fill('https://example.org/harbour.png');
+    await page.keyboard.press('Enter');
     await expect.poll(() => page.evaluate(() => document.querySelector('.save-status')?.textContent)).toBe('Saved');
     const stored = await guestRecord<{ books: { items: { body: string }[] }[] }>(page);
     expect(stored!.books[0].items[0].body).toBe('# Arrival\n\n*She* came by **boat**.\n\n![](https://example.org/harbour.png)\n\n');
