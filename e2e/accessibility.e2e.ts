@@ -20,16 +20,17 @@ interface Finding {
   nodes: string[];
 }
 
-async function findings(page: Page): Promise<Finding[]> {
+/** Findings on the whole page, or only inside `within` (a dialog over a dimmed page). */
+async function findings(page: Page, within?: string): Promise<Finding[]> {
   // Run from the test's side: the page's content policy rightly refuses an inline script.
   await page.evaluate(readFileSync(AXE, 'utf8'));
-  return page.evaluate(async () => {
-    const axe = (window as unknown as { axe: { run(context: Document): Promise<{ violations: { id: string; impact: string; nodes: { target: string[] }[] }[] }> } }).axe;
-    const result = await axe.run(document);
+  return page.evaluate(async (selector) => {
+    const axe = (window as unknown as { axe: { run(context: Element | Document): Promise<{ violations: { id: string; impact: string; nodes: { target: string[] }[] }[] }> } }).axe;
+    const result = await axe.run(selector ? document.querySelector(selector)! : document);
     return result.violations
       .filter((v) => v.impact === 'serious' || v.impact === 'critical')
       .map((v) => ({ id: v.id, impact: v.impact, nodes: v.nodes.map((n) => n.target.join(' ')) }));
-  });
+  }, within);
 }
 
 async function open(lang: string, theme: string, book: boolean | null): Promise<Page> {
@@ -113,6 +114,6 @@ describe('accessibility', () => {
     await page.locator('article.book-card .link-button.danger').click();
     await page.locator('.trash-row .link-button.danger').click();
     await page.locator('.ask-dialog').waitFor();
-    expect(await findings(page)).toEqual([]);
+    expect(await findings(page, '.modal-backdrop')).toEqual([]);
   });
 });

@@ -34,7 +34,7 @@ describe('new books', () => {
   it('builds a book from a template, and the blank book from "Boş kitap"', async () => {
     const en = await app.newPage({ query: '?lang=en' });
     await chooseTemplate(en, 'Novel — three acts');
-    await expect.poll(() => cards(en).locator('.book-counts').textContent()).toMatch(/· 17 chapters$/);
+    await expect.poll(() => cards(en).locator('.book-counts').textContent()).toMatch(/· 7 chapters · 10 scenes$/);
 
     const tr = await app.newPage({ query: '?lang=tr' });
     await chooseTemplate(tr, 'Boş kitap');
