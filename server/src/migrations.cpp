@@ -127,6 +127,30 @@ const std::vector<Migration> migrations = {
          "DROP INDEX items_by_change",
          "CREATE INDEX items_by_account_change ON items(account_id, seq)",
      }},
+    {4,
+     {
+         // Each session is one signed-in device: what it is, and when it was last seen.
+         "ALTER TABLE sessions ADD COLUMN device_id TEXT",
+         "ALTER TABLE sessions ADD COLUMN description TEXT NOT NULL DEFAULT ''",
+         "ALTER TABLE sessions ADD COLUMN last_seen BIGINT NOT NULL DEFAULT 0",
+         "UPDATE sessions SET device_id = SUBSTR(token_hash, 1, 22), last_seen = created",
+         // A device waiting for another one of the account to let it in.
+         "CREATE TABLE device_requests ("
+         " code_hash TEXT PRIMARY KEY,"
+         " poll_hash TEXT NOT NULL UNIQUE,"
+         " description TEXT NOT NULL,"
+         " address TEXT NOT NULL,"
+         " account_id TEXT REFERENCES accounts(id) ON DELETE CASCADE,"
+         " created BIGINT NOT NULL,"
+         " expires BIGINT NOT NULL)",
+         "CREATE INDEX device_requests_by_expiry ON device_requests(expires)",
+         // Why a device's session ended, so that the device can tell its writer.
+         "CREATE TABLE ended_sessions ("
+         " token_hash TEXT PRIMARY KEY,"
+         " reason TEXT NOT NULL,"
+         " ended BIGINT NOT NULL)",
+         "CREATE INDEX ended_sessions_by_time ON ended_sessions(ended)",
+     }},
 };
 
 }  // namespace

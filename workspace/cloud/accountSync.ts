@@ -23,7 +23,7 @@ const passes = createPassRunner({
 export const serverSync = createServerSync({
   store: workspaceStore,
   pass: passes.run,
-  signOut: () => switchOwner(null),
+  signOut: () => account.signedOutByService(),
   online: () => navigator.onLine,
   onWake(wake) {
     const visible = () => {

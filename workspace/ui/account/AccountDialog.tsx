@@ -11,15 +11,18 @@ import { googleConfigured, renderGoogleButton, signInWithGoogle } from '../../cl
 import { addPasskey, createAccount, passkeysAvailable, signInWithPasskey } from '../../cloud/account/passkeys';
 import { MIN_RECOVERY_INPUT, signInWithRecoveryCode } from '../../cloud/account/recovery';
 import { desktopApprovalTexts } from '../i18n/screens/desktopApproval';
+import { deviceTexts } from '../i18n/screens/devices';
 import { screenTexts } from '../../i18n/translate';
 import { Modal } from '../common/Modal';
 import { useWorkspace } from '../useWorkspace';
 import { accountDialogState, closeAccountDialog } from './accountDialogState';
 import { DesktopApproval } from './DesktopApproval';
+import { DeviceSignIn } from './DeviceSignIn';
+import { DevicesPanel } from './DevicesPanel';
 import { DriveCard } from './DriveCard';
 import { syncStatusKey, timeOfDay } from './syncStatusText';
 
-type View = 'home' | 'create' | 'recover' | 'code';
+type View = 'home' | 'create' | 'recover' | 'code' | 'device';
 /** The name field's length, as the service keeps it. */
 const MAX_NAME = 60;
 /** Longer than any recovery code with spaces or dashes typed in. */
@@ -43,12 +46,15 @@ function GoogleButton({ lang, onCredential, onFail }: { lang: string; onCredenti
 export function AccountDialog({ lang }: { lang: string }) {
   const t = (key: TextKey) => translate(lang, key);
   const desk = screenTexts(lang, desktopApprovalTexts);
+  const dev = screenTexts(lang, deviceTexts);
   const account = useWorkspace((s) => s.account);
   const sync = useWorkspace((s) => s.sync);
   const [view, setView] = useState<View>('home');
   const [name, setName] = useState('');
   const [code, setCode] = useState('');
   const [shownCode, setShownCode] = useState('');
+  /** The shown code replaced one the writer may have written down. */
+  const [replaced, setReplaced] = useState(false);
   const [saved, setSaved] = useState(false);
   const [copied, setCopied] = useState(false);
   const [message, setMessage] = useState('');
@@ -71,8 +77,9 @@ export function AccountDialog({ lang }: { lang: string }) {
   const close = () => {
     if (view !== 'code') closeAccountDialog();
   };
-  const showCode = (recovery: string) => {
+  const showCode = (recovery: string, replacesOld = false) => {
     setShownCode(recovery);
+    setReplaced(replacesOld);
     setSaved(false);
     setCopied(false);
     setView('code');
@@ -83,14 +90,14 @@ export function AccountDialog({ lang }: { lang: string }) {
    * failure. The desktop's browser sign-in uses no passkey here, so its failure
    * never blames the window's missing passkey support.
    */
-  async function act(work: () => Promise<void>, usesPasskeys = true): Promise<void> {
+  async function act(work: () => Promise<void>, usesPasskeys = true, whenNoPasskey = ''): Promise<void> {
     setBusy(true);
     setMessage('');
     try {
       await work();
     } catch (error) {
       const key = actionFailure(error, !usesPasskeys || passkeysAvailable());
-      setMessage(key ? t(key) : '');
+      setMessage(key ? t(key) : whenNoPasskey);
     } finally {
       setBusy(false);
     }
@@ -118,6 +125,7 @@ export function AccountDialog({ lang }: { lang: string }) {
   if (view === 'code') {
     body = (
       <div className="account-code">
+        {replaced && <p className="code-replaced">{dev.oldCodeVoid}</p>}
         <p>{t('recoveryText')}</p>
         <div className="recovery-code" dir="ltr" data-testid="recovery-code">
           {shownCode}
@@ -172,6 +180,7 @@ export function AccountDialog({ lang }: { lang: string }) {
             </button>
           )}
           {!googleLinked && google}
+          {view === 'home' && <DevicesPanel lang={lang} setMessage={setMessage} onFreshCode={(c) => showCode(c, true)} />}
           <button
             type="button"
             onClick={() => {
@@ -218,11 +227,12 @@ export function AccountDialog({ lang }: { lang: string }) {
             const outcome = await signInWithRecoveryCode(api.request, code);
             if (outcome.kind === 'tooMany') return setMessage(t('tooMany'));
             if (outcome.kind === 'wrong') return setMessage(t('wrongCode'));
-            showCode(outcome.code);
+            showCode(outcome.code, true);
             await accountClient.refreshAccount();
           });
         }}
       >
+        <p className="recover-warning">{dev.recoverWarn}</p>
         <input
           className="code-field"
           dir="ltr"
@@ -243,6 +253,8 @@ export function AccountDialog({ lang }: { lang: string }) {
         </div>
       </form>
     );
+  } else if (view === 'device') {
+    body = <DeviceSignIn lang={lang} onBack={() => setView('home')} />;
   } else if (inDesktop) {
     body = (
       <div className="account-home">
@@ -281,13 +293,16 @@ export function AccountDialog({ lang }: { lang: string }) {
                 await signInWithPasskey(api.request);
                 await accountClient.refreshAccount();
                 closeAccountDialog();
-              })
+              }, true, dev.noPasskey)
             }
           >
             {t('signIn')}
           </button>
           <button type="button" onClick={() => { setMessage(''); setView('create'); }}>
             {t('createAccount')}
+          </button>
+          <button type="button" onClick={() => { setMessage(''); setView('device'); }}>
+            {dev.anotherDevice}
           </button>
           <button type="button" onClick={() => { setMessage(''); setView('recover'); }}>
             {t('recoverWith')}
