@@ -155,7 +155,8 @@ export function renameItem(ws: Workspace, itemId: string, title: string): Partia
 
 export function trashItem(ws: Workspace, itemId: string, now: number): Partial<Workspace> {
   return onActiveBook(ws, (book) => {
-    const trashed = replaceItem(book, itemId, (item) => ({ ...item, trashed: now }));
+    // Dirty: the trash travels to the account's other devices like an edit.
+    const trashed = replaceItem(book, itemId, (item) => ({ ...item, trashed: now, dirty: true }));
     if (trashed === book) return book;
     const items = withLiveChapter(trashed.items, now);
     return { ...trashed, items, activeId: pickActive(items, book.activeId), orderDirty: true };
@@ -164,7 +165,7 @@ export function trashItem(ws: Workspace, itemId: string, now: number): Partial<W
 
 export function restoreItem(ws: Workspace, itemId: string): Partial<Workspace> {
   return onActiveBook(ws, (book) => {
-    const next = replaceItem(book, itemId, (item) => without(item, 'trashed'));
+    const next = replaceItem(book, itemId, (item) => ({ ...without(item, 'trashed'), dirty: true }));
     return next === book ? book : { ...next, orderDirty: true };
   });
 }

@@ -41,7 +41,7 @@ describe('the request', () => {
     expect(request).toEqual({
       cursor: 5,
       items: [
-        { id: 'b', kind: 'chapter', title: '', body: 'y', baseSeq: 4 },
+        { id: 'b', kind: 'chapter', title: '', body: 'y', baseSeq: 4, trashed: false },
         { id: 'gone', kind: 'chapter', title: '', body: '', baseSeq: 2, deleted: true },
       ],
     });

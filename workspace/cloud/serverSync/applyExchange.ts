@@ -23,6 +23,12 @@ function sameDetails(book: Book, sent: SentRecord['details']): boolean {
   return now.title === sent.title && now.author === sent.author && now.genre === sent.genre && now.lang === sent.lang;
 }
 
+/** The trash state the service gives, keeping this device's time of trashing; the device's own when the service says nothing. */
+function trashedAfter(service: ServiceItem, local: BookItem | undefined, now: number): number | undefined {
+  if (service.trashed === undefined) return local?.trashed;
+  return service.trashed ? (local?.trashed ?? now) : undefined;
+}
+
 /** The service's item, built anew over what the device keeps of its own. */
 function fromService(service: ServiceItem, local: BookItem | undefined, now: number): BookItem {
   const item: BookItem = {
@@ -36,9 +42,10 @@ function fromService(service: ServiceItem, local: BookItem | undefined, now: num
     dirty: false,
   };
   if (service.kind === 'scene') item.level = 2;
+  const trashed = trashedAfter(service, local, now);
+  if (trashed !== undefined) item.trashed = trashed;
   if (!local) return item;
   if (local.drive) item.drive = local.drive;
-  if (local.trashed !== undefined) item.trashed = local.trashed;
   if (local.audio) item.audio = local.audio;
   item.versions =
     local.body !== service.body && local.body.trim() !== ''
