@@ -15,7 +15,13 @@ import { deviceTexts } from '../i18n/screens/devices';
 import { screenTexts } from '../../i18n/translate';
 import { Modal } from '../common/Modal';
 import { useWorkspace } from '../useWorkspace';
-import { accountDialogState, closeAccountDialog } from './accountDialogState';
+import { accountDialogState, closeAccountDialog, offerAfterClose } from './accountDialogState';
+import { formatCount } from '../common/formats';
+import { twoDevicesTexts } from '../i18n/screens/twoDevices';
+import { waitingCount } from '../../cloud/serverSync/bookSyncState';
+import { findGuestBooks, offerGuestBooks, guestOffer } from './guestOffer';
+import { GuestBooksDialog } from './GuestBooksDialog';
+import { SignOutFlow } from './SignOutFlow';
 import { DesktopApproval } from './DesktopApproval';
 import { DeviceSignIn } from './DeviceSignIn';
 import { DevicesPanel } from './DevicesPanel';
@@ -31,7 +37,9 @@ const MAX_CODE_FIELD = 40;
 /** The account dialog while it is open; otherwise the desktop approval, which shows itself only when asked for. */
 export function AccountLayer({ lang }: { lang: string }) {
   const open = useStore(accountDialogState, (s) => s.open);
-  return open ? <AccountDialog lang={lang} /> : <DesktopApproval lang={lang} />;
+  const offering = useStore(guestOffer, (s) => s.open);
+  if (open) return <AccountDialog lang={lang} />;
+  return offering ? <GuestBooksDialog lang={lang} /> : <DesktopApproval lang={lang} />;
 }
 
 function GoogleButton({ lang, onCredential, onFail }: { lang: string; onCredential(c: string): void; onFail(): void }) {
@@ -60,6 +68,18 @@ export function AccountDialog({ lang }: { lang: string }) {
   const [message, setMessage] = useState('');
   const [busy, setBusy] = useState(false);
   const [googleLinked, setGoogleLinked] = useState(accountClient.googleLinked());
+  const texts = screenTexts(lang, twoDevicesTexts);
+  const waiting = useWorkspace((s) => (s.account ? waitingCount(s) : 0));
+  const [guestBooks, setGuestBooks] = useState(0);
+
+  // Guest books the account lacks keep their entry here, whether or not the writer took them at sign-in.
+  useEffect(() => {
+    let live = true;
+    if (account) void findGuestBooks().then((books) => live && setGuestBooks(books.length));
+    return () => {
+      live = false;
+    };
+  }, [account?.id]);
 
   // Whether Google is linked is asked again each time the dialog opens or the account changes.
   useEffect(() => {
@@ -115,6 +135,7 @@ export function AccountDialog({ lang }: { lang: string }) {
           setGoogleLinked(true);
         }
         await accountClient.refreshAccount();
+        if (outcome.kind !== 'linked') offerAfterClose();
       },
       () => setMessage(t('googleFail')),
     );
@@ -166,6 +187,9 @@ export function AccountDialog({ lang }: { lang: string }) {
               {t('lastSync')}: {timeOfDay(sync.last, lang)}
             </span>
           )}
+          <span className="waiting-count" data-testid="waiting-count">
+            {texts.waitingCount}: {formatCount(lang, waiting)}
+          </span>
         </div>
         <div className="account-actions">
           <button type="button" disabled={busy} onClick={() => void serverSync.run()}>
@@ -181,14 +205,12 @@ export function AccountDialog({ lang }: { lang: string }) {
           )}
           {!googleLinked && google}
           {view === 'home' && <DevicesPanel lang={lang} setMessage={setMessage} onFreshCode={(c) => showCode(c, true)} />}
-          <button
-            type="button"
-            onClick={() => {
-              void accountClient.signOut().then(closeAccountDialog, () => undefined);
-            }}
-          >
-            {t('signOut')}
-          </button>
+          {guestBooks > 0 && (
+            <button type="button" onClick={() => void offerGuestBooks().then(closeAccountDialog)}>
+              {texts.addFromDevice}
+            </button>
+          )}
+          <SignOutFlow lang={lang} onFailure={setMessage} />
         </div>
         {view === 'home' && <DriveCard lang={lang} />}
       </div>
@@ -203,6 +225,7 @@ export function AccountDialog({ lang }: { lang: string }) {
             const recovery = await createAccount(api.request, name);
             showCode(recovery);
             await accountClient.refreshAccount();
+            offerAfterClose();
           });
         }}
       >
@@ -229,6 +252,7 @@ export function AccountDialog({ lang }: { lang: string }) {
             if (outcome.kind === 'wrong') return setMessage(t('wrongCode'));
             showCode(outcome.code, true);
             await accountClient.refreshAccount();
+            offerAfterClose();
           });
         }}
       >
@@ -268,6 +292,7 @@ export function AccountDialog({ lang }: { lang: string }) {
               setMessage(desk.waiting);
               try {
                 await accountClient.desktopSignIn();
+                offerAfterClose();
               } finally {
                 setMessage('');
               }
@@ -292,6 +317,7 @@ export function AccountDialog({ lang }: { lang: string }) {
               void act(async () => {
                 await signInWithPasskey(api.request);
                 await accountClient.refreshAccount();
+                offerAfterClose();
                 closeAccountDialog();
               }, true, dev.noPasskey)
             }

@@ -6,7 +6,7 @@ import { DEVICE_POLL_MS, pollDeviceRequest, startDeviceRequest, type DeviceReque
 import { ServiceRefused } from '../../cloud/account/passkeys';
 import { screenTexts, translate } from '../../i18n/translate';
 import { deviceTexts } from '../i18n/screens/devices';
-import { closeAccountDialog } from './accountDialogState';
+import { closeAccountDialog, offerAfterClose } from './accountDialogState';
 
 type Phase = 'starting' | 'waiting' | 'expired' | 'failed' | 'tooMany';
 
@@ -31,7 +31,9 @@ export function DeviceSignIn({ lang, onBack }: { lang: string; onBack(): void })
           if (outcome === 'expired') return setPhase('expired');
           if (outcome === 'waiting') return void (timer = setTimeout(ask, DEVICE_POLL_MS));
           await accountClient.refreshAccount();
-          if (live) closeAccountDialog();
+          if (!live) return;
+          offerAfterClose();
+          closeAccountDialog();
         };
         timer = setTimeout(ask, DEVICE_POLL_MS);
       },
