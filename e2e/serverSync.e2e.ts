@@ -419,6 +419,8 @@ describe('two devices of one account', () => {
     await openBookNamed(b, 'Details');
     await b.locator('.conflict-card').waitFor();
     expect((await bookNamed(b, 'Details'))?.author).toBe('Author A');
+    // The card names both values.
+    expect(await b.locator('.conflict-values').textContent()).toMatch(/This device: Author B.*Other device: Author A/);
     await b.getByRole('button', { name: 'Apply my change' }).click();
     await synced(b, 'Details');
     await expect.poll(async () => (await (pull(a), bookNamed(a, 'Details')))?.author, WAIT).toBe('Author B');
