@@ -25,7 +25,7 @@ export interface ExportEnvironment {
   media: Pick<MediaStore, 'get'>;
   doc?: Document;
   toJpeg?: ToJpeg;
-  /** The title an e-book of an untitled book carries, in the writer's interface language. */
+  /** The title an e-book or Word file of an untitled book carries, in the writer's interface language. */
   untitled?: string;
   /** The manuscript's length line, given the rounded word count ("about 80,000 words"). */
   lengthText?: (words: string) => string;
@@ -46,7 +46,7 @@ export async function exportBook(
     handOver(markdownOutput(narrowed), fileName(narrowed.title, 'md'), FILE_TYPES.md, doc);
   } else if (format === 'docx' || format === 'docx-manuscript') {
     const preset = format === 'docx' ? 'standard' : 'manuscript';
-    handOver(await writeDocx(narrowed, { preset, lengthText }), fileName(narrowed.title, 'docx'), FILE_TYPES.docx, doc);
+    handOver(await writeDocx(narrowed, { preset, lengthText, untitled }), fileName(narrowed.title, 'docx'), FILE_TYPES.docx, doc);
   } else {
     handOver(await writeEpub(narrowed, { media, toJpeg, untitled }), fileName(narrowed.title, 'epub'), FILE_TYPES.epub, doc);
   }

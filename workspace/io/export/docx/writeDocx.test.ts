@@ -175,6 +175,11 @@ describe('the two presets', () => {
     expect(files['word/header1.xml']).toBeUndefined();
   });
 
+  it('never starts with a blank page: an untitled book carries the title it is given', async () => {
+    const files = await parts(bookOf([['chapter', '# C']], { title: ' ', author: '' }), { untitled: 'Adsız kitap' });
+    expect(summary(xml(files['word/document.xml']))).toEqual(['Title: Adsız kitap', 'Heading1[pageBreakBefore]: C']);
+  });
+
   it('gives the manuscript its title page, running head and manuscript look', async () => {
     const files = await parts(manuscriptBook(), { preset: 'manuscript', contact: ['1 Quay Street', 'mara@example.org'] });
     expect(summary(xml(files['word/document.xml'])).slice(0, 5)).toEqual([

@@ -4,9 +4,11 @@
 // the standard manuscript format editors and agents ask for.
 import { bookWords } from '../../../model/helpers';
 import type { Book } from '../../../model/types';
-import { utf8, writeArchive, type ArchiveEntry } from '../archive';
+import { utf8, type ArchiveEntry } from '../archive';
 import { exportLanguage } from '../bookLanguage';
+import { writeArchiveNatively } from '../nativeArchive';
 import { capNesting } from '../nestingCap';
+import { UNTITLED } from '../epub/writeEpub';
 import { hasText, sectionList } from '../sections';
 import { BodyWriter, pictureAddresses, type DocumentParts } from './bodyWriter';
 import { takeFootnotes } from './footnoteText';
@@ -33,14 +35,17 @@ export interface DocxOptions {
   lengthText?: (words: string) => string;
   /** Contact lines under the author's name on a manuscript's title page. */
   contact?: string[];
+  /** The title of a book that has none, so the title page is never blank. */
+  untitled?: string;
   pictures?: PictureSources;
   typeset?: Typeset;
 }
 
 export const englishLength = (words: string) => `about ${words} words`;
 
-export async function writeDocx(book: Book, options: DocxOptions = {}): Promise<Uint8Array> {
-  const { preset = 'standard', now = new Date(), lengthText = englishLength, contact = [] } = options;
+export async function writeDocx(titled: Book, options: DocxOptions = {}): Promise<Uint8Array> {
+  const { preset = 'standard', now = new Date(), lengthText = englishLength, contact = [], untitled = UNTITLED } = options;
+  const book = titled.title.trim() ? titled : { ...titled, title: untitled };
   const { rtl, tag } = exportLanguage(book);
   const formulas = new FormulaTable(options.typeset);
   const sections = sectionList(book).filter(hasText);
@@ -96,5 +101,5 @@ export async function writeDocx(book: Book, options: DocxOptions = {}): Promise<
     ...(headerId ? [{ name: 'word/header1.xml', data: utf8(headerPart(runningHead(book.title, book.author, rtl))) }] : []),
     ...parts.media.map((m) => ({ name: m.name, data: m.data, stored: true })),
   ];
-  return writeArchive(entries, now);
+  return writeArchiveNatively(entries, now);
 }
