@@ -4,6 +4,7 @@ import { translate } from '../i18n/translate';
 import { activeBook, guideHeading, newItem, pickActive, todayStamp, uuid } from './helpers';
 import { liveSpan, liveUnit, trashedUnit } from './itemUnits';
 import { carryWords } from './wordCounts';
+import { reviveGoneElsewhere } from './goneElsewhere';
 import { wordDelta } from './wordDelta';
 import { onActiveBook, pushVersion, replaceBook, replaceItem, without } from './records';
 import { templateBook } from './templates';
@@ -73,13 +74,19 @@ export function trashBook(ws: Workspace, id: string, now: number): Partial<Works
 }
 
 export function restoreBook(ws: Workspace, id: string): Partial<Workspace> {
-  return { books: replaceBook(ws.books, id, (book) => without(book, 'trashed')) };
+  return {
+    books: replaceBook(ws.books, id, (book) => {
+      const back = without(book, 'trashed');
+      return back.goneElsewhere === undefined ? back : reviveGoneElsewhere(back, uuid());
+    }),
+  };
 }
 
 export function purgeBooks(ws: Workspace, ids: string[]): Partial<Workspace> {
   const doomed = ws.books.filter((b) => ids.includes(b.id));
   if (doomed.length === 0) return {};
-  const remoteIds = doomed.filter((b) => b.remote === true).map((b) => b.id);
+  // A book deleted elsewhere is already gone from the service.
+  const remoteIds = doomed.filter((b) => b.remote === true && b.goneElsewhere === undefined).map((b) => b.id);
   const folders = doomed.map((b) => b.drive?.folderId).filter((f): f is string => typeof f === 'string');
   return {
     books: ws.books.filter((b) => !ids.includes(b.id)),
@@ -160,8 +167,9 @@ export function trashItem(ws: Workspace, itemId: string, now: number): Partial<W
     const at = book.items.findIndex((i) => i.id === itemId);
     if (at < 0 || book.items[at].trashed !== undefined) return book;
     const marked = new Set(liveUnit(book.items, at));
+    // Dirty: each item's trash travels to the account's other devices like an edit.
     const items = withLiveChapter(
-      book.items.map((item, i) => (marked.has(i) ? { ...item, trashed: now } : item)),
+      book.items.map((item, i) => (marked.has(i) ? { ...item, trashed: now, dirty: true } : item)),
       now,
     );
     return { ...book, items, activeId: pickActive(items, book.activeId), orderDirty: true };
@@ -174,7 +182,7 @@ export function restoreItem(ws: Workspace, itemId: string): Partial<Workspace> {
     const at = book.items.findIndex((i) => i.id === itemId);
     if (at < 0 || book.items[at].trashed === undefined) return book;
     const unit = new Set(trashedUnit(book.items, at));
-    const items = book.items.map((item, i) => (unit.has(i) ? without(item, 'trashed') : item));
+    const items = book.items.map((item, i) => (unit.has(i) ? { ...without(item, 'trashed'), dirty: true } : item));
     return { ...book, items, orderDirty: true };
   });
 }

@@ -2,14 +2,21 @@
 import { useState } from 'react';
 import type { Book } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
-import { translate } from '../../i18n/translate';
+import { screenTexts, translate } from '../../i18n/translate';
+import { deviceTexts } from '../i18n/screens/devices';
 import { DeleteBookDialog } from './DeleteBookDialog';
 import { TrashBlock } from './TrashBlock';
 
 export function BookTrash({ lang, books }: { lang: string; books: Book[] }) {
   const [asking, setAsking] = useState<string | null>(null);
   const { restoreBook, purgeBook, emptyBookTrash } = workspaceStore.getState();
-  const rows = books.map((b) => ({ id: b.id, title: b.title || translate(lang, 'untitledBook'), trashed: b.trashed ?? 0 }));
+  const elsewhere = screenTexts(lang, deviceTexts).deletedElsewhere;
+  const rows = books.map((b) => ({
+    id: b.id,
+    title: b.title || translate(lang, 'untitledBook'),
+    trashed: b.trashed ?? 0,
+    ...(b.goneElsewhere !== undefined ? { note: elsewhere } : {}),
+  }));
   const doomed = rows.find((r) => r.id === asking);
   return (
     <>

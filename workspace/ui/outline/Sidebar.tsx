@@ -3,7 +3,10 @@
 import '../../../web/styles/outline.css';
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react';
 import { BookOpen, ChevronDown, ChevronRight, Pencil, Plus, ScrollText, Search, StickyNote, X } from 'lucide-react';
-import { displayTitle, hasLevels } from '../../model/helpers';
+import { activeBook, displayTitle, hasLevels } from '../../model/helpers';
+import { clashesOf } from '../../model/conflictCopy';
+import { settle } from '../book/clashSides';
+import { twoDevicesTexts } from '../i18n/screens/twoDevices';
 import type { Book, BookItem, ItemKind } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
 import { outlineTexts } from '../i18n/screens/outline';
@@ -47,6 +50,9 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
   const picker = () => head.current?.querySelector<HTMLElement>('.book-picker');
 
   const outline = outlineOf(book);
+  // Once per items list: a keystroke in a chapter without a copy finds nothing new here.
+  const clashed = useMemo(() => new Set(clashesOf(book).map((c) => c.item.id)), [book.items]);
+  const clashText = screenTexts(lang, twoDevicesTexts).clashMark;
   const searching = query.trim() !== '';
   const rows = useMemo(
     () => (searching ? searchRows(outline, query, lang) : visibleRows(outline, folded, copiesShown)),
@@ -105,7 +111,12 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
         const item = live.current.book.items.find((i) => i.id === id);
         if (item) trashItemUndoably(item, store().settings.lang);
       },
-      resolveCopy: (id) => store().renameItem(id, ''),
+      // The copy becomes an ordinary chapter, its header gone; a copy with no chapter to clash with is only renamed.
+      resolveCopy(id) {
+        const book = activeBook(store());
+        if (book && clashesOf(book).some((c) => c.copy.id === id)) settle(book.id, id, 'both');
+        else store().renameItem(id, '');
+      },
       dragStart: (id) => setDragged(id),
       dragOver: (id) => setOver(id === live.current.dragged ? null : id),
       drop(id) {
@@ -195,6 +206,8 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
     active: row.item.id === book.activeId,
     marked: book.mark?.item === row.item.id,
     narrated: row.kind !== 'part' && row.item.audio !== undefined,
+    clash: clashed.has(row.item.id),
+    clashLabel: clashText,
     levels,
     draggable: !searching,
     over: over === row.item.id,

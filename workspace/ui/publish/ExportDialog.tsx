@@ -29,12 +29,21 @@ export interface ExportDialogProps {
   run?: RunExport;
 }
 
-const FORMATS: readonly ExportFormat[] = ['docx', 'epub', 'pdf', 'md'];
+const FORMATS: readonly ExportFormat[] = ['docx', 'docx-manuscript', 'epub', 'pdf', 'md'];
 
-async function loadAndRun(media: ExportDialogProps['media'], lang: string, ...args: Parameters<RunExport>): Promise<void> {
+const LABELS = { docx: 'docx', 'docx-manuscript': 'docxManuscript', epub: 'epub', pdf: 'pdf', md: 'md' } as const;
+
+interface ExportWords {
+  untitled: string;
+  manuscriptLength: string;
+  /** Names of the scopes other than the book alone, for the file name. */
+  scopeNames: { with: string; notes: string };
+}
+
+async function loadAndRun(media: ExportDialogProps['media'], words: ExportWords, ...args: Parameters<RunExport>): Promise<void> {
   const { exportBook } = await import('../../io/export/exportBook');
-  const scopeNames = { with: translate(lang, 'exportWithNotes'), notes: translate(lang, 'exportNotesOnly') };
-  await exportBook(...args, { media: media ?? mediaStore, untitled: translate(lang, 'untitledBook'), scopeNames });
+  const lengthText = (count: string) => words.manuscriptLength.replace('{words}', count);
+  await exportBook(...args, { media: media ?? mediaStore, untitled: words.untitled, lengthText, scopeNames: words.scopeNames });
 }
 
 export function ExportDialog({ book, lang, media, site, run }: ExportDialogProps) {
@@ -54,7 +63,12 @@ export function ExportDialog({ book, lang, media, site, run }: ExportDialogProps
     setFailed(false);
     try {
       const notesTitle = translate(lang, 'notes');
-      await (run ? run(book, format, scope, notesTitle) : loadAndRun(media, lang, book, format, scope, notesTitle));
+      const words = {
+        untitled: translate(lang, 'untitledBook'),
+        manuscriptLength: texts.manuscriptLength,
+        scopeNames: { with: translate(lang, 'exportWithNotes'), notes: translate(lang, 'exportNotesOnly') },
+      };
+      await (run ? run(book, format, scope, notesTitle) : loadAndRun(media, words, book, format, scope, notesTitle));
     } catch {
       setFailed(true);
     } finally {
@@ -72,7 +86,7 @@ export function ExportDialog({ book, lang, media, site, run }: ExportDialogProps
         {FORMATS.map((format) => (
           <button key={format} type="button" data-format={format} disabled={busy} onClick={() => void start(format)}>
             <Download size={16} aria-hidden />
-            {texts[format]}
+            {texts[LABELS[format]]}
           </button>
         ))}
       </div>
