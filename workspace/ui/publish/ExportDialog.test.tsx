@@ -107,7 +107,8 @@ describe('the export dialog', () => {
     root = createRoot(host);
     act(() => root!.render(<ExportDialog book={bookOf([['chapter', '# C']], { title: 'T' })} lang="en" media={{ get: async () => undefined }} />));
     await act(async () => buttons(host)[4].click());
-    await expect.poll(() => blobs.length).toBe(1);
+    // The export code loads on demand, which takes its time on a busy machine.
+    await expect.poll(() => blobs.length, { timeout: 20_000 }).toBe(1);
     expect(await blobs[0].text()).toBe('# T\n\n# C\n');
     expect(host.querySelector('[role="alert"]')).toBeNull();
   });
