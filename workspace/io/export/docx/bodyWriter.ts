@@ -96,6 +96,7 @@ export class BodyWriter {
   section(markdown: string, notes: Map<string, string>, options: { part: boolean; shift: number }): string[] {
     this.out = [];
     this.notes = notes;
+    this.noteIds = new Map();
     this.headingShift = options.part ? 0 : options.shift;
     this.pageBreak = true;
     this.first = true;
@@ -507,10 +508,19 @@ export class BodyWriter {
 
   private footnote(node: SyntaxNode, marks: Marks): string {
     const written = this.slice(node.from, node.to);
-    const note = this.notes.get(footnoteKey(written.slice(2, -1)));
+    const key = footnoteKey(written.slice(2, -1));
+    const note = this.notes.get(key);
+    const rtl = this.parts.rtl;
     // A reference without its note, or one inside a note, stays as typed.
-    if (note === undefined || this.out === this.noteOut) return textRun(written, marks, this.parts.rtl);
+    if (note === undefined || this.out === this.noteOut) return textRun(written, marks, rtl);
+    // The note is written once; a later reference to it shows its number, so
+    // a thousand references cannot make a thousand copies of a long note.
+    const known = this.noteIds.get(key);
+    if (known !== undefined) {
+      return `<w:r><w:rPr><w:rStyle w:val="FootnoteReference"/>${rtl ? '<w:rtl/>' : ''}</w:rPr><w:t>${known}</w:t></w:r>`;
+    }
     const id = this.nextFootnote++;
+    this.noteIds.set(key, id);
     const saved = { out: this.out, first: this.first, pageBreak: this.pageBreak, captions: this.captions };
     this.out = this.noteOut = [];
     this.pageBreak = false;
@@ -528,4 +538,6 @@ export class BodyWriter {
   }
 
   private noteOut: string[] | null = null;
+  /** The footnote each label of the section became, by its id, which is also its number. */
+  private noteIds = new Map<string, number>();
 }

@@ -109,16 +109,23 @@ describe('the Word document body', () => {
 
   it('makes Markdown footnotes Word footnotes of several paragraphs', async () => {
     const files = await parts(bookOf([['chapter', 'Said.[^n] Done.[^N]\n\n[^n]: First *part*.\n    carried on.\n\n    Second part.\n\nAfter.']]));
-    expect(summary(xml(files['word/document.xml'])).slice(1)).toEqual(['FirstParagraph[pageBreakBefore]: Said.|[^1]| Done.|[^2]', ': After.']);
+    // The second reference to the same note shows its number: the note is written once.
+    expect(summary(xml(files['word/document.xml'])).slice(1)).toEqual(['FirstParagraph[pageBreakBefore]: Said.|[^1]| Done.|1{FootnoteReference}', ': After.']);
     const notes = xml(files['word/footnotes.xml']);
     expect(summary(notes)).toEqual([
       '[spacing]: ', // the separators
       '[spacing]: ',
       'FootnoteText: [ref]| |First |*part*|. carried on.',
       'FootnoteText: Second part.',
-      'FootnoteText: [ref]| |First |*part*|. carried on.',
-      'FootnoteText: Second part.',
     ]);
+  });
+
+  it('keeps a note that refers to itself, or thousands of references to one note, to one note', async () => {
+    const md = `${'Again.[^loop] '.repeat(3000)}\n\n[^loop]: Itself[^loop] and ${'long '.repeat(2000)}`;
+    const files = await parts(bookOf([['chapter', md]]));
+    expect(files['word/footnotes.xml'].match(/<w:footnote w:id="\d+">/g)).toHaveLength(1);
+    expect(files['word/footnotes.xml']).toContain('>[^loop]</w:t>');
+    expect(files['word/footnotes.xml'].length).toBeLessThan(30_000);
   });
 
   it('writes formulas as Word equations and keeps the source of one it cannot convert', async () => {
