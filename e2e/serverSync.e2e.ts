@@ -576,7 +576,7 @@ describe('two devices of one account', () => {
     await caretAfter(a, 'Before leaving.');
     await a.keyboard.type(' Typed right before signing out.');
     await accountButton(a).click();
-    await dialog(a).getByRole('button', { name: 'Sign out' }).click();
+    await dialog(a).getByRole('button', { name: 'Sign out', exact: true }).click();
     // A book the service no longer has (an earlier test's) cannot go up: it is named, and the writer leaves anyway.
     const unsent = dialog(a).locator('.unsent-list');
     await until(async () => (await accountButton(a).getAttribute('data-signed-in')) === 'false' || (await unsent.count()) > 0, 'signed out, or told what stays');
@@ -596,7 +596,7 @@ describe('two devices of one account', () => {
     await caretAfter(a, 'Typed right before signing out.');
     await a.keyboard.type(' Written offline.');
     await accountButton(a).click();
-    await dialog(a).getByRole('button', { name: 'Sign out' }).click();
+    await dialog(a).getByRole('button', { name: 'Sign out', exact: true }).click();
     await dialog(a).getByText('Not sent yet').waitFor();
     expect(await dialog(a).locator('.unsent-list').textContent()).toContain('Leaving');
     await dialog(a).getByRole('button', { name: 'Stay signed in' }).click();
