@@ -5,7 +5,7 @@ import { activeBook, guideHeading, newItem, pickActive, todayStamp, uuid } from 
 import { carryWords } from './wordCounts';
 import { wordDelta } from './wordDelta';
 import { onActiveBook, pushVersion, replaceBook, replaceItem, without } from './records';
-import { templateBook } from './templates';
+import { ownTemplateTexts, templateBook } from './templates';
 import type { Book, BookFields, BookItem, ItemVersion, TextEdit, Workspace } from './types';
 
 const AUTO_VERSION_GAP = 300_000;
@@ -20,7 +20,10 @@ export function openBook(ws: Workspace, id: string | null): Partial<Workspace> {
   return { activeBookId: id, books };
 }
 
+/** The blank book's chapter, in the language's own template words once they have arrived. */
 function firstChapterBody(lang: string): string {
+  const own = ownTemplateTexts(lang)?.catalogue;
+  if (own) return `# ${own.titles.chapterOne}\n\n${own.start}`;
   if (lang === 'tr') return '# Birinci bölüm\n\nYazmaya başla.';
   if (lang === 'en') return '# Chapter one\n\nStart writing.';
   return `# ${translate(lang, 'newChapter')}\n\n`;

@@ -24,8 +24,6 @@ export interface ExportEnvironment {
   media: Pick<MediaStore, 'get'>;
   doc?: Document;
   toJpeg?: ToJpeg;
-  /** The title an e-book of an untitled book carries, in the writer's interface language. */
-  untitled?: string;
 }
 
 /** Any format other than Word, PDF and Markdown is written as EPUB. */
@@ -34,7 +32,7 @@ export async function exportBook(
   format: ExportFormat | string,
   scope: ExportScope = 'book',
   notesTitle: string | undefined,
-  { media, doc = document, toJpeg, untitled }: ExportEnvironment,
+  { media, doc = document, toJpeg }: ExportEnvironment,
 ): Promise<void> {
   const narrowed = selectScope(book, scope, notesTitle);
   if (format === 'pdf') {
@@ -44,6 +42,6 @@ export async function exportBook(
   } else if (format === 'docx') {
     handOver(writeDocx(narrowed), fileName(narrowed.title, 'docx'), FILE_TYPES.docx, doc);
   } else {
-    handOver(await writeEpub(narrowed, { media, toJpeg, untitled }), fileName(narrowed.title, 'epub'), FILE_TYPES.epub, doc);
+    handOver(await writeEpub(narrowed, { media, toJpeg }), fileName(narrowed.title, 'epub'), FILE_TYPES.epub, doc);
   }
 }

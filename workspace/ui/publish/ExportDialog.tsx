@@ -31,9 +31,9 @@ export interface ExportDialogProps {
 
 const FORMATS: readonly ExportFormat[] = ['docx', 'epub', 'pdf', 'md'];
 
-async function loadAndRun(media: ExportDialogProps['media'], untitled: string, ...args: Parameters<RunExport>): Promise<void> {
+async function loadAndRun(media: ExportDialogProps['media'], ...args: Parameters<RunExport>): Promise<void> {
   const { exportBook } = await import('../../io/export/exportBook');
-  await exportBook(...args, { media: media ?? mediaStore, untitled });
+  await exportBook(...args, { media: media ?? mediaStore });
 }
 
 export function ExportDialog({ book, lang, media, site, run }: ExportDialogProps) {
@@ -53,7 +53,7 @@ export function ExportDialog({ book, lang, media, site, run }: ExportDialogProps
     setFailed(false);
     try {
       const notesTitle = translate(lang, 'notes');
-      await (run ? run(book, format, scope, notesTitle) : loadAndRun(media, translate(lang, 'untitledBook'), book, format, scope, notesTitle));
+      await (run ? run(book, format, scope, notesTitle) : loadAndRun(media, book, format, scope, notesTitle));
     } catch {
       setFailed(true);
     } finally {
