@@ -21,13 +21,13 @@ export const guides: GuideTexts = {
   incitingIncident:
     'C’est ici que survient l’événement qui rompt l’équilibre du personnage principal. Après ce chapitre, plus rien ne peut rester comme avant.',
   risingObstacles:
-    'Le personnage avance vers son but et les obstacles grandissent. Chaque scène doit laisser la situation un peu pire que la précédente.',
+    'Le personnage principal avance vers son but et les obstacles grandissent. Chaque scène doit laisser la situation un peu pire que la précédente.',
   midpoint:
-    'L’histoire change de cap : un secret éclate, ou le personnage cesse de subir et passe à l’action. Le lecteur doit désormais savoir exactement ce qui est en jeu.',
+    'L’histoire change de cap : un secret éclate, ou le personnage principal cesse de subir et passe à l’action. Le lecteur doit désormais savoir exactement ce qui est en jeu.',
   crisis:
-    'Le moment où tout semble perdu. Le personnage affronte le choix le plus difficile et le fait ici.',
+    'Le moment où tout semble perdu. Le personnage principal affronte le choix le plus difficile et le fait ici.',
   climax:
-    'Le conflit atteint son paroxysme. Le personnage affronte de face la force qui s’oppose à lui, avec tout ce qu’il a appris en chemin.',
+    'Le conflit atteint son paroxysme. Le personnage principal affronte de face la force qui s’oppose à lui, avec tout ce qu’il a appris en chemin.',
   conclusion:
     'Refermez les questions restées ouvertes et montrez au lecteur ce qui a changé. N’ajoutez rien de nouveau ; revenez au point de départ et dites ce qui est différent désormais.',
   opening:

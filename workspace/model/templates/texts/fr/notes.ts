@@ -41,11 +41,11 @@ export const notes: NoteTexts = {
   'ders-kitabi': {
     student: {
       name: 'L’élève',
-      text: 'Qui lira ce manuel ? Âge, classe, ce qu’il sait déjà du sujet. Écrivez chaque unité en pensant à cet élève.',
+      text: 'Qui lira ce livre ? Âge, classe, ce qu’il sait déjà du sujet. Écrivez chaque unité en pensant à cet élève.',
     },
     curriculum: {
       name: 'Programme',
-      text: 'Le programme et les objectifs que couvre le manuel. Indiquez ici quelle unité couvre quel objectif.',
+      text: 'Le programme et les objectifs que couvre le livre. Indiquez ici quelle unité couvre quel objectif.',
     },
     terms: {
       name: 'Termes',
