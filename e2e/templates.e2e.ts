@@ -55,7 +55,9 @@ describe('the sample cards', () => {
   it('name a teaching sample\'s kind in the interface language and open a Turkish copy', async () => {
     const page = await app.newPage({ query: '?lang=de', viewport: { width: 1280, height: 800 } });
     const card = page.locator('.sample-card', { has: page.locator('.sample-title', { hasText: 'Hikâye Yazmaya Giriş' }) });
-    if (!(await card.isVisible())) await page.locator('.samples .fold-head').click();
+    const fold = page.locator('.samples .fold-head');
+    await fold.waitFor();
+    if ((await fold.getAttribute('aria-expanded')) === 'false') await fold.click();
     expect(await card.locator('.sample-author').textContent()).toBe('Tomewright · Beispiel: Lehrbuch');
     await card.locator('.sample-open').click();
     await page.locator('.library').waitFor({ state: 'detached' });
