@@ -70,4 +70,16 @@ for (const [lang, text] of Object.entries(markers)) {
   if (found !== builtIn) wrong = true;
   console.log(`  ${lang.padEnd(3)} "${text}": ${found ? 'in' : 'not in'} the start bundle${found === builtIn ? '' : '  <-- unexpected'}`);
 }
+
+// The template words (names, outline titles, guides, notes) of every language arrive
+// when the template dialog first opens, one module per language; none may start with the page.
+const templateMarker = /"The wayfarer's ordinary life|Yolcunun olağan hayatı/;
+const templateModules = assets.filter((f) => /^[a-z]{2,3}-[\w-]+\.js$/.test(f) && /guides|notes/.test(read(`assets/${f}`).toString()) && /catalogue/.test(read(`assets/${f}`).toString()));
+for (const file of templateModules) {
+  const size = sizes(read(`assets/${file}`));
+  console.log(`template words ${file}: ${kib(size.raw)} raw, ${kib(size.gzip)} gzip`);
+}
+const templatesInStart = templateMarker.test(startText) || inStart("The wayfarer's ordinary life");
+if (templatesInStart) wrong = true;
+console.log(`  template guides: ${templatesInStart ? 'in the start bundle  <-- unexpected' : 'not in the start bundle'}`);
 process.exit(wrong || modules.some((m) => !m.size) ? 1 : 0);

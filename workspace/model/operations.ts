@@ -7,7 +7,8 @@ import { carryWords } from './wordCounts';
 import { reviveGoneElsewhere } from './goneElsewhere';
 import { wordDelta } from './wordDelta';
 import { onActiveBook, pushVersion, replaceBook, replaceItem, without } from './records';
-import { templateBook } from './templates';
+import { templateBook } from './templates/build';
+import { ownTemplateTexts } from './templates/textCache';
 import type { Book, BookFields, BookItem, ItemVersion, TextEdit, Workspace } from './types';
 
 const AUTO_VERSION_GAP = 300_000;
@@ -22,7 +23,10 @@ export function openBook(ws: Workspace, id: string | null): Partial<Workspace> {
   return { activeBookId: id, books };
 }
 
+/** The blank book's chapter, in the language's own template words once they have arrived. */
 function firstChapterBody(lang: string): string {
+  const own = ownTemplateTexts(lang)?.catalogue;
+  if (own) return `# ${own.titles.chapterOne}\n\n${own.start}`;
   if (lang === 'tr') return '# Birinci bölüm\n\nYazmaya başla.';
   if (lang === 'en') return '# Chapter one\n\nStart writing.';
   return `# ${translate(lang, 'newChapter')}\n\n`;

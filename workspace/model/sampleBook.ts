@@ -4,6 +4,7 @@ import { sampleCopy } from './templates/build';
 import type { SampleWork } from './templates/samples';
 import type { Book, Workspace } from './types';
 
-export function sampleBook(ws: Workspace, sample: SampleWork, now: number = Date.now()): Book {
-  return sampleCopy(newBook(ws, sample.template, now), sample, now);
+/** `author` is the line the sample's card shows, in the interface language. */
+export function sampleBook(ws: Workspace, sample: SampleWork, author: string = sample.author, now: number = Date.now()): Book {
+  return sampleCopy(newBook(ws, undefined, now), sample, author, now);
 }

@@ -25,12 +25,8 @@ export interface ExportEnvironment {
   media: Pick<MediaStore, 'get'>;
   doc?: Document;
   toJpeg?: ToJpeg;
-  /** The title an e-book or Word file of an untitled book carries, in the writer's interface language. */
-  untitled?: string;
   /** Names of the scopes other than the book alone, for the file name, in the interface language. */
   scopeNames?: Partial<Record<ExportScope, string>>;
-  /** The manuscript's length line, given the rounded word count ("about 80,000 words"). */
-  lengthText?: (words: string) => string;
 }
 
 /** Any format other than the two Word presets, PDF and Markdown is written as EPUB. */
@@ -39,7 +35,7 @@ export async function exportBook(
   format: ExportFormat | string,
   scope: ExportScope = 'book',
   notesTitle: string | undefined,
-  { media, doc = document, toJpeg, untitled, scopeNames, lengthText }: ExportEnvironment,
+  { media, doc = document, toJpeg, scopeNames }: ExportEnvironment,
 ): Promise<void> {
   const narrowed = selectScope(book, scope, notesTitle);
   const scopeName = scope === 'book' ? undefined : (scopeNames?.[scope] ?? (scope === 'notes' ? notesTitle : undefined) ?? scope);
@@ -50,8 +46,8 @@ export async function exportBook(
     handOver(markdownOutput(narrowed), name('md'), FILE_TYPES.md, doc);
   } else if (format === 'docx' || format === 'docx-manuscript') {
     const preset = format === 'docx' ? 'standard' : 'manuscript';
-    handOver(await writeDocx(narrowed, { preset, lengthText, untitled }), name('docx'), FILE_TYPES.docx, doc);
+    handOver(await writeDocx(narrowed, { preset }), name('docx'), FILE_TYPES.docx, doc);
   } else {
-    handOver(await writeEpub(narrowed, { media, toJpeg, untitled }), name('epub'), FILE_TYPES.epub, doc);
+    handOver(await writeEpub(narrowed, { media, toJpeg }), name('epub'), FILE_TYPES.epub, doc);
   }
 }

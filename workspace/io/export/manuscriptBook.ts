@@ -1,7 +1,9 @@
 // A novel made from the three-act template and partly written, with what a
 // Word manuscript has to carry: lists, a footnote, a picture and two formulas.
 // The Word tests and the screenshots of both presets are made from it.
-import { templateBook } from '../../model/templates';
+import { templateBookIn } from '../../model/templates/build';
+// A fixture needs its words at once, not on first use as the workspace fetches them.
+import { texts as english } from '../../model/templates/texts/en/index';
 import type { Book, BookItem } from '../../model/types';
 
 /** A 320×180 landscape: green hills under a sun. */
@@ -39,7 +41,7 @@ const SECOND_CHAPTER = [
 ].join('\n\n');
 
 export function manuscriptBook(lang = 'en'): Book {
-  const outline = templateBook('roman-uc-perde', lang, 1)!;
+  const outline = templateBookIn('roman-uc-perde', english, lang, 1)!;
   let chapters = 0;
   const items = outline.items.map((item, i): BookItem => {
     const filled = { ...item, id: `m${i}` };

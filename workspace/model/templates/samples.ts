@@ -2,11 +2,15 @@
 import { GUEST_AUTHOR, MODEL_AUTHOR, SOURCES } from './credits';
 import { BAVUL_BODY, MERCEDES_BODY } from './stories';
 
+/** What a sample is beside its author's name; the library names the kind in the interface language. */
+export type SampleKind = 'model' | 'textbook' | 'nonfiction' | 'article';
+
 export interface SampleWork {
   id: string;
   title: string;
-  /** The line shown under the title. */
+  /** Who wrote it; the line under the title adds the kind. */
   author: string;
+  kind?: SampleKind;
   source?: string;
   template?: string;
   /** The Markdown text of the copy's first chapter. */
@@ -22,7 +26,8 @@ export const SAMPLES: readonly SampleWork[] = [
   {
     id: 'wayfarer',
     title: 'Yolcunun Yedi Merhalesi',
-    author: `${MODEL_AUTHOR.name} · Anlatı modeli`,
+    author: MODEL_AUTHOR.name,
+    kind: 'model',
     source: SOURCES.wayfarer,
     template: 'roman-yedi-merhale',
     body: page([
@@ -36,7 +41,8 @@ export const SAMPLES: readonly SampleWork[] = [
   {
     id: 'textbook',
     title: 'Hikâye Yazmaya Giriş',
-    author: 'Tomewright · Ders kitabı örneği',
+    author: 'Tomewright',
+    kind: 'textbook',
     template: 'ders-kitabi',
     body: page([
       '# Hikâye Yazmaya Giriş',
@@ -48,7 +54,8 @@ export const SAMPLES: readonly SampleWork[] = [
   {
     id: 'guide',
     title: 'Her Sabah Bir Sayfa',
-    author: 'Tomewright · Kurgu dışı örneği',
+    author: 'Tomewright',
+    kind: 'nonfiction',
     template: 'rehber',
     body: page([
       '# Her Sabah Bir Sayfa',
@@ -60,7 +67,8 @@ export const SAMPLES: readonly SampleWork[] = [
   {
     id: 'article',
     title: 'Sessiz Okumanın Kısa Tarihi',
-    author: 'Tomewright · Akademik makale örneği',
+    author: 'Tomewright',
+    kind: 'article',
     template: 'makale',
     body: page([
       '# Sessiz Okumanın Kısa Tarihi',
@@ -78,4 +86,9 @@ export function sampleById(id: string): SampleWork | undefined {
 /** The sample that stands in for a template when the writer picks that template. */
 export function sampleForTemplate(templateId: string): SampleWork | undefined {
   return SAMPLES.find((s) => s.template === templateId);
+}
+
+/** The line under a sample's title: its author and, for a teaching sample, what kind it is. */
+export function sampleAuthorLine(sample: SampleWork, kinds: Readonly<Record<SampleKind, string>>): string {
+  return sample.kind ? `${sample.author} · ${kinds[sample.kind]}` : sample.author;
 }

@@ -1,8 +1,8 @@
-import { describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { defaultSettings, defaultWorkspace } from '../defaults';
 import { displayTitle, isNoteOrPlan, stripGuides } from '../helpers';
 import { createWorkspaceStore, type WorkspaceStore } from '../store';
-import { GUIDES, guideFor, SAMPLES, sampleById, TEMPLATE_GROUPS, TEMPLATES, templateById } from '../templates';
+import { entryTitle, loadTemplateTexts, SAMPLES, sampleById, tableLanguage, TEMPLATE_GROUPS, TEMPLATES, templateById, templateTexts } from '../templates';
 import { sampleBook } from '../sampleBook';
 import type { Book, BookItem } from '../types';
 
@@ -27,6 +27,11 @@ function bookFrom(lang: string, templateId?: string): Book {
   const id = store.getState().addBook(templateId);
   return store.getState().books.find((b) => b.id === id)!;
 }
+
+beforeAll(async () => {
+  await loadTemplateTexts('en');
+  await loadTemplateTexts('tr');
+});
 
 const isScene = (i: BookItem) => i.kind === 'chapter' && i.level === 2;
 const isChapter = (i: BookItem) => i.kind === 'chapter' && !isScene(i) && !isNoteOrPlan(i);
@@ -64,15 +69,17 @@ const SHAPES: Record<string, [number, number, number, number]> = {
 describe('the template catalogue', () => {
   it('holds seventeen templates in five non-empty groups, and every group key is known', () => {
     expect(TEMPLATES.map((t) => t.id)).toEqual(['bos', ...Object.keys(SHAPES)]);
-    const groups = TEMPLATE_GROUPS.map((g) => g.key);
-    expect(groups).toEqual(['kurgu', 'siir', 'dusunce', 'akademik', 'diger']);
-    for (const key of groups) expect(TEMPLATES.some((t) => t.group === key)).toBe(true);
+    expect(TEMPLATE_GROUPS).toEqual(['kurgu', 'siir', 'dusunce', 'akademik', 'diger']);
+    for (const key of TEMPLATE_GROUPS) expect(TEMPLATES.some((t) => t.group === key)).toBe(true);
   });
 
-  it('has 49 guides, every one a short text in both languages', () => {
-    expect(Object.keys(GUIDES)).toHaveLength(49);
-    for (const [tr, en] of Object.values(GUIDES)) {
-      for (const text of [tr, en]) {
+  it('has 49 guides, every one a short text in both languages, and every guide opens some chapter', () => {
+    const used = new Set(TEMPLATES.flatMap((t) => t.items.flatMap((e) => (e.kind === 'chapter' ? [e.guide] : []))));
+    for (const lang of ['tr', 'en']) {
+      const guides = templateTexts(lang)!.guides;
+      expect(Object.keys(guides)).toHaveLength(49);
+      expect(new Set(Object.keys(guides))).toEqual(used);
+      for (const text of Object.values(guides)) {
         expect(text.length).toBeGreaterThan(20);
         expect(text).not.toContain('-->');
       }
@@ -80,46 +87,57 @@ describe('the template catalogue', () => {
   });
 
   it.each([
-    ['Üçüncü bölüm', 'Birinci bölüm'],
-    ['Dördüncü deneme', 'Birinci deneme'],
-    ['Sahne 12', 'Sahne'],
-    ['Sayfa 3', 'Sayfa'],
-    ['Sahne', 'Sahne'],
-  ])('finds the guide of %j under %j', (title, key) => {
-    expect(guideFor(title)).toBe(GUIDES[key]);
-  });
-
-  it.each(['Sahne x', 'Sahne  1', 'Chapter one', 'Sayfa 3a', 'constructor', 'toString'])('finds no guide for %j', (title) => {
-    expect(guideFor(title)).toBeUndefined();
+    ['tez', 'Üçüncü bölüm', 'Chapter three', 'chapter'],
+    ['deneme-kitabi', 'Dördüncü deneme', 'Fourth essay', 'essay'],
+    ['oyun', 'Sahne 9', 'Scene 9', 'scene'],
+    ['cocuk', 'Sayfa 3', 'Page 3', 'page'],
+    ['rehber', 'Sonuç', 'Conclusion', 'conclusion'],
+  ])('%s has "%s" / "%s" with the shared "%s" guide', (id, tr, en, guide) => {
+    const entries = templateById(id)!.items.filter((e) => e.kind === 'chapter');
+    const entry = entries.find((e) => entryTitle(e, templateTexts('en')!) === en)!;
+    expect(entry).toMatchObject({ guide });
+    expect(entryTitle(entry, templateTexts('tr')!)).toBe(tr);
   });
 });
 
-describe.each([
-  ['en', 1],
-  ['tr', 0],
-])('a template book built with the interface language %s', (lang, x) => {
+describe.each(['en', 'tr'])('a template book built with the interface language %s', (lang) => {
   it.each(Object.entries(SHAPES))('%s has its outline, its notes and its first chapter active', (id, [parts, chapters, scenes, notes]) => {
     const template = templateById(id)!;
     const book = bookFrom(lang, id);
     expect(shape(book)).toEqual({ parts, chapters, scenes, notes });
     expect(book.genre).toBe(template.genre);
     expect(book.template).toBe(id);
+    expect(book.lang).toBe(lang);
     expect(book.activeId).toBe(book.items.find((i) => i.kind === 'chapter')!.id);
 
     // Chapters first in outline order, notes after; every chapter opens with its title and its guide.
     const noteStart = book.items.findIndex(isNote);
     expect(noteStart === -1 || book.items.slice(noteStart).every(isNote)).toBe(true);
-    const entries = template.items;
-    entries.forEach((entry, at) => {
+    const texts = templateTexts(lang)!;
+    template.items.forEach((entry, at) => {
       const item = book.items[at];
-      if (entry.kind === 'part') expect(item).toMatchObject({ kind: 'part', title: entry.title[x] });
+      if (entry.kind === 'part') expect(item).toMatchObject({ kind: 'part', title: entryTitle(entry, texts) });
       if (entry.kind === 'scene') expect(item).toMatchObject({ kind: 'chapter', title: '', body: '', level: 2 });
-      if (entry.kind === 'chapter') {
-        const guide = guideFor(entry.title[0]);
-        expect(guide).toBeDefined();
-        expect(item.body).toBe(`# ${entry.title[x]}\n\n<!-- ${guide![x]} -->\n\n`);
-      }
+      if (entry.kind === 'chapter') expect(item.body).toBe(`# ${entryTitle(entry, texts)}\n\n<!-- ${texts.guides[entry.guide]} -->\n\n`);
     });
+  });
+});
+
+describe.each(['ja', 'ar', 'de'])('"Novel — three acts" made with the interface language %s', (lang) => {
+  it('has the language\'s titles, guides and notes, none of them English', async () => {
+    const texts = await loadTemplateTexts(lang);
+    expect(texts).not.toBe(templateTexts('en'));
+    const english = templateTexts('en')!;
+    const book = bookFrom(lang, 'roman-uc-perde');
+    expect(book.lang).toBe(lang);
+    expect(book.items[0]).toMatchObject({ kind: 'part', title: texts.catalogue.titles.actSetup });
+    expect(book.items[1].body).toBe(`# ${texts.catalogue.titles.ordinaryWorld}\n\n<!-- ${texts.guides.ordinaryWorld} -->\n\n`);
+    expect(book.items.filter(isNote).map((n) => n.body.split('\n')[0])).toEqual([
+      `# ${texts.notes['roman-uc-perde'].characters.name}`,
+      `# ${texts.notes['roman-uc-perde'].places.name}`,
+    ]);
+    const englishWords = [english.catalogue.titles.ordinaryWorld, english.guides.ordinaryWorld, english.notes['roman-uc-perde'].characters.name];
+    for (const item of book.items) for (const words of englishWords) expect(item.body + item.title).not.toContain(words);
   });
 });
 
@@ -133,11 +151,20 @@ describe('building from a template', () => {
     }
   });
 
-  it('builds in Turkish for every Turkish-group language and in English for the rest', () => {
-    expect(bookFrom('ku', 'novella').items[0].body).toMatch(/^# Açılış\n/);
-    expect(bookFrom('ota', 'novella').items[0].body).toMatch(/^# Açılış\n/);
-    expect(bookFrom('ja', 'novella').items[0].body).toMatch(/^# Opening\n/);
+  it('falls back to Turkish words for the Turkish group and English for the rest while a language has no tables', () => {
+    expect(tableLanguage('es')).toBe('en');
+    expect(bookFrom('es', 'novella').items[0].body).toMatch(/^# Opening\n/);
+    expect(tableLanguage('tr')).toBe('tr');
   });
+
+  it('writes the picture book\'s pages and the play\'s scenes with their numbers', () => {
+    const pages = bookFrom('en', 'cocuk').items.map((i) => i.body.split('\n')[0]);
+    expect(pages).toEqual(Array.from({ length: 12 }, (_, n) => `# Page ${n + 1}`));
+    const play = bookFrom('tr', 'oyun').items;
+    expect(play[0]).toMatchObject({ kind: 'part', title: 'I. Perde' });
+    expect(play[3].body).toMatch(/^# Sahne 3\n\n<!-- Kim burada/);
+  });
+
 
   it('writes notes as a heading and a guide comment in the chosen language', () => {
     const notes = bookFrom('en', 'roman-uc-perde').items.filter(isNote);

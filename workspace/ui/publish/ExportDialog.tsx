@@ -33,17 +33,15 @@ const FORMATS: readonly ExportFormat[] = ['docx', 'docx-manuscript', 'epub', 'pd
 
 const LABELS = { docx: 'docx', 'docx-manuscript': 'docxManuscript', epub: 'epub', pdf: 'pdf', md: 'md' } as const;
 
-interface ExportWords {
-  untitled: string;
-  manuscriptLength: string;
-  /** Names of the scopes other than the book alone, for the file name. */
-  scopeNames: { with: string; notes: string };
+/** Names of the scopes other than the book alone, for the file name, in the interface language. */
+interface ScopeNames {
+  with: string;
+  notes: string;
 }
 
-async function loadAndRun(media: ExportDialogProps['media'], words: ExportWords, ...args: Parameters<RunExport>): Promise<void> {
+async function loadAndRun(media: ExportDialogProps['media'], scopeNames: ScopeNames, ...args: Parameters<RunExport>): Promise<void> {
   const { exportBook } = await import('../../io/export/exportBook');
-  const lengthText = (count: string) => words.manuscriptLength.replace('{words}', count);
-  await exportBook(...args, { media: media ?? mediaStore, untitled: words.untitled, lengthText, scopeNames: words.scopeNames });
+  await exportBook(...args, { media: media ?? mediaStore, scopeNames });
 }
 
 export function ExportDialog({ book, lang, media, site, run }: ExportDialogProps) {
@@ -63,12 +61,8 @@ export function ExportDialog({ book, lang, media, site, run }: ExportDialogProps
     setFailed(false);
     try {
       const notesTitle = translate(lang, 'notes');
-      const words = {
-        untitled: translate(lang, 'untitledBook'),
-        manuscriptLength: texts.manuscriptLength,
-        scopeNames: { with: translate(lang, 'exportWithNotes'), notes: translate(lang, 'exportNotesOnly') },
-      };
-      await (run ? run(book, format, scope, notesTitle) : loadAndRun(media, words, book, format, scope, notesTitle));
+      const scopeNames = { with: translate(lang, 'exportWithNotes'), notes: translate(lang, 'exportNotesOnly') };
+      await (run ? run(book, format, scope, notesTitle) : loadAndRun(media, scopeNames, book, format, scope, notesTitle));
     } catch {
       setFailed(true);
     } finally {

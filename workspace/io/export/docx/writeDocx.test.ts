@@ -187,6 +187,15 @@ describe('the two presets', () => {
     expect(summary(xml(files['word/document.xml']))).toEqual(['Title: Adsız kitap', 'Heading1[pageBreakBefore]: C']);
   });
 
+  it.each([
+    ['ar', 'Title[bidi]: كتاب بلا عنوان{rtl}'],
+    ['ja', 'Title: 無題の本'],
+    [undefined, 'Title: Adsız kitap'],
+  ])('titles an untitled book in its own language (%s) when no title is given', async (lang, title) => {
+    const files = await parts(bookOf([['chapter', '# C']], { title: '', author: '', lang }));
+    expect(summary(xml(files['word/document.xml']))[0]).toBe(title);
+  });
+
   it('gives the manuscript its title page, running head and manuscript look', async () => {
     const files = await parts(manuscriptBook(), { preset: 'manuscript', contact: ['1 Quay Street', 'mara@example.org'] });
     expect(summary(xml(files['word/document.xml'])).slice(0, 5)).toEqual([
@@ -212,6 +221,16 @@ describe('the two presets', () => {
       const files = await parts(bookOf([['chapter', words(count)]], { author: 'A', lang: 'en' }), { preset: 'manuscript' });
       expect(files['word/document.xml']).toContain(`about ${shown} words`);
     }
+  });
+
+  it.each([
+    ['de', 'etwa 2.000 Wörter'],
+    ['fr', 'environ 2\u202f000 mots'],
+    [undefined, 'yaklaşık 2.000 kelime'],
+  ])('writes the manuscript’s length in the book’s own language (%s)', async (lang, line) => {
+    const text = Array.from({ length: 1500 }, () => 'wort').join(' ');
+    const files = await parts(bookOf([['chapter', text]], { author: 'A', lang }), { preset: 'manuscript' });
+    expect(files['word/document.xml']).toContain(line);
   });
 });
 

@@ -4,11 +4,11 @@
 // the standard manuscript format editors and agents ask for.
 import { bookWords } from '../../../model/helpers';
 import type { Book } from '../../../model/types';
+import { outputWords } from '../../../i18n/outputWords';
 import { utf8, type ArchiveEntry } from '../archive';
 import { exportLanguage } from '../bookLanguage';
 import { writeArchiveNatively } from '../nativeArchive';
 import { capNesting } from '../nestingCap';
-import { UNTITLED } from '../epub/writeEpub';
 import { hasText, sectionList } from '../sections';
 import { BodyWriter, pictureAddresses, type DocumentParts } from './bodyWriter';
 import { takeFootnotes } from './footnoteText';
@@ -31,20 +31,22 @@ import { roundedWords, runningHead, titlePage } from './titlePage';
 export interface DocxOptions {
   preset?: DocxPreset;
   now?: Date;
-  /** The length line of the manuscript's title page, given the rounded count written out ("about 80,000 words"). */
+  /** The length line of the manuscript's title page, given the rounded count; by default in the book's language ("about 80,000 words"). */
   lengthText?: (words: string) => string;
   /** Contact lines under the author's name on a manuscript's title page. */
   contact?: string[];
-  /** The title of a book that has none, so the title page is never blank. */
+  /** The title of a book that has none, so the title page is never blank; by default in the book's language. */
   untitled?: string;
   pictures?: PictureSources;
   typeset?: Typeset;
 }
 
-export const englishLength = (words: string) => `about ${words} words`;
-
 export async function writeDocx(titled: Book, options: DocxOptions = {}): Promise<Uint8Array> {
-  const { preset = 'standard', now = new Date(), lengthText = englishLength, contact = [], untitled = UNTITLED } = options;
+  // Words the file writes itself (an untitled book's title, the manuscript's length) are in the book's language.
+  const { code } = exportLanguage(titled);
+  const own = outputWords(code);
+  const { preset = 'standard', now = new Date(), contact = [], untitled = own.untitledBook } = options;
+  const { lengthText = (count: string) => own.length.replace('{words}', count) } = options;
   const book = titled.title.trim() ? titled : { ...titled, title: untitled };
   const { rtl, tag } = exportLanguage(book);
   const formulas = new FormulaTable(options.typeset);

@@ -157,6 +157,16 @@ describe('the EPUB documents', () => {
     expect(chapters(all)).toEqual(['OEBPS/s001.xhtml']);
     expect(all['OEBPS/s001.xhtml']).toContain('<body><h1>Empty</h1></body>');
   });
+
+  it.each([
+    ['ar', 'كتاب بلا عنوان'],
+    ['de', 'Unbenanntes Buch'],
+    [undefined, 'Adsız kitap'],
+  ])('titles an untitled book in its own language (%s), whatever the interface speaks', async (lang, title) => {
+    const all = await files(bookOf([['chapter', '# A']], { title: ' ', lang }));
+    expect(all['OEBPS/content.opf']).toContain(`<dc:title>${title}</dc:title>`);
+    expect(all['OEBPS/nav.xhtml']).toContain(`<h1>${title}</h1>`);
+  });
 });
 
 describe('the EPUB cover', () => {

@@ -2,6 +2,7 @@
 import type { MediaStore } from '../../../model/media';
 import type { Book } from '../../../model/types';
 import { utf8, writeArchive, type ArchiveEntry } from '../archive';
+import { outputWords } from '../../../i18n/outputWords';
 import { exportLanguage } from '../bookLanguage';
 import { renderSection } from '../renderSection';
 import { hasText, sectionList } from '../sections';
@@ -21,19 +22,16 @@ export interface EpubOptions {
   media: Pick<MediaStore, 'get'>;
   toJpeg?: ToJpeg;
   now?: () => Date;
-  /** The title of a book that has none: readers refuse an e-book without one. */
-  untitled?: string;
 }
-
-export const UNTITLED = 'Untitled book';
 
 export async function writeEpub(
   titled: Book,
-  { media, toJpeg, now = () => new Date(), untitled = UNTITLED }: EpubOptions,
+  { media, toJpeg, now = () => new Date() }: EpubOptions,
 ): Promise<Uint8Array> {
-  const book = titled.title.trim() ? titled : { ...titled, title: untitled };
+  const language = exportLanguage(titled);
+  // Readers refuse an e-book without a title; an untitled book gets one in its own language.
+  const book = titled.title.trim() ? titled : { ...titled, title: outputWords(language.code).untitledBook };
   const exportTime = now();
-  const language = exportLanguage(book);
   const cover = await coverImage(book, media, toJpeg);
   const sections = sectionList(book).filter(hasText);
   // Readers refuse a book with nothing to read; a book without text shows its title.

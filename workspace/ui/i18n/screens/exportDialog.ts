@@ -8,7 +8,6 @@ export interface ExportDialogTexts {
   /** The Word file in the standard manuscript format. */
   docxManuscript: string;
   /** The manuscript's stated length; {words} is the rounded count. */
-  manuscriptLength: string;
   epub: string;
   pdf: string;
   md: string;
@@ -26,7 +25,6 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     intro: 'Download your manuscript, send it to a publisher or publish through your chosen channel.',
     docx: 'Download Word',
     docxManuscript: 'Download Word — manuscript format',
-    manuscriptLength: 'about {words} words',
     epub: 'Download ePub',
     pdf: 'Save as PDF',
     md: 'Download Markdown',
@@ -43,7 +41,6 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     intro: 'Taslağını indir, bir yayınevine gönder ya da seçtiğin kanaldan yayımla.',
     docx: 'Word olarak indir',
     docxManuscript: 'Word olarak indir — dosya biçimi',
-    manuscriptLength: 'yaklaşık {words} kelime',
     epub: 'ePub olarak indir',
     pdf: 'PDF olarak kaydet',
     md: 'Markdown olarak indir',
@@ -60,7 +57,6 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     intro: 'مسوده‌ڭى ايندير، بر نشرياته گوندر ياخود سچديگڭ يولدن نشر ايت.',
     docx: 'Word اولارق ايندير',
     docxManuscript: 'Word اولارق ايندير — مسوده شكلی',
-    manuscriptLength: 'تخميناً {words} كلمه',
     epub: 'ePub اولارق ايندير',
     pdf: 'PDF اولارق قيد ايت',
     md: 'Markdown اولارق ايندير',
@@ -77,7 +73,6 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     intro: 'Destnivîsa xwe daxîne, bişîne weşanxaneyekê an jî bi rêya ku tu hilbijêrî biweşîne.',
     docx: 'Wekî Word daxîne',
     docxManuscript: 'Wekî Word daxîne — teşeya destnivîsê',
-    manuscriptLength: 'nêzîkî {words} peyv',
     epub: 'Wekî ePub daxîne',
     pdf: 'Wekî PDF tomar bike',
     md: 'Wekî Markdown daxîne',
@@ -94,7 +89,6 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     intro: 'نزّل مخطوطتك، أو أرسلها إلى ناشر، أو انشرها عبر القناة التي تختارها.',
     docx: 'تنزيل Word',
     docxManuscript: 'تنزيل Word — بتنسيق المخطوطة',
-    manuscriptLength: 'نحو {words} كلمة',
     epub: 'تنزيل ePub',
     pdf: 'حفظ بصيغة PDF',
     md: 'تنزيل Markdown',
@@ -111,7 +105,6 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     intro: 'Lade dein Manuskript herunter, schick es an einen Verlag oder veröffentliche es über den Weg deiner Wahl.',
     docx: 'Word herunterladen',
     docxManuscript: 'Word herunterladen — Manuskriptformat',
-    manuscriptLength: 'etwa {words} Wörter',
     epub: 'ePub herunterladen',
     pdf: 'Als PDF speichern',
     md: 'Markdown herunterladen',
@@ -128,7 +121,6 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     intro: 'Téléchargez votre manuscrit, envoyez-le à un éditeur ou publiez-le par le canal de votre choix.',
     docx: 'Télécharger en Word',
     docxManuscript: 'Télécharger en Word — format manuscrit',
-    manuscriptLength: 'environ {words} mots',
     epub: 'Télécharger en ePub',
     pdf: 'Enregistrer en PDF',
     md: 'Télécharger en Markdown',
@@ -145,7 +137,6 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     intro: 'Скачайте рукопись, отправьте её издателю или опубликуйте через выбранный канал.',
     docx: 'Скачать Word',
     docxManuscript: 'Скачать Word — формат рукописи',
-    manuscriptLength: 'около {words} слов',
     epub: 'Скачать ePub',
     pdf: 'Сохранить как PDF',
     md: 'Скачать Markdown',
@@ -162,7 +153,6 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     intro: '原稿をダウンロードして出版社に送るか、お好みの方法で出版しましょう。',
     docx: 'Word をダウンロード',
     docxManuscript: 'Word をダウンロード — 原稿書式',
-    manuscriptLength: '約 {words} 語',
     epub: 'ePub をダウンロード',
     pdf: 'PDF として保存',
     md: 'Markdown をダウンロード',

@@ -1,6 +1,7 @@
 // Texts of the library screen: welcome lines, sample library, template dialog and theme names.
 import type { ThemeId } from '../../../model/types';
 import type { UiLanguage } from '../../../i18n/languages';
+import type { SampleKind } from '../../../model/templates';
 
 export interface LibraryTexts {
   yours: string;
@@ -11,6 +12,8 @@ export interface LibraryTexts {
   examples: string;
   exampleIntro: string;
   sample: string;
+  /** What a teaching sample is, beside its author's name on the card. */
+  kinds: Record<SampleKind, string>;
   copy: string;
   source: string;
   template: string;
@@ -29,6 +32,7 @@ export const libraryTexts: Record<UiLanguage, LibraryTexts> = {
     examples: 'Step inside a book',
     exampleIntro: 'Explore a sample; open an editable copy on your own bookshelf.',
     sample: 'Sample work',
+    kinds: { model: 'Narrative model', textbook: 'Textbook sample', nonfiction: 'Non-fiction sample', article: 'Academic article sample' },
     copy: 'Open a copy',
     source: 'Read on the author’s site',
     template: 'Find a beginning for your story.',
@@ -48,6 +52,7 @@ export const libraryTexts: Record<UiLanguage, LibraryTexts> = {
     examples: 'Bir kitabın içine adım at',
     exampleIntro: 'Bir örneği keşfet; kendi kitaplığında düzenleyebileceğin bir kopyasını aç.',
     sample: 'Örnek eser',
+    kinds: { model: 'Anlatı modeli', textbook: 'Ders kitabı örneği', nonfiction: 'Kurgu dışı örneği', article: 'Akademik makale örneği' },
     copy: 'Kopyasını aç',
     source: 'Yazarın sitesinde oku',
     template: 'Hikâyen için bir başlangıç bul.',
@@ -67,6 +72,7 @@ export const libraryTexts: Record<UiLanguage, LibraryTexts> = {
     examples: 'بر كتابڭ ايچنه آديم آت',
     exampleIntro: 'بر نمونه‌يى تماشا ايت؛ كندى كتبخانه‌ڭده تصحيح ايده‌بيله‌جگڭ بر نسخه‌سنى آچ.',
     sample: 'نمونه اثر',
+    kinds: { model: 'حكايه نمونه‌سى', textbook: 'درس كتابى نمونه‌سى', nonfiction: 'حقيقى اثر نمونه‌سى', article: 'علمى مقاله نمونه‌سى' },
     copy: 'نسخه‌سنى آچ',
     source: 'مؤلفڭ صحيفه‌سنده اوقو',
     template: 'حكايه‌ڭ ايچون بر باشلانغيج بول.',
@@ -86,6 +92,7 @@ export const libraryTexts: Record<UiLanguage, LibraryTexts> = {
     examples: 'Bikeve nav pirtûkekê',
     exampleIntro: 'Li mînakekê binêre; kopiyeke guherbar di pirtûkxaneya xwe de veke.',
     sample: 'Berhema mînak',
+    kinds: { model: 'Modela vegotinê', textbook: 'Mînaka pirtûka dersê', nonfiction: 'Mînaka ne-çîrokî', article: 'Mînaka gotara akademîk' },
     copy: 'Kopiyekê veke',
     source: 'Li malpera nivîskar bixwîne',
     template: 'Ji bo çîroka xwe destpêkekê bibîne.',
@@ -105,6 +112,7 @@ export const libraryTexts: Record<UiLanguage, LibraryTexts> = {
     examples: 'ادخل إلى عالم كتاب',
     exampleIntro: 'تصفّح نموذجًا، وافتح نسخة قابلة للتعديل على رفّك الخاص.',
     sample: 'عمل نموذجي',
+    kinds: { model: 'نموذج سردي', textbook: 'نموذج كتاب مدرسي', nonfiction: 'نموذج كتاب واقعي', article: 'نموذج مقالة أكاديمية' },
     copy: 'افتح نسخة',
     source: 'اقرأ على موقع المؤلف',
     template: 'اعثر على بداية لقصتك.',
@@ -124,6 +132,7 @@ export const libraryTexts: Record<UiLanguage, LibraryTexts> = {
     examples: 'Tritt ein in ein Buch',
     exampleIntro: 'Sieh dir ein Beispiel an und öffne eine bearbeitbare Kopie in deinem eigenen Regal.',
     sample: 'Beispielwerk',
+    kinds: { model: 'Erzählmodell', textbook: 'Beispiel: Lehrbuch', nonfiction: 'Beispiel: Sachbuch', article: 'Beispiel: Fachartikel' },
     copy: 'Kopie öffnen',
     source: 'Auf der Website des Autors lesen',
     template: 'Finde einen Anfang für deine Geschichte.',
@@ -143,6 +152,7 @@ export const libraryTexts: Record<UiLanguage, LibraryTexts> = {
     examples: 'Entrez dans un livre',
     exampleIntro: 'Découvrez un exemple et ouvrez-en une copie modifiable dans votre bibliothèque.',
     sample: 'Œuvre exemple',
+    kinds: { model: 'Modèle narratif', textbook: 'Exemple de manuel', nonfiction: 'Exemple d’essai pratique', article: 'Exemple d’article scientifique' },
     copy: 'Ouvrir une copie',
     source: 'Lire sur le site de l’auteur',
     template: 'Trouvez un début pour votre histoire.',
@@ -162,6 +172,7 @@ export const libraryTexts: Record<UiLanguage, LibraryTexts> = {
     examples: 'Загляните в книгу',
     exampleIntro: 'Посмотрите пример и откройте его копию на своей полке — её можно редактировать.',
     sample: 'Пример',
+    kinds: { model: 'Модель повествования', textbook: 'Пример учебника', nonfiction: 'Пример нон-фикшн', article: 'Пример научной статьи' },
     copy: 'Открыть копию',
     source: 'Читать на сайте автора',
     template: 'Найдите начало для своей истории.',
@@ -181,6 +192,7 @@ export const libraryTexts: Record<UiLanguage, LibraryTexts> = {
     examples: '本の中へ',
     exampleIntro: 'サンプルを読んで、編集できるコピーを自分の本棚に開きましょう。',
     sample: 'サンプル作品',
+    kinds: { model: '物語モデル', textbook: '教科書の見本', nonfiction: 'ノンフィクションの見本', article: '学術論文の見本' },
     copy: 'コピーを開く',
     source: '作者のサイトで読む',
     template: '物語の始まりを見つけましょう。',
