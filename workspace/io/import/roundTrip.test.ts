@@ -4,6 +4,7 @@ import { describe, expect, it } from 'vitest';
 import { defaultWorkspace } from '../../model/defaults';
 import { newItem, stripGuides } from '../../model/helpers';
 import { newBook } from '../../model/operations';
+import { loadTemplateTexts } from '../../model/templates';
 import type { Book, BookItem } from '../../model/types';
 import { markdownOutput } from '../export/markdownOutput';
 import { selectScope } from '../export/scope';
@@ -29,6 +30,7 @@ async function roundTrip(book: Book): Promise<Book> {
 describe('a Markdown export read back', () => {
   it('gives the same title, author, language, parts, chapters, scenes and text for a template book', async () => {
     const ws = defaultWorkspace({ ...defaultWorkspace().settings, lang: 'en' });
+    await loadTemplateTexts('en');
     const made = newBook(ws, 'roman-uc-perde', 1);
     // Write into some scenes and chapters; leave others as the template made them.
     let written = 0;
