@@ -67,5 +67,6 @@ export async function addDevice(a: Page, b: Page): Promise<string> {
   await dialog(a).getByRole('button', { name: 'Approve', exact: true }).click();
   await until(() => dialog(a).getByRole('alert').textContent(), 'Approved. The new device is signing in.', 'the approval');
   await until(() => signedIn(b), 'true', 'the new device signed in');
+  await until(() => dialog(b).count(), 0, 'the new device’s dialog to close');
   return code;
 }
