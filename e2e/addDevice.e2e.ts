@@ -5,7 +5,8 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { launchChromium } from '../scripts/chromium.mjs';
-import { addAuthenticator, startAccountService, type AccountService } from './accountService';
+import { accountButton, accountId, addDevice, closeCode, createAccount, device as open, dialog, signedIn, WAIT } from './accountDevices';
+import { startAccountService, type AccountService } from './accountService';
 
 let service: AccountService;
 let browser: Browser;
@@ -19,57 +20,7 @@ afterAll(async () => {
   await service?.stop();
 });
 
-const WAIT = { timeout: 45_000, interval: 300 };
-const dialog = (page: Page) => page.getByRole('dialog');
-const accountButton = (page: Page) => page.locator('.account-button');
-const signedIn = (page: Page) => accountButton(page).getAttribute('data-signed-in');
-const accountId = (page: Page) => page.evaluate(async () => ((await (await fetch('/api/me')).json()) as { user?: { id: string } }).user?.id ?? null);
-
-async function device(withPasskey = true): Promise<Page> {
-  const context = await browser.newContext({ locale: 'en-US', viewport: { width: 1100, height: 800 } });
-  const page = await context.newPage();
-  await page.goto(service.origin + '/');
-  if (withPasskey) await addAuthenticator(page);
-  await page.locator('.library').waitFor();
-  return page;
-}
-
-async function closeCode(page: Page): Promise<string> {
-  const code = (await page.getByTestId('recovery-code').textContent()) ?? '';
-  await dialog(page).getByRole('checkbox').check();
-  await dialog(page).getByRole('button', { name: 'Close', exact: true }).click();
-  await expect.poll(() => dialog(page).count(), WAIT).toBe(0);
-  return code;
-}
-
-async function createAccount(page: Page): Promise<string> {
-  await accountButton(page).click();
-  await dialog(page).getByRole('button', { name: 'Create account' }).click();
-  await dialog(page).getByRole('button', { name: 'Create account' }).click();
-  await page.getByTestId('recovery-code').waitFor();
-  const code = await closeCode(page);
-  await expect.poll(() => signedIn(page), WAIT).toBe('true');
-  return code;
-}
-
-/** B asks with a code, A approves it; gives the code B showed. */
-async function addDevice(a: Page, b: Page): Promise<string> {
-  await accountButton(b).click();
-  await dialog(b).getByRole('button', { name: 'Sign in with another device' }).click();
-  const code = (await b.getByTestId('device-code').textContent()) ?? '';
-  expect(code).toMatch(/^[2-9A-HJ-NP-Z]{4}-[2-9A-HJ-NP-Z]{4}$/);
-  await expect.poll(() => dialog(b).locator('.device-description').textContent()).toContain('Chrom');
-
-  await accountButton(a).click();
-  await dialog(a).getByRole('button', { name: 'Approve a new device' }).click();
-  await dialog(a).getByLabel('Code shown on the new device').fill(code.toLowerCase());
-  await dialog(a).getByRole('button', { name: 'Continue' }).click();
-  await expect.poll(() => dialog(a).locator('.device-asking').textContent(), WAIT).toContain('Chrom');
-  await dialog(a).getByRole('button', { name: 'Approve', exact: true }).click();
-  await expect.poll(() => dialog(a).getByRole('alert').textContent(), WAIT).toBe('Approved. The new device is signing in.');
-  await expect.poll(() => signedIn(b), WAIT).toBe('true');
-  return code;
-}
+const device = (withPasskey = true) => open(browser, service.origin, withPasskey);
 
 describe('a second device', () => {
   it('signs in with a code approved on the first, which stays signed in, and can be signed out from there', async () => {

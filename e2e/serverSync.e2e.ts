@@ -207,7 +207,7 @@ describe('passkeys', () => {
     const id = await accountId(page);
 
     await accountButton(page).click();
-    await dialog(page).getByRole('button', { name: 'Sign out' }).click();
+    await dialog(page).getByRole('button', { name: 'Sign out', exact: true }).click();
     await expect.poll(() => accountButton(page).getAttribute('data-signed-in'), WAIT).toBe('false');
     expect(await accountId(page)).toBeNull();
 
@@ -225,7 +225,7 @@ describe('passkeys', () => {
     await accountButton(page).click();
     await dialog(page).getByRole('button', { name: 'Add a passkey on this device' }).click();
     await expect.poll(() => dialog(page).getByRole('alert').textContent(), WAIT).toBe('Passkey added');
-    await dialog(page).getByRole('button', { name: 'Sign out' }).click();
+    await dialog(page).getByRole('button', { name: 'Sign out', exact: true }).click();
     await expect.poll(() => accountButton(page).getAttribute('data-signed-in'), WAIT).toBe('false');
     await accountButton(page).click();
     await dialog(page).getByRole('button', { name: 'Sign in with passkey' }).click();
@@ -470,7 +470,7 @@ describe('two devices of one account', () => {
     await expect.poll(async () => (await chapterOf(b, 'Outage'))?.body ?? '', WAIT).toContain('Before the outage. During the outage. Still writing.');
   });
 
-  it('a book deleted on another device answers 410 and stays here as it is', async () => {
+  it('a book deleted on another device answers 410 and moves to this device’s trash with the words typed here', async () => {
     await bookWith(a, 'Gone', ['Short life.']);
     await openBookNamed(b, 'Gone');
     await toLibrary(b);
@@ -487,6 +487,7 @@ describe('two devices of one account', () => {
     await a.waitForTimeout(1500);
     expect((await chapterOf(a, 'Gone'))?.body).toContain('Short life. Written after it was deleted elsewhere.');
     expect(await accountButton(a).getAttribute('data-sync-status')).toBe('idle');
+    expect(await bookNamed(a, 'Gone')).toMatchObject({ trashed: expect.any(Number), goneElsewhere: expect.any(Number) });
   });
 
   it('a session ended on the service signs out to the guest library, intact; signing in again brings the account back', async () => {

@@ -63,7 +63,7 @@ SyncRequest parse_sync_request(const json& body) {
   if (auto m = body.find("meta"); m != body.end() && !m->is_null()) request.meta = parse_meta(*m);
   if (auto o = body.find("order"); o != body.end() && !o->is_null()) {
     if (!o->is_array()) throw ApiError(400, "order must be a list");
-    if (o->size() > max_sync_items) throw ApiError(400, "order holds too many ids");
+    if (o->size() > max_order_ids) throw ApiError(400, "order holds too many ids");
     std::vector<std::string> order;
     for (const json& id : *o) {
       if (!id.is_string() || !valid_id(id.get<std::string>())) throw ApiError(400, "order must hold item ids");

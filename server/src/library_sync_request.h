@@ -43,6 +43,10 @@ struct SyncRequest {
 // Items in one exchange: a long book has a few hundred; the cap bounds how
 // long one exchange holds the database for everyone else.
 inline constexpr std::size_t max_sync_items = 10'000;
+// Ids in a book's order: every item of the book, which may hold more items
+// than one exchange carries (its items then go up in several). The body cap
+// bounds it too.
+inline constexpr std::size_t max_order_ids = 100'000;
 
 // Titles and authors of books: far beyond any real one, small enough that a
 // listing of every book stays small.

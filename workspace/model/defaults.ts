@@ -33,6 +33,7 @@ export function defaultWorkspace(settings: Settings = defaultSettings()): Worksp
     deletedBooks: [],
     owner: null,
     driveTrash: [],
+    driveGone: [],
   };
 }
 

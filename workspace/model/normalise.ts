@@ -98,6 +98,7 @@ export function normaliseWorkspace(raw: unknown, defaults: Workspace, now: numbe
 
   const deletedBooks = stringList(raw.deletedBooks);
   const driveTrash = stringList(raw.driveTrash);
+  const driveGone = stringList(raw.driveGone);
   if ((raw.deletedBooks !== undefined && !deletedBooks) || (raw.driveTrash !== undefined && !driveTrash)) damaged = true;
 
   return {
@@ -109,6 +110,7 @@ export function normaliseWorkspace(raw: unknown, defaults: Workspace, now: numbe
       deletedBooks: deletedBooks ?? [],
       owner: typeof raw.owner === 'string' ? raw.owner : null,
       driveTrash: driveTrash ?? [],
+      driveGone: driveGone ?? [],
     },
     damaged,
   };

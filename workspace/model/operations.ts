@@ -92,11 +92,13 @@ export function purgeBooks(ws: Workspace, ids: string[]): Partial<Workspace> {
   // A book deleted elsewhere is already gone from the service.
   const remoteIds = doomed.filter((b) => b.remote === true && b.goneElsewhere === undefined).map((b) => b.id);
   const folders = doomed.map((b) => b.drive?.folderId).filter((f): f is string => typeof f === 'string');
+  const onDrive = doomed.filter((b) => b.drive?.folderId !== undefined).map((b) => b.id);
   return {
     books: ws.books.filter((b) => !ids.includes(b.id)),
     activeBookId: ws.activeBookId !== null && ids.includes(ws.activeBookId) ? null : ws.activeBookId,
     deletedBooks: remoteIds.length ? [...ws.deletedBooks, ...remoteIds] : ws.deletedBooks,
     driveTrash: folders.length ? [...ws.driveTrash, ...folders] : ws.driveTrash,
+    ...(onDrive.length ? { driveGone: [...(ws.driveGone ?? []), ...onDrive] } : {}),
   };
 }
 

@@ -98,6 +98,8 @@ export interface Workspace {
   deletedBooks: string[];
   owner: string | null;
   driveTrash: string[];
+  /** Ids of books deleted forever whose Drive folders were known: the Drive mirror notes them on its root so other devices do not bring them back. */
+  driveGone?: string[];
 }
 
 export const WORKSPACE_FIELDS = [
@@ -108,6 +110,7 @@ export const WORKSPACE_FIELDS = [
   'deletedBooks',
   'owner',
   'driveTrash',
+  'driveGone',
 ] as const satisfies readonly (keyof Workspace)[];
 
 export interface Account {

@@ -9,7 +9,10 @@ import { FOLDER_TYPE, type DriveApi, type DriveFile } from './driveApi';
 import { DriveError, DriveFailure } from './driveFailure';
 import { quoted, type PassContext } from './passContext';
 import { hasDriveChanges } from './driveChanges';
-import { syncBookWithDrive } from './syncBook';
+import { findBookFolder, syncBookWithDrive } from './syncBook';
+import { noteTombstones, tombstonesOf } from './tombstones';
+import { markGoneElsewhere } from '../../model/goneElsewhere';
+import { replaceBook } from '../../model/records';
 
 export const ROOT_FOLDER_NAME = 'Tomewright';
 
@@ -103,8 +106,15 @@ export async function runDrivePass(deps: PassDeps): Promise<void> {
     });
   }
 
-  const root = (await api.list(rootQuery(tag)))[0] ?? (await api.createFolder(ROOT_FOLDER_NAME, null, { twRoot: tag }));
+  let root = (await api.list(rootQuery(tag)))[0] ?? (await api.createFolder(ROOT_FOLDER_NAME, null, { twRoot: tag }));
   check();
+  const deleted = store.getState().driveGone ?? [];
+  if (deleted.length) {
+    root = { ...root, appProperties: await noteTombstones(api, root, deleted, deps.now()) };
+    check();
+    store.patch((s) => ({ driveGone: (s.driveGone ?? []).filter((id) => !deleted.includes(id)) }));
+  }
+  const gone = tombstonesOf(root);
 
   const folders = await api.list(`${quoted(root.id)} in parents and mimeType='${FOLDER_TYPE}' and trashed=false`);
 
@@ -114,7 +124,7 @@ export async function runDrivePass(deps: PassDeps): Promise<void> {
     const learnt: Book[] = [];
     for (const folder of folders) {
       const id = folder.appProperties.twBook;
-      if (!id || known.has(id)) continue;
+      if (!id || known.has(id) || gone.has(id)) continue;
       known.add(id);
       learnt.push(learntBook(folder, deps.now()));
     }
@@ -124,6 +134,15 @@ export async function runDrivePass(deps: PassDeps): Promise<void> {
 
   for (const book of store.getState().books) {
     check();
+    if (book.goneElsewhere !== undefined) continue;
+    // Deleted for good on another device: to this device's trash, never a new folder.
+    if (gone.has(book.id) && !findBookFolder(book, folders)) {
+      store.patch((s) => ({
+        books: replaceBook(s.books, book.id, (b) => markGoneElsewhere(b, deps.now())),
+        activeBookId: s.activeBookId === book.id ? null : s.activeBookId,
+      }));
+      continue;
+    }
     await syncBookWithDrive(ctx, book.id, root.id, folders);
   }
   if (startToken !== undefined) {

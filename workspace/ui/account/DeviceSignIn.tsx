@@ -30,8 +30,9 @@ export function DeviceSignIn({ lang, onBack }: { lang: string; onBack(): void })
           if (!live) return;
           if (outcome === 'expired') return setPhase('expired');
           if (outcome === 'waiting') return void (timer = setTimeout(ask, DEVICE_POLL_MS));
+          // Signed in: the dialog goes even though the switch to the account has
+          // already replaced this view.
           await accountClient.refreshAccount();
-          if (!live) return;
           offerAfterClose();
           closeAccountDialog();
         };

@@ -6,6 +6,7 @@ import { UI_LANGUAGES, type UiLanguage } from '../../i18n/languages';
 import { boardGuideTexts } from './screens/boardGuide';
 import { conflictCardTexts } from './screens/conflictCard';
 import { desktopApprovalTexts } from './screens/desktopApproval';
+import { deviceTexts } from './screens/devices';
 import { exportDialogTexts } from './screens/exportDialog';
 import { importerTexts } from './screens/importer';
 import { libraryTexts } from './screens/library';
@@ -57,6 +58,7 @@ describe('screen tables', () => {
     ['two devices', twoDevicesTexts, 9],
     ['editorial board guide', boardGuideTexts, 2],
     ['desktop approval', desktopApprovalTexts, 2],
+    ['devices', deviceTexts, 9],
   ] as const)('%s: every entry has the same keys and no empty text', (_, table, languages) => {
     const entries = Object.entries(table);
     expect(entries).toHaveLength(languages);

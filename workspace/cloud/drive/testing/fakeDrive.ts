@@ -302,7 +302,15 @@ export class FakeDrive {
     if (typeof body.name === 'string') file.name = body.name;
     if (typeof body.mimeType === 'string' && body.mimeType) file.mimeType = body.mimeType;
     if (typeof body.trashed === 'boolean') file.trashed = body.trashed;
-    if (body.appProperties && typeof body.appProperties === 'object') file.appProperties = { ...file.appProperties, ...(body.appProperties as Record<string, string>) };
+    if (body.appProperties && typeof body.appProperties === 'object') {
+      // As Drive does: a property set to null goes.
+      const next: Record<string, string> = { ...file.appProperties };
+      for (const [key, value] of Object.entries(body.appProperties as Record<string, string | null>)) {
+        if (value === null) delete next[key];
+        else next[key] = value;
+      }
+      file.appProperties = next;
+    }
   }
 
   private create(meta: Record<string, unknown>, content: Uint8Array): FakeFile {
