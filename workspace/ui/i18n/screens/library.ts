@@ -171,7 +171,7 @@ export const libraryTexts: Record<UiLanguage, LibraryTexts> = {
     examples: '本の中へ',
     exampleIntro: 'サンプルを読んで、編集できるコピーを自分の本棚に開きましょう。',
     sample: 'サンプル作品',
-    kinds: { model: '物語モデル', textbook: '教科書の見本', nonfiction: 'ノンフィクションの見本', article: '学術論文の見本' },
+    kinds: { model: '物語モデル', textbook: '教科書のサンプル', nonfiction: 'ノンフィクションのサンプル', article: '学術論文のサンプル' },
     copy: 'コピーを開く',
     source: '作者のサイトで読む',
     template: '物語の始まりを見つけましょう。',
