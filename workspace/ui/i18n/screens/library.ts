@@ -63,7 +63,7 @@ export const libraryTexts: Record<UiLanguage, LibraryTexts> = {
     examples: 'بر كتابڭ ايچنه آديم آت',
     exampleIntro: 'بر نمونه‌يى تماشا ايت؛ كندى كتبخانه‌ڭده تصحيح ايده‌بيله‌جگڭ بر نسخه‌سنى آچ.',
     sample: 'نمونه اثر',
-    kinds: { model: 'حكايه نمونه‌سى', textbook: 'درس كتابى نمونه‌سى', nonfiction: 'حقيقى اثر نمونه‌سى', article: 'علمى مقاله نمونه‌سى' },
+    kinds: { model: 'روايت نمونه‌سى', textbook: 'درس كتابى نمونه‌سى', nonfiction: 'حقيقى اثر نمونه‌سى', article: 'علمى مقاله نمونه‌سى' },
     copy: 'نسخه‌سنى آچ',
     source: 'مؤلفڭ صحيفه‌سنده اوقو',
     template: 'حكايه‌ڭ ايچون بر باشلانغيج بول.',
