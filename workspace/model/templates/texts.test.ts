@@ -19,10 +19,13 @@ const SAME_AS_ENGLISH: Record<string, readonly string[]> = {
   tr: ['catalogue.templates.novella.name'],
   ku: ['catalogue.templates.novella.name'],
   fr: [
-    'catalogue.templates.novella.name',
+    'catalogue.groups.kurgu',
+    'catalogue.titles.page',
     'catalogue.titles.introduction',
     'catalogue.titles.conclusion',
     'catalogue.titles.discussion',
+    'catalogue.titles.actConfrontation',
+    'notes.rehber.sources.name',
   ],
 };
 /** Names and numbers: a title that is only a number place. */

@@ -34,6 +34,8 @@ describe.each(UI_LANGUAGES.map((l) => l.code))('the template dialog in %s', (lan
     const names = TEMPLATES.map((t) => [t.id, templateWords(t, texts).name]);
     expect(shown(host).sort()).toEqual(names.sort());
     expect(Array.from(host.querySelectorAll('h3'), (h) => h.textContent)).toEqual(TEMPLATE_GROUPS.map((g) => texts.catalogue.groups[g]));
-    if (lang !== 'en') expect(host.querySelector('h3')!.textContent).not.toBe(english.catalogue.groups.kurgu);
+    // Every name a writer reads is the language's own (a few, like "Novella", may be spelt alike).
+    const same = TEMPLATES.filter((t) => lang !== 'en' && templateWords(t, texts).name === templateWords(t, english).name);
+    expect(same.length).toBeLessThanOrEqual(1);
   });
 });

@@ -153,7 +153,7 @@ export const libraryTexts: Record<UiLanguage, LibraryTexts> = {
     examples: 'Загляните в книгу',
     exampleIntro: 'Посмотрите пример и откройте его копию на своей полке — её можно редактировать.',
     sample: 'Пример',
-    kinds: { model: 'Модель повествования', textbook: 'Образец учебника', nonfiction: 'Образец нон-фикшн', article: 'Образец научной статьи' },
+    kinds: { model: 'Модель повествования', textbook: 'Пример учебника', nonfiction: 'Пример нон-фикшн', article: 'Пример научной статьи' },
     copy: 'Открыть копию',
     source: 'Читать на сайте автора',
     template: 'Найдите начало для своей истории.',
