@@ -7,8 +7,8 @@ export const glossary: Glossary = {
   chapter: ['فصل', 'فصول'],
   scene: ['مشهد', 'مشاهد'],
   act: ['فصل', 'فصول'], // the theatre's own word: a play of three فصول
-  draft: ['مسودة', 'مسودات'],
-  manuscript: 'مخطوطة',
+  draft: ['مسودة', 'مسودات', 'مسودت'], // مسودتك: the ta of مسودة before a suffix
+  manuscript: ['مخطوطة', 'مخطوطت'],
   note: ['ملاحظة', 'ملاحظات'],
   summary: 'ملخص',
   plan: 'خطة',
