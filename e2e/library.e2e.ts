@@ -18,6 +18,12 @@ const card = (page: Page, title: string) => cards(page).filter({ has: page.locat
 /** How many books the guest's stored Workspace holds. */
 const storedBookCount = async (page: Page) => (await guestRecord<{ books?: unknown[] }>(page))?.books?.length ?? -1;
 
+/** Opens a copy of a sample, which may wait for its Turkish outline words to arrive. */
+async function openSample(page: Page, title: string) {
+  await sample(page, title).click();
+  await page.locator('.library').waitFor({ state: 'detached' });
+}
+
 async function backToLibrary(page: Page) {
   await page.keyboard.press('Control+Shift+L');
   await page.locator('.library').waitFor();
@@ -45,7 +51,7 @@ describe('new books', () => {
 
   it('opens a copy of a sample, and the template a sample stands for opens that sample', async () => {
     const page = await app.newPage({ query: '?lang=en' });
-    await sample(page, 'Bavul').click();
+    await openSample(page, 'Bavul');
     await backToLibrary(page);
     await chooseTemplate(page, 'Textbook');
     await expect.poll(() => cards(page).locator('.book-title').allTextContents()).toEqual(['Hikâye Yazmaya Giriş', 'Bavul']);
@@ -85,7 +91,7 @@ describe('the template dialog', () => {
 describe('book details', () => {
   it('saves an empty title as "Untitled book" with Enter, and stores a 4000 × 3000 cover as 1800 × 1350 at once', async () => {
     const page = await app.newPage({ query: '?lang=en' });
-    await sample(page, 'Yeşil Mercedes').click();
+    await openSample(page, 'Yeşil Mercedes');
     await backToLibrary(page);
 
     await page.getByRole('button', { name: 'Book details' }).click();
@@ -136,7 +142,7 @@ describe('the book trash', () => {
     const page = await app.newPage({ query: '?lang=en' });
     for (const title of ['Bavul', 'Yeşil Mercedes']) {
       if ((await page.locator('.fold-head[aria-expanded=false]').count()) > 0) await page.locator('.fold-head').click();
-      await sample(page, title).click();
+      await openSample(page, title);
       await backToLibrary(page);
     }
     const titles = () => cards(page).locator('.book-title').allTextContents();

@@ -1,14 +1,15 @@
 // Turning built-in content into book records.
+import { isBookLanguage } from '../../i18n/languages';
 import { guideHeading, newItem } from '../helpers';
 import type { Book, BookItem } from '../types';
 import { templateById, type BookTemplate, type OutlineEntry } from './catalogue';
 import { MODEL_AUTHOR } from './credits';
 import { notesFor } from './notes';
 import type { SampleWork } from './samples';
-import { fill, templateTexts } from './texts';
+import { fill, tableLanguage, templateTexts } from './texts';
 import type { TemplateTexts } from './textTypes';
 
-export type TemplateBook = Pick<Book, 'items' | 'genre' | 'activeId'>;
+export type TemplateBook = Pick<Book, 'items' | 'genre' | 'activeId' | 'lang'>;
 
 /** The title of a part or chapter entry in one language's words. */
 export function entryTitle(entry: Exclude<OutlineEntry, { kind: 'scene' }>, texts: TemplateTexts): string {
@@ -42,7 +43,9 @@ export function templateBook(id: string, uiLang: string, now: number = Date.now(
   if (!template || template.id === 'bos' || !texts) return undefined;
   const items = [...template.items.map((e) => outlineItem(e, texts, now)), ...noteItems(id, texts, now)];
   const first = items.find((i) => i.kind === 'chapter');
-  return { items, genre: template.genre, activeId: first?.id ?? '' };
+  // Written in the interface language's words, the book is in that language, and so are its exports.
+  const lang = tableLanguage(uiLang) === uiLang && isBookLanguage(uiLang) ? { lang: uiLang } : {};
+  return { items, genre: template.genre, activeId: first?.id ?? '', ...lang };
 }
 
 /**

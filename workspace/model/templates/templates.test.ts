@@ -107,6 +107,7 @@ describe.each(['en', 'tr'])('a template book built with the interface language %
     expect(shape(book)).toEqual({ parts, chapters, scenes, notes });
     expect(book.genre).toBe(template.genre);
     expect(book.template).toBe(id);
+    expect(book.lang).toBe(lang);
     expect(book.activeId).toBe(book.items.find((i) => i.kind === 'chapter')!.id);
 
     // Chapters first in outline order, notes after; every chapter opens with its title and its guide.
@@ -128,6 +129,7 @@ describe.each(['ja', 'ar', 'de'])('"Novel — three acts" made with the interfac
     expect(texts).not.toBe(templateTexts('en'));
     const english = templateTexts('en')!;
     const book = bookFrom(lang, 'roman-uc-perde');
+    expect(book.lang).toBe(lang);
     expect(book.items[0]).toMatchObject({ kind: 'part', title: texts.catalogue.titles.actSetup });
     expect(book.items[1].body).toBe(`# ${texts.catalogue.titles.ordinaryWorld}\n\n<!-- ${texts.guides.ordinaryWorld} -->\n\n`);
     expect(book.items.filter(isNote).map((n) => n.body.split('\n')[0])).toEqual([

@@ -9,6 +9,7 @@ import { BookTrash } from './BookTrash';
 import { LibraryHeader } from './LibraryHeader';
 import { SampleSection } from './SampleSection';
 import { Shelf } from './Shelf';
+import { openTemplateDialog } from './openSample';
 import { TemplateDialog } from './TemplateDialog';
 
 export function LibraryView({ lang }: { lang: string }) {
@@ -26,7 +27,7 @@ export function LibraryView({ lang }: { lang: string }) {
           {screenTexts(lang, importerTexts).failed}
         </div>
       )}
-      <LibraryHeader lang={lang} onNew={() => setChoosing(true)} onImportFailure={setImportFailed} />
+      <LibraryHeader lang={lang} onNew={() => void openTemplateDialog(lang, () => setChoosing(true))} onImportFailure={setImportFailed} />
       <main className="library-main">
         <Shelf lang={lang} books={live} onDetails={setDetailsFor} />
         <SampleSection lang={lang} startOpen={live.length === 0} />

@@ -1,6 +1,6 @@
 // The foldable sample library: each card opens an editable copy of a sample work.
-import { useState } from 'react';
-import { SAMPLES, sampleAuthorLine, type SampleWork } from '../../model/templates';
+import { useEffect, useState } from 'react';
+import { loadTemplateTexts, SAMPLES, sampleAuthorLine, type SampleWork } from '../../model/templates';
 import { libraryTexts } from '../i18n/screens/library';
 import { screenTexts } from '../../i18n/translate';
 import { SampleSign } from '../common/pictures';
@@ -45,6 +45,10 @@ export function SampleSection({ lang, startOpen }: { lang: string; startOpen: bo
   const texts = screenTexts(lang, libraryTexts);
   // Only the first value counts: adding a book later does not snap the section shut.
   const [open, setOpen] = useState(startOpen);
+  // A copy's outline and notes are Turkish: have those words at hand before a card is pressed.
+  useEffect(() => {
+    if (open) loadTemplateTexts('tr').catch(() => undefined);
+  }, [open]);
   return (
     <section className="samples" aria-labelledby="samples-heading">
       <button type="button" className="fold-head" aria-expanded={open} aria-controls="sample-grid" onClick={() => setOpen(!open)}>

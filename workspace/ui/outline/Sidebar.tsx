@@ -10,6 +10,7 @@ import { outlineTexts } from '../i18n/screens/outline';
 import { screenTexts, translate, type TextKey } from '../../i18n/translate';
 import { formatCount } from '../common/formats';
 import { BookDetailsDialog } from '../library/BookDetailsDialog';
+import { openTemplateDialog } from '../library/openSample';
 import { TemplateDialog } from '../library/TemplateDialog';
 import { AddMenu } from './AddMenu';
 import { BookMenu } from './BookMenu';
@@ -194,7 +195,7 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
           onClose={() => setBookMenu(false)}
           onNew={() => {
             setBookMenu(false);
-            setDialog('template');
+            void openTemplateDialog(lang, () => setDialog('template'));
           }}
         />
       )}
