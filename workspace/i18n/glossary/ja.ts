@@ -19,7 +19,7 @@ export const glossary: Glossary = {
   version: 'バージョン',
   conflict: '対立',
   conflictCopy: '競合',
-  title: 'タイトル', // a book's own title on its details is 書名
+  title: ['タイトル', '書名'], // 書名 is a book's own title, タイトル a piece's or chapter's
   heading: '見出し',
   page: 'ページ',
   author: '著者', // the author of a sample work on its card is 作者

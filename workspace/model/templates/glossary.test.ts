@@ -19,7 +19,6 @@ const PLACES: Partial<Record<GlossaryTerm, readonly string[]>> = {
     'ui.conflictHint', 'ui.planOutline', 'templates.catalogue.titles.chapterOne', 'templates.catalogue.titles.chapterFour',
   ],
   part: ['ui.addPart', 'ui.newPart', 'ui.noParts'],
-  scene: ['ui.addScene', 'ui.newScene', 'ui.untitledScene', 'ui.toScene'],
   act: ['templates.catalogue.titles.act', 'templates.catalogue.templates.oyun.desc'],
   note: ['ui.notes', 'ui.newNote', 'ui.exportWithNotes', 'ui.exportNotesOnly'],
   book: ['ui.untitledBook', 'ui.otherBooks', 'ui.editBook', 'templates.catalogue.templates.bos.name'],
@@ -47,6 +46,12 @@ const PLACES: Partial<Record<GlossaryTerm, readonly string[]>> = {
   symbol: ['templates.notes.roman-yedi-merhale.symbols.name'],
   poem: ['templates.catalogue.titles.poem'],
   export: ['ui.export'],
+  author: ['ui.author'],
+  heading: ['ui.h1', 'ui.h2', 'ui.h3'],
+  title: ['ui.title'],
+  protagonist: ['templates.guides.incitingIncident', 'templates.guides.climax'],
+  reader: ['templates.guides.preface', 'templates.guides.closing'],
+  scene: ['ui.addScene', 'ui.newScene', 'ui.untitledScene', 'ui.toScene', 'ui.genreHint'],
   publish: ['ui.publish'],
 };
 
