@@ -187,7 +187,7 @@ async function caretAfter(page: Page, text: string) {
 }
 
 describe('passkeys', () => {
-  it('make an account, sign out, sign in again and add a passkey; a cancelled prompt says nothing', async () => {
+  it('make an account, sign out, sign in again and add a passkey; a sign-in that ends without a passkey says so', async () => {
     const page = await device();
     const code = await createAccount(page, 'Ada');
     expect(code).toMatch(/^[0-9A-Z]{5}(-[0-9A-Z]{5}){3}$/);
@@ -218,14 +218,15 @@ describe('passkeys', () => {
     await dialog(page).getByRole('button', { name: 'Sign in with passkey' }).click();
     await expect.poll(() => accountId(page), WAIT).toBe(id);
 
-    // A prompt the writer cancels: the authenticator refuses to verify.
+    // A prompt the writer cancels, or one with no passkey to give: the page
+    // cannot tell them apart, so it names the other ways in.
     const other = await device();
     const { cdp, id: auth } = authenticators.get(other)!;
     await cdp.send('WebAuthn.setUserVerified', { authenticatorId: auth, isUserVerified: false });
     await accountButton(other).click();
     await dialog(other).getByRole('button', { name: 'Sign in with passkey' }).click();
     await expect.poll(() => dialog(other).getByRole('button', { name: 'Sign in with passkey' }).isEnabled(), WAIT).toBe(true);
-    expect(await dialog(other).getByRole('alert').count()).toBe(0);
+    expect(await dialog(other).getByRole('alert').textContent()).toContain('No passkey was used');
     expect(await accountButton(other).getAttribute('data-signed-in')).toBe('false');
   });
 });

@@ -34,6 +34,7 @@ describe('the words an export writes', () => {
     [0, 'de', 'Kapitel 0'],
     [1, 'zza', 'Birinci Bölüm'],
     [1, 'xx', 'Birinci Bölüm'],
+    [1, 'constructor', 'Birinci Bölüm'],
   ])('writes chapter %i of a book in %s as %j', (n, lang, heading) => {
     expect(chapterHeading(n, lang)).toBe(heading);
   });

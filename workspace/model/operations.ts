@@ -5,7 +5,8 @@ import { activeBook, guideHeading, newItem, pickActive, todayStamp, uuid } from 
 import { carryWords } from './wordCounts';
 import { wordDelta } from './wordDelta';
 import { onActiveBook, pushVersion, replaceBook, replaceItem, without } from './records';
-import { ownTemplateTexts, templateBook } from './templates';
+import { templateBook } from './templates/build';
+import { ownTemplateTexts } from './templates/textCache';
 import type { Book, BookFields, BookItem, ItemVersion, TextEdit, Workspace } from './types';
 
 const AUTO_VERSION_GAP = 300_000;
@@ -158,7 +159,8 @@ export function renameItem(ws: Workspace, itemId: string, title: string): Partia
 
 export function trashItem(ws: Workspace, itemId: string, now: number): Partial<Workspace> {
   return onActiveBook(ws, (book) => {
-    const trashed = replaceItem(book, itemId, (item) => ({ ...item, trashed: now }));
+    // Dirty: the trash travels to the account's other devices like an edit.
+    const trashed = replaceItem(book, itemId, (item) => ({ ...item, trashed: now, dirty: true }));
     if (trashed === book) return book;
     const items = withLiveChapter(trashed.items, now);
     return { ...trashed, items, activeId: pickActive(items, book.activeId), orderDirty: true };
@@ -167,7 +169,7 @@ export function trashItem(ws: Workspace, itemId: string, now: number): Partial<W
 
 export function restoreItem(ws: Workspace, itemId: string): Partial<Workspace> {
   return onActiveBook(ws, (book) => {
-    const next = replaceItem(book, itemId, (item) => without(item, 'trashed'));
+    const next = replaceItem(book, itemId, (item) => ({ ...without(item, 'trashed'), dirty: true }));
     return next === book ? book : { ...next, orderDirty: true };
   });
 }

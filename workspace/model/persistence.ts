@@ -44,6 +44,8 @@ export interface Persistence {
   /** The page is being hidden or unloaded: journal what is not committed, then start the write. */
   pageHidden(): void;
   lock: WriterLock;
+  /** Another owner's stored Workspace, read and left as it is (the store keeps its own owner). */
+  readOwner(owner: string | null): Promise<Workspace>;
 }
 
 export interface PersistenceOptions {
@@ -270,5 +272,6 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
     ownerGeneration: switcher.generation,
     pageHidden,
     lock,
+    readOwner: async (who) => (await read(who, store.getState().settings)).workspace,
   };
 }

@@ -83,6 +83,8 @@ export interface Book {
     meta?: { title: string; author: string; genre?: string; lang?: string };
     order?: string[];
   };
+  /** The guest book this one was copied from when the writer brought it into the account; kept on the device only. */
+  copiedFrom?: string;
   drive?: { folderId?: string; metaFileId?: string; metaVersion?: string | number; metaHash?: string; [key: string]: unknown };
 }
 

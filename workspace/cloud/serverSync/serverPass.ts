@@ -6,7 +6,9 @@ import { replaceBook } from '../../model/records';
 import type { WorkspaceStore } from '../../model/store';
 import type { Book } from '../../model/types';
 import type { ApiRequest } from '../account/apiRequest';
+import type { DeviceLabel } from '../../model/conflictCopy';
 import { applyExchange } from './applyExchange';
+import type { BookErrors } from './bookSyncState';
 import { buildExchange, parseBookList, parseExchangeAnswer } from './exchangeWire';
 
 /** Why a pass stopped: the session ended, a call failed, or the owner changed under it (silent). */
@@ -25,6 +27,10 @@ export interface PassPorts {
   api: ApiRequest;
   ownerGeneration(): number;
   now(): number;
+  /** This device, named in the conflict copies it makes. */
+  device?: DeviceLabel;
+  /** Each book's own error; a book whose exchange went through is cleared. */
+  bookErrors?: BookErrors;
 }
 
 const bookPath = (id: string) => `/books/${encodeURIComponent(id)}`;
@@ -101,7 +107,8 @@ export function createPassRunner(ports: PassPorts) {
     const state = store.getState();
     const current = state.books.find((b) => b.id === id);
     if (!current) return;
-    const applied = applyExchange(current, sent, parsed, ports.now());
+    ports.bookErrors?.clear(id);
+    const applied = applyExchange(current, sent, parsed, ports.now(), ports.device);
     if (applied.book === current) return;
     const openReplaced = applied.openReplaced && state.activeBookId === id;
     patch((s) => ({

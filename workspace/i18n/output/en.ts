@@ -4,6 +4,7 @@ import type { OutputWords } from '../outputWords';
 export const words: OutputWords = {
   contents: 'Contents',
   untitledBook: 'Untitled book',
+  length: 'about {words} words',
   chapter: 'Chapter {n}',
   numbers: ['One', 'Two', 'Three', 'Four', 'Five', 'Six', 'Seven', 'Eight', 'Nine', 'Ten', 'Eleven', 'Twelve', 'Thirteen', 'Fourteen', 'Fifteen', 'Sixteen', 'Seventeen', 'Eighteen', 'Nineteen', 'Twenty'],
 };

@@ -12,7 +12,8 @@ import { printDocument } from './printDocument';
 import { printInFrame } from './printFrame';
 import { selectScope, type ExportScope } from './scope';
 
-export type ExportFormat = 'docx' | 'epub' | 'pdf' | 'md';
+/** `docx-manuscript` is the Word file in the standard manuscript format. */
+export type ExportFormat = 'docx' | 'docx-manuscript' | 'epub' | 'pdf' | 'md';
 
 export const FILE_TYPES = {
   docx: 'application/vnd.openxmlformats-officedocument.wordprocessingml.document',
@@ -26,7 +27,7 @@ export interface ExportEnvironment {
   toJpeg?: ToJpeg;
 }
 
-/** Any format other than Word, PDF and Markdown is written as EPUB. */
+/** Any format other than the two Word presets, PDF and Markdown is written as EPUB. */
 export async function exportBook(
   book: Book,
   format: ExportFormat | string,
@@ -39,8 +40,9 @@ export async function exportBook(
     printInFrame(await printDocument(narrowed), doc);
   } else if (format === 'md') {
     handOver(markdownOutput(narrowed), fileName(narrowed.title, 'md'), FILE_TYPES.md, doc);
-  } else if (format === 'docx') {
-    handOver(writeDocx(narrowed), fileName(narrowed.title, 'docx'), FILE_TYPES.docx, doc);
+  } else if (format === 'docx' || format === 'docx-manuscript') {
+    const preset = format === 'docx' ? 'standard' : 'manuscript';
+    handOver(await writeDocx(narrowed, { preset }), fileName(narrowed.title, 'docx'), FILE_TYPES.docx, doc);
   } else {
     handOver(await writeEpub(narrowed, { media, toJpeg }), fileName(narrowed.title, 'epub'), FILE_TYPES.epub, doc);
   }

@@ -6,7 +6,7 @@ import { templateById, type BookTemplate, type OutlineEntry } from './catalogue'
 import { MODEL_AUTHOR } from './credits';
 import { notesFor } from './notes';
 import type { SampleWork } from './samples';
-import { fill, tableLanguage, templateTexts } from './texts';
+import { fill, tableLanguage, templateTexts } from './textCache';
 import type { TemplateTexts } from './textTypes';
 
 export type TemplateBook = Pick<Book, 'items' | 'genre' | 'activeId' | 'lang'>;
@@ -38,14 +38,20 @@ export function noteItems(key: string, texts: TemplateTexts, now: number): BookI
  * (the template dialog waits for them before it offers a choice).
  */
 export function templateBook(id: string, uiLang: string, now: number = Date.now()): TemplateBook | undefined {
-  const template = templateById(id);
   const texts = templateTexts(uiLang);
-  if (!template || template.id === 'bos' || !texts) return undefined;
+  if (!texts) return undefined;
+  // Written in the interface language's words, the book is in that language, and so are its exports.
+  const own = tableLanguage(uiLang) === uiLang && isBookLanguage(uiLang);
+  return templateBookIn(id, texts, own ? uiLang : undefined, now);
+}
+
+/** The outline of a template in the given words; `lang` is the book's language when those words are its own. */
+export function templateBookIn(id: string, texts: TemplateTexts, lang: string | undefined, now: number = Date.now()): TemplateBook | undefined {
+  const template = templateById(id);
+  if (!template || template.id === 'bos') return undefined;
   const items = [...template.items.map((e) => outlineItem(e, texts, now)), ...noteItems(id, texts, now)];
   const first = items.find((i) => i.kind === 'chapter');
-  // Written in the interface language's words, the book is in that language, and so are its exports.
-  const lang = tableLanguage(uiLang) === uiLang && isBookLanguage(uiLang) ? { lang: uiLang } : {};
-  return { items, genre: template.genre, activeId: first?.id ?? '', ...lang };
+  return { items, genre: template.genre, activeId: first?.id ?? '', ...(lang ? { lang } : {}) };
 }
 
 /**

@@ -12,6 +12,7 @@ import { exportDialogTexts } from './screens/exportDialog';
 import { importerTexts } from './screens/importer';
 import { libraryTexts } from './screens/library';
 import { outlineTexts } from './screens/outline';
+import { twoDevicesTexts } from './screens/twoDevices';
 import { writerLockTexts } from './screens/writerLock';
 import { en, type UiTexts } from '../../i18n/texts-en';
 import { tr } from '../../i18n/texts-tr';
@@ -61,6 +62,7 @@ describe('screen tables', () => {
     ['writing screen', bookWorkspaceTexts, 9],
     ['sidebar', outlineTexts, 9],
     ['notice of the library open elsewhere', writerLockTexts, 9],
+    ['two devices', twoDevicesTexts, 9],
     ['editorial board guide', boardGuideTexts, 2],
     ['desktop approval', desktopApprovalTexts, 2],
   ] as const)('%s: every entry has the same keys and no empty text', (_, table, languages) => {

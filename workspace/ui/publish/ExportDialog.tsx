@@ -29,7 +29,9 @@ export interface ExportDialogProps {
   run?: RunExport;
 }
 
-const FORMATS: readonly ExportFormat[] = ['docx', 'epub', 'pdf', 'md'];
+const FORMATS: readonly ExportFormat[] = ['docx', 'docx-manuscript', 'epub', 'pdf', 'md'];
+
+const LABELS = { docx: 'docx', 'docx-manuscript': 'docxManuscript', epub: 'epub', pdf: 'pdf', md: 'md' } as const;
 
 async function loadAndRun(media: ExportDialogProps['media'], ...args: Parameters<RunExport>): Promise<void> {
   const { exportBook } = await import('../../io/export/exportBook');
@@ -71,7 +73,7 @@ export function ExportDialog({ book, lang, media, site, run }: ExportDialogProps
         {FORMATS.map((format) => (
           <button key={format} type="button" data-format={format} disabled={busy} onClick={() => void start(format)}>
             <Download size={16} aria-hidden />
-            {texts[format]}
+            {texts[LABELS[format]]}
           </button>
         ))}
       </div>

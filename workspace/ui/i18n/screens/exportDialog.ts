@@ -5,6 +5,9 @@ export interface ExportDialogTexts {
   heading: string;
   intro: string;
   docx: string;
+  /** The Word file in the standard manuscript format. */
+  docxManuscript: string;
+  /** The manuscript's stated length; {words} is the rounded count. */
   epub: string;
   pdf: string;
   md: string;
@@ -21,6 +24,7 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     heading: 'Prepare to publish',
     intro: 'Download your manuscript, send it to a publisher or publish through your chosen channel.',
     docx: 'Download Word',
+    docxManuscript: 'Download Word — manuscript format',
     epub: 'Download ePub',
     pdf: 'Save as PDF',
     md: 'Download Markdown',
@@ -36,6 +40,7 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     heading: 'Yayıma hazırlan',
     intro: 'Taslağını indir, bir yayınevine gönder ya da seçtiğin kanaldan yayımla.',
     docx: 'Word olarak indir',
+    docxManuscript: 'Word olarak indir — dosya biçimi',
     epub: 'ePub olarak indir',
     pdf: 'PDF olarak kaydet',
     md: 'Markdown olarak indir',
@@ -51,6 +56,7 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     heading: 'نشره حاضرلان',
     intro: 'متنڭى ايندير، بر نشرياته گوندر ياخود سچديگڭ يولدن نشر ايت.',
     docx: 'Word اولارق ايندير',
+    docxManuscript: 'Word اولارق ايندير — مسوده شكلی',
     epub: 'ePub اولارق ايندير',
     pdf: 'PDF اولارق قيد ايت',
     md: 'Markdown اولارق ايندير',
@@ -66,6 +72,7 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     heading: 'Ji bo weşanê amade bibe',
     intro: 'Destnivîsa xwe daxîne, bişîne weşanxaneyekê an jî bi rêya ku tu hilbijêrî biweşîne.',
     docx: 'Wekî Word daxîne',
+    docxManuscript: 'Wekî Word daxîne — teşeya destnivîsê',
     epub: 'Wekî ePub daxîne',
     pdf: 'Wekî PDF tomar bike',
     md: 'Wekî Markdown daxîne',
@@ -81,6 +88,7 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     heading: 'استعد للنشر',
     intro: 'نزّل مخطوطتك، أو أرسلها إلى ناشر، أو انشرها عبر القناة التي تختارها.',
     docx: 'تنزيل Word',
+    docxManuscript: 'تنزيل Word — بتنسيق المخطوطة',
     epub: 'تنزيل ePub',
     pdf: 'حفظ بصيغة PDF',
     md: 'تنزيل Markdown',
@@ -96,6 +104,7 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     heading: 'Veröffentlichung vorbereiten',
     intro: 'Lade dein Manuskript herunter, schick es an einen Verlag oder veröffentliche es über den Weg deiner Wahl.',
     docx: 'Word herunterladen',
+    docxManuscript: 'Word herunterladen — Manuskriptformat',
     epub: 'ePub herunterladen',
     pdf: 'Als PDF speichern',
     md: 'Markdown herunterladen',
@@ -111,6 +120,7 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     heading: 'Préparer la publication',
     intro: 'Téléchargez votre manuscrit, envoyez-le à un éditeur ou publiez-le par le canal de votre choix.',
     docx: 'Télécharger en Word',
+    docxManuscript: 'Télécharger en Word — format manuscrit',
     epub: 'Télécharger en ePub',
     pdf: 'Enregistrer en PDF',
     md: 'Télécharger en Markdown',
@@ -126,6 +136,7 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     heading: 'Подготовка к публикации',
     intro: 'Скачайте рукопись, отправьте её издателю или опубликуйте через выбранный канал.',
     docx: 'Скачать Word',
+    docxManuscript: 'Скачать Word — формат рукописи',
     epub: 'Скачать ePub',
     pdf: 'Сохранить как PDF',
     md: 'Скачать Markdown',
@@ -141,6 +152,7 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     heading: '出版の準備',
     intro: '原稿をダウンロードして出版社に送るか、お好みの方法で出版しましょう。',
     docx: 'Word をダウンロード',
+    docxManuscript: 'Word をダウンロード — 原稿書式',
     epub: 'ePub をダウンロード',
     pdf: 'PDF として保存',
     md: 'Markdown をダウンロード',
