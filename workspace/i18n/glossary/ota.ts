@@ -18,7 +18,7 @@ export const glossary: Glossary = {
   template: 'شابلون',
   version: 'نسخه',
   conflict: 'نزاع',
-  conflictCopy: 'چاقيشان', // چاقيشان نسخه
+  conflictCopy: ['چاقيشان', 'چاقيشمه'], // چاقيشان نسخه; a sync clash is a چاقيشمه, a story's conflict a نزاع
   title: ['اسم', 'سرلوحه'], // a book's name is its اسم, a chapter's title its سرلوحه
   heading: 'سرلوحه',
   page: 'صحيفه',

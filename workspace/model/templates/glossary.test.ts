@@ -2,6 +2,7 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import { forms, type Glossary, type GlossaryTerm } from '../../i18n/glossary/terms';
 import type { UiTexts } from '../../i18n/translate';
 import { libraryTexts } from '../../ui/i18n/screens/library';
+import { twoDevicesTexts } from '../../ui/i18n/screens/twoDevices';
 import { loadTemplateTexts } from './texts';
 
 const glossaries = import.meta.glob<{ glossary: Glossary }>('../../i18n/glossary/*.ts', { eager: true });
@@ -12,11 +13,11 @@ const languages = Object.entries(glossaries)
   .filter(([, m]) => 'glossary' in m)
   .map(([path, m]) => [path.replace(/^.*\/(\w+)\.ts$/, '$1'), m.glossary] as const);
 
-/** Where each term must be the glossary's word: interface keys, library screen keys and template paths. */
+/** Where each term must be the glossary's word: interface keys, library and sync screen keys, and template paths. */
 const PLACES: Partial<Record<GlossaryTerm, readonly string[]>> = {
   chapter: [
     'ui.addChapter', 'ui.newChapter', 'ui.prevChapter', 'ui.nextChapter', 'ui.untitled', 'ui.toChapter', 'ui.chapterWords',
-    'ui.conflictHint', 'ui.planOutline', 'templates.catalogue.titles.chapterOne', 'templates.catalogue.titles.chapterFour',
+    'ui.conflictHint', 'ui.planOutline', 'twoDevices.orderChanged', 'templates.catalogue.titles.chapterOne', 'templates.catalogue.titles.chapterFour',
   ],
   part: ['ui.addPart', 'ui.newPart', 'ui.noParts'],
   act: ['templates.catalogue.titles.act', 'templates.catalogue.templates.oyun.desc'],
@@ -78,6 +79,7 @@ async function textsOf(lang: string): Promise<Map<string, string>> {
   const ui = Object.values(interfaces).map((m) => m[lang]).find(Boolean);
   const texts = flatten(ui, 'ui');
   flatten(libraryTexts[lang as keyof typeof libraryTexts], 'library', texts);
+  flatten(twoDevicesTexts[lang as keyof typeof twoDevicesTexts], 'twoDevices', texts);
   return flatten(await loadTemplateTexts(lang), 'templates', texts);
 }
 
