@@ -52,11 +52,23 @@ export function copyOrigin(body: string): CopyOrigin | null {
   return { of, device: { id, name: name.slice(0, MAX_NAME) }, at };
 }
 
+function withOrigin(origin: CopyOrigin, text: string): string {
+  const { of, device, at } = origin;
+  // Guide comments are the writer's margin: the header shows in the editor, never in exports or counts.
+  const head = JSON.stringify({ of, id: device.id, name: device.name.slice(0, MAX_NAME), at }).replace(/-->/g, '--\\u003e');
+  return `${HEAD_START}${head}${HEAD_END}${text}`;
+}
+
 /** The conflict copy of an item's own text, told where it came from. */
 export function makeConflictCopy(of: BookItem, text: string, here: DeviceLabel, now: number): BookItem {
-  // Guide comments are the writer's margin: the header shows in the editor, never in exports or counts.
-  const head = JSON.stringify({ of: of.id, id: here.id, name: here.name.slice(0, MAX_NAME), at: now }).replace(/-->/g, '--\\u003e');
-  return newItem('chapter', CONFLICT_TITLE, `${HEAD_START}${head}${HEAD_END}${text}`, now);
+  return newItem('chapter', CONFLICT_TITLE, withOrigin({ of: of.id, device: here, at: now }, text), now);
+}
+
+/** A copy's body with its item's id renamed, for a book copied under new ids; anything else unchanged. */
+export function renameOrigin(body: string, ids: ReadonlyMap<string, string>): string {
+  const origin = copyOrigin(body);
+  const of = origin && ids.get(origin.of);
+  return of ? withOrigin({ ...origin, of }, copyText(body)) : body;
 }
 
 /** Each live copy with the item it clashes with: the one its header names, else the nearest chapter above it. */

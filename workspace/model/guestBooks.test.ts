@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { clashesOf, copyOrigin, makeConflictCopy } from './conflictCopy';
 import { booksToOffer, copyGuestBook } from './guestBooks';
 import type { MediaStore } from './media';
 import type { Book, BookItem } from './types';
@@ -57,6 +58,14 @@ describe('guest books', () => {
     expect(await media.get(copy.cover!.id)).toBe(media.blobs.get('cov'));
     expect(await media.get(copy.items[2].audio!.id)).toBe(media.blobs.get('aud'));
     expect(media.blobs.has('cov')).toBe(true);
+  });
+
+  it('keep a conflict copy tied to its chapter’s new id', async () => {
+    const chapter = item('c');
+    const clash = { ...makeConflictCopy(chapter, 'mine', { id: 'd', name: 'Chrome on Linux' }, 3), id: 'k' };
+    const copy = await copyGuestBook({ ...guest, items: [chapter, clash], cover: undefined, mark: undefined }, memoryMedia());
+    expect(copyOrigin(copy.items[1].body)).toEqual({ of: copy.items[0].id, device: { id: 'd', name: 'Chrome on Linux' }, at: 3 });
+    expect(clashesOf(copy).map((c) => c.item.id)).toEqual([copy.items[0].id]);
   });
 
   it('are offered while the account has no copy of them; trashed ones never', async () => {

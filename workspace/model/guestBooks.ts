@@ -1,6 +1,7 @@
 // Books written as a guest, brought into an account only when the writer asks:
 // copies with new ids (books, items, media), every item, version, note, cover
 // and author kept, and nothing of the guest's library changed.
+import { isConflictCopy, renameOrigin } from './conflictCopy';
 import { uuid } from './helpers';
 import type { MediaStore } from './media';
 import type { Book, BookItem, MediaRef } from './types';
@@ -22,9 +23,10 @@ async function copyMedia(ref: MediaRef | undefined, media: MediaStore): Promise<
 }
 
 /** Everything but what ties the item to the guest's sync and Drive copies. */
-async function copyItem(item: BookItem, id: string, media: MediaStore): Promise<BookItem> {
+async function copyItem(item: BookItem, id: string, ids: Map<string, string>, media: MediaStore): Promise<BookItem> {
   const { seq: _seq, drive: _drive, audio, ...kept } = item;
   const copy: BookItem = { ...kept, id, dirty: true };
+  if (isConflictCopy(item)) copy.body = renameOrigin(item.body, ids);
   const narration = await copyMedia(audio, media);
   if (narration) copy.audio = narration;
   return copy;
@@ -32,7 +34,7 @@ async function copyItem(item: BookItem, id: string, media: MediaStore): Promise<
 
 export async function copyGuestBook(book: Book, media: MediaStore): Promise<Book> {
   const ids = new Map(book.items.map((i) => [i.id, uuid()]));
-  const items = await Promise.all(book.items.map((i) => copyItem(i, ids.get(i.id)!, media)));
+  const items = await Promise.all(book.items.map((i) => copyItem(i, ids.get(i.id)!, ids, media)));
   const copy: Book = {
     id: uuid(),
     title: book.title,

@@ -3,6 +3,7 @@
 import { translate } from '../i18n/translate';
 import { activeBook, guideHeading, newItem, pickActive, todayStamp, uuid } from './helpers';
 import { carryWords } from './wordCounts';
+import { reviveGoneElsewhere } from './goneElsewhere';
 import { wordDelta } from './wordDelta';
 import { onActiveBook, pushVersion, replaceBook, replaceItem, without } from './records';
 import { templateBook } from './templates/build';
@@ -76,13 +77,19 @@ export function trashBook(ws: Workspace, id: string, now: number): Partial<Works
 }
 
 export function restoreBook(ws: Workspace, id: string): Partial<Workspace> {
-  return { books: replaceBook(ws.books, id, (book) => without(book, 'trashed')) };
+  return {
+    books: replaceBook(ws.books, id, (book) => {
+      const back = without(book, 'trashed');
+      return back.goneElsewhere === undefined ? back : reviveGoneElsewhere(back, uuid());
+    }),
+  };
 }
 
 export function purgeBooks(ws: Workspace, ids: string[]): Partial<Workspace> {
   const doomed = ws.books.filter((b) => ids.includes(b.id));
   if (doomed.length === 0) return {};
-  const remoteIds = doomed.filter((b) => b.remote === true).map((b) => b.id);
+  // A book deleted elsewhere is already gone from the service.
+  const remoteIds = doomed.filter((b) => b.remote === true && b.goneElsewhere === undefined).map((b) => b.id);
   const folders = doomed.map((b) => b.drive?.folderId).filter((f): f is string => typeof f === 'string');
   return {
     books: ws.books.filter((b) => !ids.includes(b.id)),

@@ -77,6 +77,8 @@ export interface Book {
   metaDirty?: boolean;
   orderDirty?: boolean;
   remote?: boolean;
+  /** When the account service answered that another device deleted the book forever; it waits in this device's trash. */
+  goneElsewhere?: number;
   cursor?: number;
   removed?: { id: string; seq: number }[];
   syncConflict?: {

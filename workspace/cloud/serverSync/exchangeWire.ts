@@ -59,6 +59,8 @@ export interface ExchangeAnswer {
   order?: string[];
   meta?: BookDetails;
   cursor: number;
+  /** The service cut its answer short: more changes wait after `cursor`. */
+  more?: boolean;
 }
 
 /** The book's own details, optional fields absent when unset. */
@@ -162,6 +164,7 @@ export function parseExchangeAnswer(data: JsonRecord): ExchangeAnswer | null {
     for (const m of listed) if (m === 'meta' || m === 'order') metadataConflicts.add(m);
   }
   const answer: ExchangeAnswer = { accepted: acceptedMap, items, conflicts: conflictIds, metadataConflicts, cursor: data.cursor };
+  if (data.more === true) answer.more = true;
   if (data.order !== undefined) {
     const order = listOf(data.order, isText);
     if (!order) return null;

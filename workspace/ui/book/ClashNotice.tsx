@@ -6,6 +6,7 @@ import { workspaceStore } from '../../model/workspace';
 import { screenTexts } from '../../i18n/translate';
 import { device } from '../../cloud/accountSync';
 import { twoDevicesTexts } from '../i18n/screens/twoDevices';
+import { formatDayTime } from '../common/formats';
 import { viewState } from '../root/viewState';
 import { clashSides, settle } from './clashSides';
 import { CompareDialog } from './CompareDialog';
@@ -18,7 +19,16 @@ export function ClashNotice({ lang, book, item }: { lang: string; book: Book; it
   const sides = clashSides(clash, device.id);
   return (
     <div className="clash-notice" role="status">
-      <p>{texts.clashNotice}</p>
+      <p>
+        {texts.clashNotice}
+        {sides.otherDevice && (
+          <small dir="auto">
+            {' · '}
+            {sides.otherDevice}
+            {sides.at !== undefined && `, ${formatDayTime(lang, sides.at)}`}
+          </small>
+        )}
+      </p>
       <button type="button" className="primary" onClick={() => setComparing(true)}>
         {texts.compare}
       </button>

@@ -47,6 +47,9 @@ const HTML_ELEMENTS = new Set(
 );
 
 const WEB_ADDRESS = /^(?:https?:|mailto:|ftp:)/i;
+/** A bare address where a word may start: "www." or a web scheme, up to white space or "<". */
+const BARE_ADDRESS = /(?:^|[\s*_~(])((?:https?:\/\/|www\.)[^\s<]+)/gi;
+const TRAILING_PUNCTUATION = /[?!.,:*_~'")]+$/;
 const EMU_PER_PIXEL = 9525;
 const EMU_PER_TWIP = 635;
 
@@ -340,13 +343,29 @@ export class BodyWriter {
     return this.withFormulas(text, marks);
   }
 
+  /** Text with its bare web addresses as links, as GitHub's Markdown reads them. */
+  private linked(text: string, marks: Marks): string {
+    const rtl = this.parts.rtl;
+    if (marks.link || !(text.includes('www.') || text.includes('://'))) return textRun(text, marks, rtl);
+    let out = '';
+    let last = 0;
+    for (const m of text.matchAll(BARE_ADDRESS)) {
+      const address = m[1].replace(TRAILING_PUNCTUATION, '');
+      const at = m.index + m[0].length - m[1].length;
+      out += textRun(text.slice(last, at), marks, rtl);
+      out += this.hyperlink(/^www\./i.test(address) ? `http://${address}` : address, textRun(address, { ...marks, link: true }, rtl));
+      last = at + address.length;
+    }
+    return out + textRun(text.slice(last), marks, rtl);
+  }
+
   private withFormulas(text: string, marks: Marks): string {
     const rtl = this.parts.rtl;
-    if (!text.includes(MARK_OPEN)) return textRun(text, marks, rtl);
+    if (!text.includes(MARK_OPEN)) return this.linked(text, marks);
     let out = '';
     let last = 0;
     for (const m of text.matchAll(FORMULA_MARK)) {
-      out += textRun(text.slice(last, m.index), marks, rtl);
+      out += this.linked(text.slice(last, m.index), marks);
       last = m.index + m[0].length;
       const formula = this.parts.formulas.get(Number(m[1]));
       if (!formula) continue;
@@ -357,7 +376,7 @@ export class BodyWriter {
         out += textRun(formula.source, { ...marks, code: true }, rtl);
       }
     }
-    return out + textRun(text.slice(last), marks, rtl);
+    return out + this.linked(text.slice(last), marks);
   }
 
   private element(node: SyntaxNode, marks: Marks): string {

@@ -1,6 +1,9 @@
 // The dialect's grammar as the Word writer reads it: the editor's CommonMark
 // with GitHub's extensions, plus footnote references, which only exports read.
-import { Autolink, parser, Strikethrough, Table, TaskList, type MarkdownConfig } from '@lezer/markdown';
+// Bare web addresses are found in the text afterwards (see the body writer):
+// the grammar's own rule for them looks at every letter and costs a long book
+// a third of its reading time.
+import { parser, Strikethrough, Table, TaskList, type MarkdownConfig } from '@lezer/markdown';
 
 const FootnoteReference: MarkdownConfig = {
   defineNodes: ['FootnoteReference'],
@@ -17,4 +20,4 @@ const FootnoteReference: MarkdownConfig = {
   ],
 };
 
-export const exportMarkdown = parser.configure([Table, TaskList, Strikethrough, Autolink, FootnoteReference]);
+export const exportMarkdown = parser.configure([Table, TaskList, Strikethrough, FootnoteReference]);

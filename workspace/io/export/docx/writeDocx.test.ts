@@ -175,6 +175,20 @@ describe('the two presets', () => {
     expect(files['word/header1.xml']).toBeUndefined();
   });
 
+  it('never starts with a blank page: an untitled book carries the title it is given', async () => {
+    const files = await parts(bookOf([['chapter', '# C']], { title: ' ', author: '' }), { untitled: 'Adsız kitap' });
+    expect(summary(xml(files['word/document.xml']))).toEqual(['Title: Adsız kitap', 'Heading1[pageBreakBefore]: C']);
+  });
+
+  it.each([
+    ['ar', 'Title[bidi]: كتاب بلا عنوان{rtl}'],
+    ['ja', 'Title: 無題の本'],
+    [undefined, 'Title: Adsız kitap'],
+  ])('titles an untitled book in its own language (%s) when no title is given', async (lang, title) => {
+    const files = await parts(bookOf([['chapter', '# C']], { title: '', author: '', lang }));
+    expect(summary(xml(files['word/document.xml']))[0]).toBe(title);
+  });
+
   it('gives the manuscript its title page, running head and manuscript look', async () => {
     const files = await parts(manuscriptBook(), { preset: 'manuscript', contact: ['1 Quay Street', 'mara@example.org'] });
     expect(summary(xml(files['word/document.xml'])).slice(0, 5)).toEqual([

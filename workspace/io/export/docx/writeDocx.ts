@@ -4,9 +4,10 @@
 // the standard manuscript format editors and agents ask for.
 import { bookWords } from '../../../model/helpers';
 import type { Book } from '../../../model/types';
-import { utf8, writeArchive, type ArchiveEntry } from '../archive';
 import { outputWords } from '../../../i18n/outputWords';
+import { utf8, type ArchiveEntry } from '../archive';
 import { exportLanguage } from '../bookLanguage';
+import { writeArchiveNatively } from '../nativeArchive';
 import { capNesting } from '../nestingCap';
 import { hasText, sectionList } from '../sections';
 import { BodyWriter, pictureAddresses, type DocumentParts } from './bodyWriter';
@@ -34,13 +35,20 @@ export interface DocxOptions {
   lengthText?: (words: string) => string;
   /** Contact lines under the author's name on a manuscript's title page. */
   contact?: string[];
+  /** The title of a book that has none, so the title page is never blank; by default in the book's language. */
+  untitled?: string;
   pictures?: PictureSources;
   typeset?: Typeset;
 }
 
-export async function writeDocx(book: Book, options: DocxOptions = {}): Promise<Uint8Array> {
-  const { rtl, tag, code } = exportLanguage(book);
-  const { preset = 'standard', now = new Date(), lengthText = (count: string) => outputWords(code).length.replace('{words}', count), contact = [] } = options;
+export async function writeDocx(titled: Book, options: DocxOptions = {}): Promise<Uint8Array> {
+  // Words the file writes itself (an untitled book's title, the manuscript's length) are in the book's language.
+  const { code } = exportLanguage(titled);
+  const own = outputWords(code);
+  const { preset = 'standard', now = new Date(), contact = [], untitled = own.untitledBook } = options;
+  const { lengthText = (count: string) => own.length.replace('{words}', count) } = options;
+  const book = titled.title.trim() ? titled : { ...titled, title: untitled };
+  const { rtl, tag } = exportLanguage(book);
   const formulas = new FormulaTable(options.typeset);
   const sections = sectionList(book).filter(hasText);
   // Formulas are typeset and pictures fetched before anything is written; the rest does not wait.
@@ -95,5 +103,5 @@ export async function writeDocx(book: Book, options: DocxOptions = {}): Promise<
     ...(headerId ? [{ name: 'word/header1.xml', data: utf8(headerPart(runningHead(book.title, book.author, rtl))) }] : []),
     ...parts.media.map((m) => ({ name: m.name, data: m.data, stored: true })),
   ];
-  return writeArchive(entries, now);
+  return writeArchiveNatively(entries, now);
 }

@@ -32,6 +32,7 @@ export interface DeviceTexts {
   endedUnknown: string;
   dismiss: string;
   signInAgain: string;
+  deletedElsewhere: string;
 }
 
 export const deviceTexts: ScreenTable<DeviceTexts> = {
@@ -69,6 +70,7 @@ export const deviceTexts: ScreenTable<DeviceTexts> = {
       'This device was signed out. The books shown here are this device’s own, not your account’s. Sign in again to see your account’s books.',
     dismiss: 'Dismiss',
     signInAgain: 'Sign in again',
+    deletedElsewhere: 'Deleted on another device',
   },
   tr: {
     anotherDevice: 'Başka bir cihazla giriş yap',
@@ -104,6 +106,7 @@ export const deviceTexts: ScreenTable<DeviceTexts> = {
       'Bu cihazın oturumu kapandı. Burada görünen kitaplar bu cihazındır, hesabınızın değil. Hesabınızın kitaplarını görmek için yeniden giriş yapın.',
     dismiss: 'Kapat',
     signInAgain: 'Yeniden giriş yap',
+    deletedElsewhere: 'Başka bir cihazda silindi',
   },
   ar: {
     anotherDevice: 'تسجيل الدخول بجهاز آخر',
@@ -139,5 +142,6 @@ export const deviceTexts: ScreenTable<DeviceTexts> = {
       'سُجّل خروج هذا الجهاز. الكتب الظاهرة هنا خاصة بهذا الجهاز، لا بحسابك. سجّل الدخول مجددًا لترى كتب حسابك.',
     dismiss: 'إغلاق',
     signInAgain: 'سجّل الدخول مجددًا',
+    deletedElsewhere: 'حُذف على جهاز آخر',
   },
 };
