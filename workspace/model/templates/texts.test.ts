@@ -17,6 +17,7 @@ function flatten(value: unknown, path = ''): Map<string, string> {
 /** Words a language spells exactly as English does; every other text must differ from the English one. */
 const SAME_AS_ENGLISH: Record<string, readonly string[]> = {
   tr: ['catalogue.templates.novella.name'],
+  ku: ['catalogue.templates.novella.name'],
   fr: [
     'catalogue.groups.kurgu',
     'catalogue.titles.page',
@@ -43,6 +44,7 @@ const TYPOGRAPHY: Record<string, readonly [RegExp, string][]> = {
     [/[^\u00a0\u202f][;:!?]/, 'a no-break space before ; : ! ?'],
   ],
   ru: [[/"/, 'Russian quotes «…», not straight ones']],
+  ku: [[/"/, 'Kurmanji quotes “…”, not straight ones']],
   ja: [[/[",;:!?]|\.(\s|$)/, 'full-width punctuation (、。：！？「」)']],
   ar: [[/[",;?]/, 'Arabic punctuation (، ؛ ؟ « »)']],
   ota: [[/[",;?]/, 'Arabic-script punctuation (، ؛ ؟ « »)']],

@@ -4,13 +4,17 @@ import { ku } from '../../i18n/catalogue-ku';
 import { shared } from '../../i18n/catalogue-shared';
 import { UI_LANGUAGES, type UiLanguage } from '../../i18n/languages';
 import { boardGuideTexts } from './screens/boardGuide';
+import { bookWorkspaceTexts } from './screens/bookWorkspace';
 import { conflictCardTexts } from './screens/conflictCard';
 import { desktopApprovalTexts } from './screens/desktopApproval';
 import { deviceTexts } from './screens/devices';
+import { downloadNoticeTexts } from './screens/downloadNotice';
 import { exportDialogTexts } from './screens/exportDialog';
 import { importerTexts } from './screens/importer';
 import { libraryTexts } from './screens/library';
+import { outlineTexts } from './screens/outline';
 import { twoDevicesTexts } from './screens/twoDevices';
+import { writerLockTexts } from './screens/writerLock';
 import { en, type UiTexts } from '../../i18n/texts-en';
 import { tr } from '../../i18n/texts-tr';
 
@@ -55,6 +59,10 @@ describe('screen tables', () => {
     ['import', importerTexts, 9],
     ['export dialog', exportDialogTexts, 9],
     ['conflict card', conflictCardTexts, 9],
+    ['download notice', downloadNoticeTexts, 9],
+    ['writing screen', bookWorkspaceTexts, 9],
+    ['sidebar', outlineTexts, 9],
+    ['notice of the library open elsewhere', writerLockTexts, 9],
     ['two devices', twoDevicesTexts, 9],
     ['editorial board guide', boardGuideTexts, 2],
     ['desktop approval', desktopApprovalTexts, 2],

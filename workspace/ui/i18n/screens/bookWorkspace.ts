@@ -27,4 +27,10 @@ export const bookWorkspaceTexts: ScreenTable<BookWorkspaceTexts> = {
   ar: {
     tabs: 'اللوحة الجانبية',
   },
+  ku: {
+    tabs: 'Panela kêlekê',
+  },
+  ota: {
+    tabs: 'يان پانو',
+  },
 };

@@ -54,7 +54,7 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
   },
   ota: {
     heading: 'نشره حاضرلان',
-    intro: 'مسوده‌ڭى ايندير، بر نشرياته گوندر ياخود سچديگڭ يولدن نشر ايت.',
+    intro: 'متنڭى ايندير، بر نشرياته گوندر ياخود سچديگڭ يولدن نشر ايت.',
     docx: 'Word اولارق ايندير',
     docxManuscript: 'Word اولارق ايندير — مسوده شكلی',
     epub: 'ePub اولارق ايندير',

@@ -13,4 +13,6 @@ export const outlineTexts: ScreenTable<OutlineTexts> = {
   ru: { clearSearch: 'Очистить поиск' },
   ja: { clearSearch: '検索をクリア' },
   ar: { clearSearch: 'مسح البحث' },
+  ku: { clearSearch: 'Lêgerînê paqij bike' },
+  ota: { clearSearch: 'آرامه‌يى تميزله' },
 };

@@ -61,4 +61,18 @@ export const writerLockTexts: ScreenTable<WriterLockTexts> = {
     useHere: 'استخدمها هنا',
     asking: 'في انتظار أن تحفظ علامة التبويب الأخرى…',
   },
+  ku: {
+    elsewhere: 'Pirtûkxaneya te di hilpekîneke din an paceyeke din de vekirî ye.',
+    taken: 'Pirtûkxaneya te niha di hilpekîneke din an paceyeke din de vekirî ye.',
+    detail: 'Di heman demê de tenê yek dikare binivîse, da ku yek li ser ya din nenivîse. Her tiştê ku li wir hatiye nivîsandin tê tomarkirin.',
+    useHere: 'Li vir bi kar bîne',
+    asking: 'Li benda tomarkirina hilpekîna din…',
+  },
+  ota: {
+    elsewhere: 'كتبخانه‌ڭ باشقه بر سكمه‌ده ياخود پنجره‌ده آچيق.',
+    taken: 'كتبخانه‌ڭ آرتيق باشقه بر سكمه‌ده ياخود پنجره‌ده آچيق.',
+    detail: 'برى ديگرينڭ اوزرينه يازماسين ديه عينى زمانده يالڭز برى يازه‌بيلير. اوراده يازيلان هر شى قيد ايديلير.',
+    useHere: 'بوراده قوللان',
+    asking: 'اوته‌كى سكمه‌نڭ قيد ايتمه‌سى بكلنيور…',
+  },
 };

@@ -1,0 +1,47 @@
+// The writing terms of Kurmanji (Latin script): one word for each, in the interface and the templates alike.
+import type { Glossary } from './terms';
+
+export const glossary: Glossary = {
+  book: 'pirtûk',
+  part: 'par',
+  chapter: 'beş',
+  scene: 'dîmen',
+  act: 'perde',
+  draft: 'reşnivîs',
+  manuscript: 'destnivîs',
+  note: 'not',
+  summary: 'kurte',
+  plan: 'plan',
+  outline: 'plan', // the plan of chapters: plana beşan
+  word: 'peyv',
+  guide: 'rênîşan',
+  template: 'şablon',
+  version: 'guherto',
+  conflict: 'pevçûn',
+  conflictCopy: 'nakok', // kopiya nakok
+  title: ['nav', 'sernav'], // a book's name is its nav, a chapter's title its sernav
+  heading: 'sernav',
+  page: 'rûpel',
+  author: 'nivîskar',
+  reader: 'xwîner',
+  character: 'karakter',
+  protagonist: 'leheng',
+  place: 'cih',
+  symbol: 'sembol',
+  timeline: 'rêzeya demê',
+  preface: 'pêşgotin',
+  introduction: 'destpêk',
+  conclusion: 'encam',
+  references: 'çavkanî',
+  appendix: 'pêvek',
+  glossary: 'ferheng',
+  library: 'pirtûkxane',
+  sample: 'mînak',
+  novel: 'roman',
+  novella: 'novella',
+  shortStory: 'kurteçîrok',
+  poem: 'helbest',
+  essay: 'gotar',
+  export: ['derxe', 'derxistin'],
+  publish: ['weşan', 'weşîn'],
+};

@@ -1,0 +1,47 @@
+// The writing terms of Ottoman Turkish (Arabic script): one word for each, in the interface and the templates alike.
+import type { Glossary } from './terms';
+
+export const glossary: Glossary = {
+  book: 'كتاب',
+  part: 'قسم',
+  chapter: 'فصل',
+  scene: 'صحنه',
+  act: 'پرده',
+  draft: 'مسوده',
+  manuscript: 'متن',
+  note: 'نوت',
+  summary: 'خلاصه',
+  plan: 'پلان',
+  outline: 'پلان', // the plan of chapters: فصللرڭ پلانى
+  word: 'كلمه',
+  guide: 'ارشاد',
+  template: 'شابلون',
+  version: 'نسخه',
+  conflict: 'نزاع',
+  conflictCopy: ['چاقيشان', 'چاقيشمه'], // چاقيشان نسخه; a sync clash is a چاقيشمه, a story's conflict a نزاع
+  title: ['اسم', 'سرلوحه'], // a book's name is its اسم, a chapter's title its سرلوحه
+  heading: 'سرلوحه',
+  page: 'صحيفه',
+  author: 'مؤلف',
+  reader: 'قارئ',
+  character: ['شخص', 'اشخاص'],
+  protagonist: 'قهرمان',
+  place: 'مكان',
+  symbol: 'رمز',
+  timeline: 'وقايع جدولى',
+  preface: 'مقدمه',
+  introduction: 'مدخل',
+  conclusion: 'خاتمه',
+  references: 'منابع',
+  appendix: ['ملحق', 'ملحقات'],
+  glossary: 'لغتچه',
+  library: 'كتبخانه',
+  sample: 'نمونه',
+  novel: 'رومان',
+  novella: 'نوولا',
+  shortStory: 'حكايه',
+  poem: 'شعر',
+  essay: ['مقاله', 'مقالات'],
+  export: 'طيشارى آل',
+  publish: 'نشر',
+};
