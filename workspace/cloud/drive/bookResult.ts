@@ -44,8 +44,11 @@ function takeText(item: BookItem, queued: QueuedText, now: number): BookItem {
   return { ...item, body: queued.text, updated: now, dirty: true, versions, drive: queued.link };
 }
 
-/** Items in the document's order; chapters it does not name follow in their old order, unnamed parts go. */
-function reorder(items: BookItem[], doc: BookDocument, now: number): BookItem[] {
+/**
+ * Items in the document's order; chapters it does not name follow in their old
+ * order, unnamed parts go. A part whose id another book's item holds is not made.
+ */
+function reorder(items: BookItem[], doc: BookDocument, now: number, taken: ReadonlySet<string>): BookItem[] {
   const byId = new Map(items.map((i) => [i.id, i]));
   const placed = new Set<string>();
   const out: BookItem[] = [];
@@ -59,7 +62,7 @@ function reorder(items: BookItem[], doc: BookDocument, now: number): BookItem[] 
       if (local.kind === 'part' && entry.title !== undefined) item = { ...item, title: entry.title };
       out.push(item);
       placed.add(entry.id);
-    } else if (entry.kind === 'part') {
+    } else if (entry.kind === 'part' && !taken.has(entry.id)) {
       const part: BookItem = { ...newItem('part', entry.title ?? '', '', now), id: entry.id };
       out.push(entry.trashed !== undefined ? { ...part, trashed: entry.trashed } : part);
       placed.add(entry.id);
@@ -79,8 +82,11 @@ function applyDetails(book: Book, doc: BookDocument): Book {
   return doc.trashed !== undefined ? { ...next, trashed: doc.trashed } : next;
 }
 
-/** The book with the result applied, and whether the open item's text was replaced or removed. */
-export function applyBookResult(book: Book, r: BookResult, now: number): { book: Book; openReplaced: boolean } {
+/**
+ * The book with the result applied, and whether the open item's text was
+ * replaced or removed. `taken`: ids of other books' items, never added here.
+ */
+export function applyBookResult(book: Book, r: BookResult, now: number, taken: ReadonlySet<string>): { book: Book; openReplaced: boolean } {
   let openReplaced = false;
   const items: BookItem[] = [];
   for (const item of book.items) {
@@ -103,13 +109,13 @@ export function applyBookResult(book: Book, r: BookResult, now: number): { book:
     if (!r.linked) next = next.audio?.drive ? { ...next, audio: unlinked(next.audio) } : next;
     items.push(next);
   }
-  const known = new Set(items.map((i) => i.id));
+  const known = new Set([...items.map((i) => i.id), ...taken]);
   for (const item of r.newItems) if (!known.has(item.id)) items.push(item);
 
   let next: Book = { ...book, items };
   if (!r.linked && next.cover?.drive) next = { ...next, cover: unlinked(next.cover) };
   const applied = r.document?.content ?? undefined;
-  if (applied) next = { ...applyDetails(next, applied), items: reorder(next.items, applied, now) };
+  if (applied) next = { ...applyDetails(next, applied), items: reorder(next.items, applied, now, taken) };
   if (!next.items.some((i) => i.kind === 'chapter' && i.trashed === undefined)) {
     next = { ...next, items: [...next.items, newItem('chapter', '', '# \n\n', now)] };
   }

@@ -3,18 +3,7 @@ import type { Account, Book } from '../../model/types';
 import { DriveFailure } from './driveFailure';
 import { MAX_CHAPTER_BYTES, MAX_DOCUMENT_BYTES } from './syncBook';
 import { FakeDrive, FOLDER, type Failure } from './testing/fakeDrive';
-import { testDevice as makeDevice, type TestDevice } from './testing/driveDevice';
-
-/** A book made through the store's own operations, open, with one chapter per body. */
-function writeBook(dev: TestDevice, title: string, bodies: string[]): string {
-  const s = dev.store.getState;
-  const id = s().addBook();
-  s().updateBook(id, { title });
-  for (let i = 1; i < bodies.length; i++) s().addItem('chapter');
-  const items = s().books.find((b) => b.id === id)!.items;
-  bodies.forEach((body, i) => s().setBody(items[i].id, body));
-  return id;
-}
+import { testDevice as makeDevice, writeBook, type TestDevice } from './testing/driveDevice';
 
 const book = (dev: TestDevice, id: string): Book => dev.store.getState().books.find((b) => b.id === id)!;
 const chapters = (dev: TestDevice, id: string) => book(dev, id).items.filter((i) => i.kind === 'chapter');

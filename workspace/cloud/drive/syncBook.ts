@@ -2,7 +2,7 @@
 // has that the book lacks, renames, the book document, media and the folder's
 // name. Drive answers are gathered first and land in one patch of the book as
 // it stands then (`applyBookResult`).
-import { newItem } from '../../model/helpers';
+import { itemIdsOutside, newItem } from '../../model/helpers';
 import { replaceBook, replaceItem } from '../../model/records';
 import type { Book, BookItem } from '../../model/types';
 import { bodyHash, bookDocument, metaHash, readDocument, writeDocument } from './bookDocument';
@@ -112,11 +112,13 @@ export async function syncBookWithDrive(ctx: PassContext, bookId: string, rootId
     }
   }
 
-  // Chapter files on Drive that the book does not have.
+  // Chapter files on Drive that the book does not have. One whose id is
+  // another book's item is that book's, not a new chapter of this one.
   if (!ctx.accountMode) {
     const local = new Set(start.items.filter((i) => i.kind === 'chapter').map((i) => i.id));
+    const taken = itemIdsOutside(ctx.store.getState().books, bookId);
     for (const [id, file] of listing.chapters) {
-      if (local.has(id)) continue;
+      if (local.has(id) || taken.has(id)) continue;
       ctx.check();
       const body = await chapterText(ctx, file);
       const title = file.appProperties.twConflict === '1' ? CONFLICT : '';
@@ -190,7 +192,7 @@ function applyResult(ctx: PassContext, bookId: string, result: BookResult): void
   let raise = false;
   ctx.store.patch((s) => {
     const books = replaceBook(s.books, bookId, (book) => {
-      const applied = applyBookResult(book, result, ctx.now());
+      const applied = applyBookResult(book, result, ctx.now(), itemIdsOutside(s.books, bookId));
       raise = applied.openReplaced && s.activeBookId === bookId;
       return applied.book;
     });

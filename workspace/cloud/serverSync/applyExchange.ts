@@ -63,7 +63,8 @@ function isEmpty(book: Book, sent: SentRecord, answer: ExchangeAnswer): boolean 
   );
 }
 
-export function applyExchange(book: Book, sent: SentRecord, answer: ExchangeAnswer, now: number): AppliedExchange {
+/** `taken`: ids of other books' items; a service item with one of them is not this book's and is refused. */
+export function applyExchange(book: Book, sent: SentRecord, answer: ExchangeAnswer, now: number, taken: ReadonlySet<string> = new Set()): AppliedExchange {
   // A pass over an unchanged library leaves every record as it was, so nothing redraws or is written.
   if (isEmpty(book, sent, answer)) return { book, openReplaced: false };
   const returned = new Map(answer.items.map((i) => [i.id, i]));
@@ -88,6 +89,7 @@ export function applyExchange(book: Book, sent: SentRecord, answer: ExchangeAnsw
   for (const service of answer.items) {
     const at = items.findIndex((i) => i.id === service.id);
     const local = at < 0 ? undefined : items[at];
+    if (!local && taken.has(service.id)) continue;
     if (service.deleted) {
       if (local && !needsUpload(local)) items = items.filter((i) => i.id !== service.id);
       continue;

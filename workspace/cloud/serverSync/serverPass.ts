@@ -2,6 +2,7 @@
 // book. Every answer is checked against the owner and account it was asked
 // for before anything of it reaches the store, and each book's result is
 // merged in one patch into the book as it is at that moment.
+import { itemIdsOutside } from '../../model/helpers';
 import { replaceBook } from '../../model/records';
 import type { WorkspaceStore } from '../../model/store';
 import type { Book } from '../../model/types';
@@ -101,7 +102,7 @@ export function createPassRunner(ports: PassPorts) {
     const state = store.getState();
     const current = state.books.find((b) => b.id === id);
     if (!current) return;
-    const applied = applyExchange(current, sent, parsed, ports.now());
+    const applied = applyExchange(current, sent, parsed, ports.now(), itemIdsOutside(state.books, id));
     if (applied.book === current) return;
     const openReplaced = applied.openReplaced && state.activeBookId === id;
     patch((s) => ({

@@ -31,9 +31,10 @@ export interface TestDevice {
 
 let devices = 0;
 
-export function testDevice(drive: FakeDrive, account: Account | null = null, changeList = false): TestDevice {
+/** `own`: a store of the caller's (one with persistence behind it), else a bare store. */
+export function testDevice(drive: FakeDrive, account: Account | null = null, changeList = false, own?: WorkspaceStore): TestDevice {
   const media = memoryMedia();
-  const store = createWorkspaceStore({ media });
+  const store = own ?? createWorkspaceStore({ media });
   store.setState({ ready: true, owner: account?.id ?? null, account, settings: { ...store.getState().settings, lang: 'en' } });
   let generation = 0;
   const token = { value: `tok-${++devices}-1` };
@@ -55,4 +56,15 @@ export function testDevice(drive: FakeDrive, account: Account | null = null, cha
       store.setState({ owner: next?.id ?? null, account: next, books: [], driveTrash: [], activeBookId: null });
     },
   };
+}
+
+/** A book made through the store's own operations, open, with one chapter per body. */
+export function writeBook(dev: TestDevice, title: string, bodies: string[]): string {
+  const s = dev.store.getState;
+  const id = s().addBook();
+  s().updateBook(id, { title });
+  for (let i = 1; i < bodies.length; i++) s().addItem('chapter');
+  const items = s().books.find((b) => b.id === id)!.items;
+  bodies.forEach((body, i) => s().setBody(items[i].id, body));
+  return id;
 }
