@@ -164,7 +164,10 @@ export function trashItem(ws: Workspace, itemId: string, now: number): Partial<W
 
 export function restoreItem(ws: Workspace, itemId: string): Partial<Workspace> {
   return onActiveBook(ws, (book) => {
-    const next = replaceItem(book, itemId, (item) => without(item, 'trashed'));
+    // Dirty and unlinked from Drive, so that an item removed elsewhere goes back up and lives there again.
+    const next = replaceItem(book, itemId, (item) =>
+      item.trashed === undefined ? item : { ...without(without(item, 'trashed'), 'drive'), dirty: true },
+    );
     return next === book ? book : { ...next, orderDirty: true };
   });
 }

@@ -6,6 +6,7 @@ import { pushVersion, without } from '../../model/records';
 import type { Book, BookItem, MediaRef } from '../../model/types';
 import { bodyHash, metaHash, type BookDocument } from './bookDocument';
 import type { ItemLink } from './chapterRows';
+import { removeRemotely } from '../remoteRemovals';
 
 export interface QueuedText {
   text: string;
@@ -88,7 +89,8 @@ function applyDetails(book: Book, doc: BookDocument): Book {
  */
 export function applyBookResult(book: Book, r: BookResult, now: number, taken: ReadonlySet<string>): { book: Book; openReplaced: boolean } {
   let openReplaced = false;
-  const items: BookItem[] = [];
+  let items: BookItem[] = [];
+  const removals = new Set<string>();
   for (const item of book.items) {
     const queued = r.queued.get(item.id);
     if (queued && bodyHash(item) === queued.expected) {
@@ -98,10 +100,7 @@ export function applyBookResult(book: Book, r: BookResult, now: number, taken: R
       continue;
     }
     const removal = r.removals.get(item.id);
-    if (removal !== undefined && bodyHash(item) === removal) {
-      if (item.id === book.activeId) openReplaced = true;
-      continue;
-    }
+    if (removal !== undefined && bodyHash(item) === removal) removals.add(item.id);
     const link = queued ? undefined : r.links.get(item.id);
     let next = item;
     if (link) next = { ...next, drive: link };
@@ -111,8 +110,13 @@ export function applyBookResult(book: Book, r: BookResult, now: number, taken: R
   }
   const known = new Set([...items.map((i) => i.id), ...taken]);
   for (const item of r.newItems) if (!known.has(item.id)) items.push(item);
+  // Files gone from Drive: their items go to the trash, or wait for the writer when many went at once.
+  const removal = removeRemotely(items, book.heldRemovals, removals, 'drive', now);
+  items = removal.items;
+  if (items.some((i) => i.id === book.activeId && i.trashed !== undefined)) openReplaced = true;
 
   let next: Book = { ...book, items };
+  if (removal.held !== book.heldRemovals) next.heldRemovals = removal.held;
   if (!r.linked && next.cover?.drive) next = { ...next, cover: unlinked(next.cover) };
   const applied = r.document?.content ?? undefined;
   if (applied) next = { ...applyDetails(next, applied), items: reorder(next.items, applied, now, taken) };

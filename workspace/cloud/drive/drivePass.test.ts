@@ -111,7 +111,7 @@ describe.each([
     expect(drive.text(drive.live().find((f) => f.appProperties.twId === two)!)).toBe('# Two\n\nA wrote this.');
   });
 
-  it('removes a chapter trashed on Drive only while it is unchanged here', async () => {
+  it('moves a chapter trashed on Drive to the book’s trash only while it is unchanged here', async () => {
     const drive = new FakeDrive();
     const a = testDevice(drive);
     const id = writeBook(a, 'Trash', ['# Keep\n\nk', '# Gone\n\ng', '# Edited\n\ne']);
@@ -120,8 +120,14 @@ describe.each([
     for (const f of drive.live().filter((f) => f.appProperties.twId === gone || f.appProperties.twId === edited)) drive.change(f.id, { trashed: true });
     edit(a, id, edited, '# Edited\n\ne, and more');
     await a.pass();
-    expect(chapters(a, id).map((i) => i.id)).toEqual([chapters(a, id)[0].id, edited]);
+    expect(chapters(a, id).map((i) => [i.id, i.trashed !== undefined, i.body])).toEqual([
+      [chapters(a, id)[0].id, false, '# Keep\n\nk'],
+      [gone, true, '# Gone\n\ng'],
+      [edited, false, '# Edited\n\ne, and more'],
+    ]);
     expect(drive.live().filter((f) => f.appProperties.twId === edited)).toHaveLength(1);
+    // The trashed chapter is not sent back: that would bring it back where it was deleted.
+    expect(drive.live().filter((f) => f.appProperties.twId === gone)).toHaveLength(0);
   });
 
   it('removes nothing when every chapter file of the folder went', async () => {

@@ -96,7 +96,10 @@ export async function syncBookWithDrive(ctx: PassContext, bookId: string, rootId
     const file = listing.chapters.get(item.id);
     const situation: ChapterSituation = { hash, link: link && { ...link, version: String(link.version) }, file, emptyFolder: listing.emptyFolder, accountMode: ctx.accountMode };
     const step = chapterStep(situation);
-    if (step === 'remove') result.removals.set(item.id, hash);
+    // A trashed item whose file went stays as it is, in the trash.
+    if (step === 'remove') {
+      if (item.trashed === undefined) result.removals.set(item.id, hash);
+    }
     else if (step === 'upload-new') await upload(item, null, hash);
     else if (step === 'upload-over') await upload(item, file!.id, hash);
     else if (step === 'compare') {

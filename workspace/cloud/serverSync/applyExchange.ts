@@ -5,6 +5,7 @@ import { isBookLanguage } from '../../i18n/languages';
 import { isChapterKind, needsUpload, newItem, pickActive } from '../../model/helpers';
 import { pushVersion, without } from '../../model/records';
 import type { Book, BookItem } from '../../model/types';
+import { hasText, removeRemotely } from '../remoteRemovals';
 import { detailsOf, type ExchangeAnswer, type SentRecord, type ServiceItem } from './exchangeWire';
 
 export interface AppliedExchange {
@@ -27,7 +28,7 @@ function sameDetails(book: Book, sent: SentRecord['details']): boolean {
 function fromService(service: ServiceItem, local: BookItem | undefined, now: number): BookItem {
   const item: BookItem = {
     id: service.id,
-    kind: service.kind === 'scene' ? 'chapter' : service.kind,
+    kind: localKind(service),
     title: service.title,
     body: service.body,
     updated: now,
@@ -46,6 +47,8 @@ function fromService(service: ServiceItem, local: BookItem | undefined, now: num
       : local.versions;
   return item;
 }
+
+const localKind = (service: ServiceItem): BookItem['kind'] => (service.kind === 'scene' ? 'chapter' : service.kind);
 
 /** An answer that changes nothing: nothing was sent or came back, and the cursor stays. */
 function isEmpty(book: Book, sent: SentRecord, answer: ExchangeAnswer): boolean {
@@ -86,20 +89,28 @@ export function applyExchange(book: Book, sent: SentRecord, answer: ExchangeAnsw
   // Service items, in the answer's order.
   const openId = book.activeId;
   const openBody = book.items.find((i) => i.id === openId)?.body;
+  const removals = new Set<string>();
   for (const service of answer.items) {
     const at = items.findIndex((i) => i.id === service.id);
     const local = at < 0 ? undefined : items[at];
     if (!local && taken.has(service.id)) continue;
     if (service.deleted) {
-      if (local && !needsUpload(local)) items = items.filter((i) => i.id !== service.id);
+      // Removed elsewhere: to the trash, with its text and history.
+      if (local && !needsUpload(local)) removals.add(service.id);
       continue;
     }
+    removals.delete(service.id);
     const was = sent.items.get(service.id);
     const settledConflict = answer.conflicts.has(service.id) && was !== undefined && local?.body === was.body;
     if (local && needsUpload(local) && !settledConflict) continue;
-    const next = fromService(service, local, now);
+    // No writer turns a chapter into a part: an answer that does would hide
+    // its text. The local kind stands and goes back up on the service's number.
+    const next =
+      local && local.kind !== localKind(service) && hasText(local) ? { ...local, seq: service.seq, dirty: true } : fromService(service, local, now);
     items = at < 0 ? [...items, next] : items.map((i, n) => (n === at ? next : i));
   }
+  const removal = removeRemotely(items, book.heldRemovals, removals, 'service', now);
+  items = removal.items;
 
   // Order.
   if (answer.order && (!book.orderDirty || answer.metadataConflicts.has('order'))) {
@@ -110,6 +121,7 @@ export function applyExchange(book: Book, sent: SentRecord, answer: ExchangeAnsw
 
   if (!items.some((i) => !i.trashed && isChapterKind(i))) items = [...items, newItem('chapter', '', '# \n\n', now)];
   let next: Book = { ...book, items, activeId: pickActive(items, book.activeId), cursor: answer.cursor, remote: true };
+  if (removal.held !== book.heldRemovals) next.heldRemovals = removal.held;
 
   if (answer.metadataConflicts.size > 0) {
     const conflict = { ...(book.syncConflict ?? {}) };
@@ -137,5 +149,5 @@ export function applyExchange(book: Book, sent: SentRecord, answer: ExchangeAnsw
   }
 
   const open = items.find((i) => i.id === openId);
-  return { book: next, openReplaced: openBody !== undefined && (!open || open.body !== openBody) };
+  return { book: next, openReplaced: openBody !== undefined && (!open || open.trashed !== undefined || open.body !== openBody) };
 }

@@ -62,3 +62,60 @@ describe('ids that belong to another book', () => {
     expect(bookIn(reloaded.books, mine).items[0]).toMatchObject({ body: chapter.body, versions: chapter.versions });
   });
 });
+
+describe('removals and changes of kind from the service', () => {
+  /** A signed-in device with one book of `count` chapters the service already knows. */
+  async function knownBook(count: number, answer: (ids: string[]) => unknown[]) {
+    let ids: string[] = [];
+    let round = 0;
+    const setup = await signedIn((call, res) => {
+      if (call.path === '/books') return sendJson(res, 200, { books: [] });
+      round++;
+      sendJson(res, 200, acceptAll(call.body, round === 1 ? {} : { items: answer(ids), cursor: 2 }));
+    });
+    const s = setup.model.store.getState;
+    const id = writeBook(setup.model, 'Known', '# 1\n\nchapter 1');
+    for (let n = 2; n <= count; n++) {
+      s().addItem('chapter');
+      s().setBody(s().books[0].activeId, `# ${n}\n\nchapter ${n}`);
+    }
+    await setup.runner.run();
+    ids = bookIn(s().books, id).items.map((i) => i.id);
+    return { ...setup, id, ids };
+  }
+
+  it('chapters marked deleted go to the trash with their text and history, and come back up when restored', async () => {
+    const { model, runner, id, ids } = await knownBook(3, (ids) => [{ id: ids[1], kind: 'chapter', title: '', body: '', seq: 9, deleted: true }]);
+    const before = bookIn(model.store.getState().books, id).items[1];
+    await runner.run();
+    const reloaded = bookIn((await model.reopen(ACCOUNT)).books, id);
+    expect(reloaded.items[1]).toMatchObject({ id: ids[1], body: before.body, versions: before.versions, trashed: expect.any(Number) });
+
+    model.store.getState().openBook(id);
+    model.store.getState().restoreItem(ids[1]);
+    const sent = service!.calls.length;
+    await runner.run();
+    const exchange = service!.calls.slice(sent).find((c) => c.path === `/books/${id}/sync`)!;
+    expect((exchange.body as { items: { id: string; body: string }[] }).items).toContainEqual(expect.objectContaining({ id: ids[1], body: before.body }));
+  });
+
+  it('more than a few marked deleted at once are held for the writer, untouched', async () => {
+    const { model, runner, id } = await knownBook(6, (ids) => ids.slice(0, 5).map((i) => ({ id: i, kind: 'chapter', title: '', body: '', seq: 9, deleted: true })));
+    await runner.run();
+    const book = bookIn((await model.reopen(ACCOUNT)).books, id);
+    expect(book.items.map((i) => i.trashed)).toEqual(Array(6).fill(undefined));
+    expect(book.items.map((i) => i.body)).toEqual([1, 2, 3, 4, 5, 6].map((n) => `# ${n}\n\nchapter ${n}`));
+    expect(book.heldRemovals?.service).toHaveLength(5);
+  });
+
+  it('an answer turning chapters into parts changes no kind, hides no text, and the chapters go back up', async () => {
+    const { model, runner, id, ids } = await knownBook(2, (ids) => ids.map((i) => ({ id: i, kind: 'part', title: 'Now a part', body: '', seq: 9 })));
+    await runner.run();
+    const book = bookIn((await model.reopen(ACCOUNT)).books, id);
+    expect(book.items.map((i) => [i.kind, i.body, i.seq, i.dirty])).toEqual([
+      ['chapter', '# 1\n\nchapter 1', 9, true],
+      ['chapter', '# 2\n\nchapter 2', 9, true],
+    ]);
+    expect(ids).toEqual(book.items.map((i) => i.id));
+  });
+});

@@ -16,6 +16,7 @@ import { toggleFullScreen } from '../root/fullScreen';
 import { viewState } from '../root/viewState';
 import { useWorkspace, useTextsRedraw } from '../useWorkspace';
 import { ConflictCard } from './ConflictCard';
+import { HeldRemovalsCard } from './HeldRemovalsCard';
 import { ContextMenu, type MenuRequest } from './ContextMenu';
 import { ChapterNav, StatusLine, Toast } from './EditorFoot';
 import { SidePanel } from './SidePanel';
@@ -91,6 +92,7 @@ export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; 
       {!zen && tools && <Toolbar lang={lang} editor={editor} dictating={dictation.dictating} onDictate={dictation.toggle} />}
       {!tools && selection && <SelectionBubble lang={lang} point={selection} editor={editor} />}
       {book.syncConflict && <ConflictCard lang={lang} book={book} />}
+      {book.heldRemovals && <HeldRemovalsCard lang={lang} book={book} />}
       <div className="writing-body">
         {sidebar && (
           <div

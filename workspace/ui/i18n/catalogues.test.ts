@@ -7,6 +7,7 @@ import { boardGuideTexts } from './screens/boardGuide';
 import { conflictCardTexts } from './screens/conflictCard';
 import { desktopApprovalTexts } from './screens/desktopApproval';
 import { exportDialogTexts } from './screens/exportDialog';
+import { heldRemovalsTexts } from './screens/heldRemovals';
 import { importerTexts } from './screens/importer';
 import { libraryTexts } from './screens/library';
 import { en, type UiTexts } from '../../i18n/texts-en';
@@ -53,6 +54,7 @@ describe('screen tables', () => {
     ['import', importerTexts, 9],
     ['export dialog', exportDialogTexts, 9],
     ['conflict card', conflictCardTexts, 9],
+    ['held removals card', heldRemovalsTexts, 9],
     ['editorial board guide', boardGuideTexts, 2],
     ['desktop approval', desktopApprovalTexts, 2],
   ] as const)('%s: every entry has the same keys and no empty text', (_, table, languages) => {
