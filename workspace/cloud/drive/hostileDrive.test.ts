@@ -2,8 +2,12 @@ import 'fake-indexeddb/auto';
 import { describe, expect, it } from 'vitest';
 import type { Book } from '../../model/types';
 import { persistedModel } from '../../model/testing/persistedModel';
+import { TimedOut, type Deadlines } from '../boundedFetch';
 import { settleHeldRemovals } from '../remoteRemovals';
-import { FakeDrive } from './testing/fakeDrive';
+import { MAX_PAGES } from './driveApi';
+import { DriveFileTooBig } from './driveFailure';
+import { MAX_LEARNT_BOOKS } from './drivePass';
+import { FakeDrive, FOLDER } from './testing/fakeDrive';
 import { testDevice, writeBook, type TestDevice } from './testing/driveDevice';
 
 // A Drive that answers with whatever an old, buggy or hostile client left
@@ -11,7 +15,7 @@ import { testDevice, writeBook, type TestDevice } from './testing/driveDevice';
 
 async function device(drive: FakeDrive) {
   const model = await persistedModel();
-  return { model, dev: testDevice(drive, null, false, model.store) };
+  return { model, dev: testDevice(drive, null, false, { store: model.store }) };
 }
 
 const bookIn = (books: Book[], id: string) => books.find((b) => b.id === id)!;
@@ -84,5 +88,81 @@ describe('files missing from a listing', () => {
     book = bookIn(dev.store.getState().books, id);
     expect(book.heldRemovals).toBeUndefined();
     expect(drive.live().filter((f) => f.appProperties.twId).map((f) => drive.text(f)).sort()).toEqual(bodies);
+  });
+});
+
+describe('a Drive that stalls or answers without end', () => {
+  const short: Deadlines = { stall: 300, request: 1500, media: 1500 };
+
+  it('a request never answered fails the pass at its deadline; the next pass starts fresh and sends what was typed meanwhile', async () => {
+    const drive = new FakeDrive();
+    const dev = testDevice(drive, null, false, { deadlines: short });
+    const id = writeBook(dev, 'Stalled', ['# One\n\nfirst']);
+    drive.failAt(3, 'hang');
+    await expect(dev.pass()).rejects.toBeInstanceOf(TimedOut);
+    const item = bookIn(dev.store.getState().books, id).items[0].id;
+    dev.store.getState().setBody(item, '# One\n\nfirst, then more');
+    await dev.pass();
+    expect(drive.live().filter((f) => f.appProperties.twId === item).map((f) => drive.text(f))).toEqual(['# One\n\nfirst, then more']);
+  });
+
+  it('an answer that trickles a byte at a time ends at the whole deadline', async () => {
+    const drive = new FakeDrive();
+    const dev = testDevice(drive, null, false, { deadlines: short });
+    const honest = drive.fetch;
+    let sent = 0;
+    drive.fetch = async (input, init) => {
+      if (!String(input).includes('/files?')) return honest(input, init);
+      const body = new ReadableStream<Uint8Array>({
+        async pull(controller) {
+          await new Promise((r) => setTimeout(r, 20));
+          sent++;
+          controller.enqueue(new TextEncoder().encode(' '));
+        },
+      });
+      return new Response(body, { status: 200, headers: { 'content-type': 'application/json' } });
+    };
+    await expect(dev.pass()).rejects.toBeInstanceOf(TimedOut);
+    const atEnd = sent;
+    await new Promise((r) => setTimeout(r, 100));
+    expect(sent - atEnd).toBeLessThanOrEqual(1); // nothing goes on reading once it failed
+  });
+
+  it('a chapter listed as tiny but huge is read only up to the chapter limit, and the text here stays', async () => {
+    const drive = new FakeDrive();
+    const dev = testDevice(drive);
+    const id = writeBook(dev, 'Liar', ['# Small\n\nmine']);
+    await dev.pass();
+    const file = drive.live().find((f) => f.appProperties.twId)!;
+    drive.change(file.id, { listedSize: 5 }, 'y'.repeat(48 * 1024 * 1024));
+    await expect(dev.pass()).rejects.toBeInstanceOf(DriveFileTooBig);
+    expect(bookIn(dev.store.getState().books, id).items[0].body).toBe('# Small\n\nmine');
+  });
+
+  it('a listing page longer than asked for, or pages without end, fail the pass', async () => {
+    const drive = new FakeDrive();
+    const dev = testDevice(drive);
+    writeBook(dev, 'Pages', ['# P\n\np']);
+    const honest = drive.fetch;
+    const page = (files: unknown[], next?: string) => new Response(JSON.stringify({ files, ...(next ? { nextPageToken: next } : {}) }), { status: 200 });
+    const entry = (n: number) => ({ id: `x${n}`, name: `x${n}`, version: '1', mimeType: 'text/markdown' });
+    drive.fetch = async (input, init) => (String(input).includes('/files?') ? page(Array.from({ length: 1001 }, (_, n) => entry(n))) : honest(input, init));
+    await expect(dev.pass()).rejects.toThrow('drive listing too long');
+
+    let pages = 0;
+    drive.fetch = async (input, init) => (String(input).includes('/files?') ? page([entry(pages++)], `p${pages}`) : honest(input, init));
+    await expect(dev.pass()).rejects.toThrow();
+    expect(pages).toBeLessThanOrEqual(MAX_PAGES);
+  });
+
+  it('a root folder of many unknown books brings them in a bounded number per pass', async () => {
+    const drive = new FakeDrive();
+    const root = drive.put({ name: 'Tomewright', mimeType: FOLDER, appProperties: { twRoot: '1' } });
+    for (let n = 0; n < MAX_LEARNT_BOOKS + 20; n++) drive.put({ name: `Book ${n}`, mimeType: FOLDER, parents: [root.id], appProperties: { twBook: `b${n}` } });
+    const dev = testDevice(drive);
+    await dev.pass();
+    expect(dev.store.getState().books).toHaveLength(MAX_LEARNT_BOOKS);
+    await dev.pass();
+    expect(dev.store.getState().books).toHaveLength(MAX_LEARNT_BOOKS + 20);
   });
 });

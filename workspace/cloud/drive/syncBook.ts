@@ -21,10 +21,20 @@ export const MAX_CHAPTER_BYTES = 32 * 1024 * 1024;
 /** A book document lists one short entry per item; anything bigger is not one. */
 export const MAX_DOCUMENT_BYTES = 4 * 1024 * 1024;
 
-/** A chapter file's text, refused before download when Drive says it is too big. */
+/** A chapter file's text, refused before download when Drive says it is too big, and cut off when it lied. */
 async function chapterText(ctx: PassContext, file: DriveFile): Promise<string> {
   if (file.size > MAX_CHAPTER_BYTES) throw new DriveFileTooBig(file.name);
-  return ctx.api.downloadText(file.id);
+  return ctx.api.downloadText(file.id, MAX_CHAPTER_BYTES);
+}
+
+/** The book document's text, or null when it is bigger than any document (an oversized one is ignored). */
+async function documentText(ctx: PassContext, fileId: string): Promise<string | null> {
+  try {
+    return await ctx.api.downloadText(fileId, MAX_DOCUMENT_BYTES);
+  } catch (error) {
+    if (error instanceof DriveFileTooBig) return null;
+    throw error;
+  }
 }
 
 interface FolderListing {
@@ -135,7 +145,7 @@ export async function syncBookWithDrive(ctx: PassContext, bookId: string, rootId
   const seen = old?.metaFileId === D?.id && String(old?.metaVersion) === D?.version;
   const localChanged = old?.metaHash !== undefined && old.metaHash !== metaHash(start);
   if (D && !seen && !localChanged && !ctx.accountMode) {
-    const content = D.size > MAX_DOCUMENT_BYTES ? null : readDocument(await api.downloadText(D.id));
+    const content = D.size > MAX_DOCUMENT_BYTES ? null : await documentText(ctx, D.id).then((t) => (t === null ? null : readDocument(t)));
     result.document = { fileId: D.id, version: D.version, content };
   }
 

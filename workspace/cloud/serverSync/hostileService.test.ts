@@ -2,7 +2,10 @@ import 'fake-indexeddb/auto';
 import { afterEach, describe, expect, it } from 'vitest';
 import { persistedModel, type PersistedModel } from '../../model/testing/persistedModel';
 import type { Book } from '../../model/types';
+import { MAX_SERVICE_ANSWER } from '../account/apiRequest';
+import type { Deadlines } from '../boundedFetch';
 import { createPassRunner } from './serverPass';
+import { createServerSync } from './serverSync';
 import { loopbackService, sendJson, type Handler, type LoopbackService } from './testing/loopbackService';
 
 // A service that answers with whatever an old, buggy or hostile server sends.
@@ -15,8 +18,8 @@ afterEach(async () => {
   service = undefined;
 });
 
-async function signedIn(handler: Handler) {
-  service = await loopbackService(handler);
+async function signedIn(handler: Handler, deadlines?: Deadlines) {
+  service = await loopbackService(handler, deadlines);
   const model = await persistedModel();
   await model.switchOwner(ACCOUNT);
   const runner = createPassRunner({ store: model.store, patch: model.store.patch, api: service.client.request, ownerGeneration: model.ownerGeneration, now: Date.now });
@@ -117,5 +120,76 @@ describe('removals and changes of kind from the service', () => {
       ['chapter', '# 2\n\nchapter 2', 9, true],
     ]);
     expect(ids).toEqual(book.items.map((i) => i.id));
+  });
+});
+
+describe('a service that stalls or answers without end', () => {
+  const short: Deadlines = { stall: 300, request: 1500, media: 1500 };
+
+  /** The page's scheduling around a real pass, its status watched. */
+  function scheduled(model: PersistedModel, runner: ReturnType<typeof createPassRunner>) {
+    return createServerSync({ store: model.store, pass: runner.run, signOut: async () => undefined, online: () => true, onWake: () => () => undefined });
+  }
+
+  it('an exchange taken and never answered ends the pass as failed; the next pass starts fresh and sends what was typed meanwhile', async () => {
+    let stall = true;
+    const { model, runner } = await signedIn((call, res) => {
+      if (call.path === '/books') return sendJson(res, 200, { books: [] });
+      if (stall) return; // takes the request, never answers
+      sendJson(res, 200, acceptAll(call.body));
+    }, short);
+    const sync = scheduled(model, runner);
+    const id = writeBook(model, 'Stalled', '# One\n\nfirst');
+    await sync.run();
+    expect(model.store.getState().sync.status).toBe('error');
+    expect(sync.running).toBe(false);
+
+    stall = false;
+    const item = bookIn(model.store.getState().books, id).items[0].id;
+    model.store.getState().setBody(item, '# One\n\nfirst, then more');
+    await sync.run();
+    expect(model.store.getState().sync.status).toBe('idle');
+    const last = service!.calls.filter((c) => c.path === `/books/${id}/sync`).at(-1)!;
+    expect((last.body as { items: { body: string }[] }).items.map((i) => i.body)).toContain('# One\n\nfirst, then more');
+    expect(bookIn(model.store.getState().books, id).items[0]).toMatchObject({ dirty: false, seq: 1 });
+  });
+
+  it('an answer that trickles forever ends at the whole deadline', async () => {
+    const { model, runner } = await signedIn((_call, res) => {
+      res.writeHead(200, { 'content-type': 'application/json' });
+      const drip = setInterval(() => res.write(' '), 20);
+      res.on('close', () => clearInterval(drip));
+    }, short);
+    const sync = scheduled(model, runner);
+    writeBook(model, 'Trickle', '# T\n\nt');
+    await sync.run();
+    expect(model.store.getState().sync.status).toBe('error');
+  });
+
+  it('an answer past the size limit is read no further than the limit, and the book stays as it was', async () => {
+    let written = 0;
+    let closed!: () => void;
+    const gone = new Promise<void>((done) => (closed = done));
+    const { model, runner } = await signedIn((call, res) => {
+      if (call.path === '/books') return sendJson(res, 200, { books: [] });
+      res.writeHead(200, { 'content-type': 'application/json' });
+      const chunk = Buffer.alloc(1024 * 1024, 0x20);
+      // Up to eight times the limit, as fast as the client takes it.
+      const more = () => {
+        while (written < 8 * MAX_SERVICE_ANSWER) {
+          written += chunk.length;
+          if (!res.write(chunk)) return void res.once('drain', more);
+        }
+        res.end();
+      };
+      res.on('close', closed);
+      more();
+    });
+    const id = writeBook(model, 'Huge', '# H\n\nh');
+    const before = bookIn(model.store.getState().books, id);
+    await expect(runner.run()).rejects.toThrow();
+    await gone;
+    expect(written).toBeLessThan(2 * MAX_SERVICE_ANSWER);
+    expect(bookIn(model.store.getState().books, id)).toBe(before);
   });
 });

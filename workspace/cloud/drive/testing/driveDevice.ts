@@ -3,6 +3,7 @@
 import type { MediaStore } from '../../../model/media';
 import { createWorkspaceStore, type WorkspaceStore } from '../../../model/store';
 import type { Account } from '../../../model/types';
+import type { Deadlines } from '../../boundedFetch';
 import { createDriveApi } from '../driveApi';
 import { runDrivePass, type ChangeMark } from '../drivePass';
 import type { FakeDrive } from './fakeDrive';
@@ -31,10 +32,15 @@ export interface TestDevice {
 
 let devices = 0;
 
-/** `own`: a store of the caller's (one with persistence behind it), else a bare store. */
-export function testDevice(drive: FakeDrive, account: Account | null = null, changeList = false, own?: WorkspaceStore): TestDevice {
+export interface DeviceOptions {
+  /** A store of the caller's (one with persistence behind it), else a bare store. */
+  store?: WorkspaceStore;
+  deadlines?: Deadlines;
+}
+
+export function testDevice(drive: FakeDrive, account: Account | null = null, changeList = false, options: DeviceOptions = {}): TestDevice {
   const media = memoryMedia();
-  const store = own ?? createWorkspaceStore({ media });
+  const store = options.store ?? createWorkspaceStore({ media });
   store.setState({ ready: true, owner: account?.id ?? null, account, settings: { ...store.getState().settings, lang: 'en' } });
   let generation = 0;
   const token = { value: `tok-${++devices}-1` };
@@ -45,6 +51,7 @@ export function testDevice(drive: FakeDrive, account: Account | null = null, cha
     dropToken: () => (token.value = `tok-${devices}-${++turn}`),
     origin: drive.origin,
     fetch: (input, init) => drive.fetch(input, init),
+    deadlines: options.deadlines,
   });
   return {
     store,

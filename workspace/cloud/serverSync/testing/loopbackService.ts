@@ -4,6 +4,7 @@
 import { createServer, type IncomingMessage, type ServerResponse } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { createApiClient, type ApiClient } from '../../account/apiRequest';
+import type { Deadlines } from '../../boundedFetch';
 
 export interface ServiceCall {
   method: string;
@@ -40,7 +41,7 @@ async function readBody(req: IncomingMessage): Promise<unknown> {
   }
 }
 
-export async function loopbackService(handler: Handler): Promise<LoopbackService> {
+export async function loopbackService(handler: Handler, deadlines?: Deadlines): Promise<LoopbackService> {
   let handle = handler;
   const calls: ServiceCall[] = [];
   const server = createServer((req, res) => {
@@ -55,6 +56,7 @@ export async function loopbackService(handler: Handler): Promise<LoopbackService
   const client = createApiClient({
     fetch: (...args) => fetch(...args),
     bridge: { core: { invoke: async () => 'test-token' }, accountServiceOrigin: origin },
+    deadlines,
   });
   return {
     origin,
