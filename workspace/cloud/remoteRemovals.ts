@@ -60,7 +60,9 @@ export function settleHeldRemovals(book: Book, choice: 'trash' | 'keep', now: nu
     items = items.map((i) => (!ids.has(i.id) ? i : choice === 'trash' ? trashedRemotely(i, from, now) : keptAfterRemoval(i, from)));
   }
   if (!items.some((i) => i.kind === 'chapter' && i.trashed === undefined)) items = [...items, newItem('chapter', '', '# \n\n', now)];
-  const next: Book = { ...without(book, 'heldRemovals'), items };
+  let next: Book = { ...without(book, 'heldRemovals'), items };
+  // Kept items go back into the book document too, which may still list them as trashed.
+  if (choice === 'keep' && next.drive?.metaHash !== undefined) next = { ...next, drive: without(next.drive, 'metaHash') };
   return { ...next, activeId: pickActive(items, book.activeId) };
 }
 

@@ -166,3 +166,46 @@ describe('a Drive that stalls or answers without end', () => {
     expect(dev.store.getState().books).toHaveLength(MAX_LEARNT_BOOKS + 20);
   });
 });
+
+describe('a hostile book document', () => {
+  it('cannot trash a whole book unasked, drop titled parts, set wild levels or any language', async () => {
+    const drive = new FakeDrive();
+    const { model, dev } = await device(drive);
+    const bodies = ['# 1\n\na', '# 2\n\nb', '# 3\n\nc', '# 4\n\nd', '# 5\n\ne'];
+    const id = writeBook(dev, 'Target', bodies);
+    dev.store.getState().addItem('part');
+    const part = bookIn(dev.store.getState().books, id).items.find((i) => i.kind === 'part')!;
+    dev.store.getState().renameItem(part.id, 'Part One');
+    dev.store.getState().updateBook(id, { lang: 'de' });
+    await dev.pass();
+
+    const meta = drive.live().find((f) => f.appProperties.twKind === 'meta')!;
+    const doc = JSON.parse(drive.text(meta));
+    doc.lang = 'xx-evil';
+    doc.items = doc.items
+      .filter((e: { kind: string }) => e.kind === 'chapter')
+      .map((e: object) => ({ ...e, trashed: 1, level: Number.MAX_SAFE_INTEGER }));
+    drive.change(meta.id, {}, JSON.stringify(doc));
+    await dev.pass();
+
+    const book = bookIn((await model.reopen()).books, id);
+    expect(book.lang).toBe('de');
+    expect(book.items.filter((i) => i.kind === 'chapter').map((i) => [i.body, i.trashed, i.level])).toEqual(bodies.map((b) => [b, undefined, undefined]));
+    expect(book.heldRemovals?.drive).toHaveLength(5);
+    expect(book.items.find((i) => i.id === part.id)).toMatchObject({ kind: 'part', title: 'Part One' });
+  });
+
+  it('a few items it trashes go to the trash with their text', async () => {
+    const drive = new FakeDrive();
+    const { model, dev } = await device(drive);
+    const id = writeBook(dev, 'Two', ['# 1\n\na', '# 2\n\nb']);
+    await dev.pass();
+    const meta = drive.live().find((f) => f.appProperties.twKind === 'meta')!;
+    const doc = JSON.parse(drive.text(meta));
+    doc.items[1].trashed = 5;
+    drive.change(meta.id, {}, JSON.stringify(doc));
+    await dev.pass();
+    const book = bookIn((await model.reopen()).books, id);
+    expect(book.items.map((i) => [i.body, i.trashed !== undefined])).toEqual([['# 1\n\na', false], ['# 2\n\nb', true]]);
+  });
+});
