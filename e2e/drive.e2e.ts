@@ -255,6 +255,12 @@ describe('the web edition’s content policy', () => {
     const allowed = await page.evaluate(() => fetch('https://www.googleapis.com/drive/v3/about').then((r) => r.status));
     expect(allowed).toBe(401);
   });
+
+  it('refuses to be framed by any page, whoever serves it', async () => {
+    const page = await device(newFakeDrive());
+    const answer = await page.request.get(page.url());
+    expect(answer.headers()['content-security-policy']).toContain("frame-ancestors 'none'");
+  });
 });
 
 describe('a build without a client id', () => {

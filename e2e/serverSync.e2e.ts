@@ -458,6 +458,8 @@ describe('two devices of one account', () => {
       await page.goto(`${service.origin}/?desktop=${port}&state=${state}&challenge=${challenge}`);
       const approval = page.getByRole('dialog', { name: 'Desktop app' });
       await approval.getByText('The Tomewright desktop app wants to sign in with this account.').waitFor();
+      // The writer sees where the approval goes before approving.
+      await approval.getByText(`at port ${port}.`).waitFor();
       await approval.getByRole('button', { name: 'Approve' }).click();
       await until(async () => got !== null, 'the loopback redirect');
       expect(got!.get('state')).toBe(state);
