@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "api_call.h"
+#include "database_epoch.h"
 #include "google_keys.h"
 #include "http/cross_origin.h"
 #include "http/http_server.h"
@@ -42,6 +43,7 @@ struct AccountService::State {
 
 AccountService::AccountService(ServiceConfig config) : state_(std::make_unique<State>(std::move(config))) {
   migrate(*state_->db);
+  state_->services.epoch = database_epoch(*state_->db);
   auto& router = state_->router;
   auto& services = state_->services;
   http::add_cross_origin(router, state_->config);
@@ -51,6 +53,7 @@ AccountService::AccountService(ServiceConfig config) : state_(std::make_unique<S
   add_recovery_routes(router, services);
   add_google_routes(router, services);
   add_desktop_routes(router, services);
+  add_device_routes(router, services);
   if (!state_->config.web_dir.empty()) router.fallback(http::static_files(state_->config.web_dir));
 }
 

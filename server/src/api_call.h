@@ -19,6 +19,9 @@ struct Services {
   Database& db;
   const ServiceConfig& config;
   GoogleKeys& google_keys;
+  // The database's epoch, read at start: only a restore, run while the
+  // service is stopped, replaces it.
+  std::string epoch = {};
 };
 
 inline constexpr std::size_t max_small_body = http::default_body_limit;

@@ -1,6 +1,7 @@
 #include "item_merge.h"
 
-#include "kept_bodies.h"
+#include <algorithm>
+
 #include "text_merge.h"
 
 namespace tw {
@@ -13,16 +14,23 @@ std::optional<std::string> merge_titles(const std::string& base, const std::stri
   return std::nullopt;
 }
 
+bool within_bounds(const std::string& text) {
+  return text.size() <= max_merge_bytes &&
+         static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) < max_merge_lines;
+}
+
 }  // namespace
 
-std::optional<SentItem> merge_sent_item(Transaction& tx, const std::string& account_id, const std::string& book_id,
-                                        const SentItem& sent, const ServiceItem& service) {
-  if (sent.deleted || service.deleted || sent.base_seq <= 0 || sent.kind != service.kind) return std::nullopt;
-  auto base = kept_body(tx, account_id, book_id, sent.id, sent.base_seq);
-  if (!base) return std::nullopt;
-  auto title = merge_titles(base->title, service.title, sent.title);
+bool mergeable_size(const std::string& base, const std::string& service, const std::string& sent) {
+  return within_bounds(base) && within_bounds(service) && within_bounds(sent);
+}
+
+std::optional<SentItem> merge_item(const KeptBody& base, const SentItem& sent, const ServiceItem& service) {
+  if (sent.deleted || service.deleted || sent.kind != service.kind) return std::nullopt;
+  if (!mergeable_size(base.body, service.body, sent.body)) return std::nullopt;
+  auto title = merge_titles(base.title, service.title, sent.title);
   if (!title) return std::nullopt;
-  auto body = merge_texts(base->body, service.body, sent.body);
+  auto body = merge_texts(base.body, service.body, sent.body);
   if (!body) return std::nullopt;
   SentItem merged = sent;
   merged.title = *title;

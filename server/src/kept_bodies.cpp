@@ -24,6 +24,16 @@ std::optional<KeptBody> kept_body(Transaction& tx, const std::string& account_id
   return KeptBody{row->text(0), row->text(1)};
 }
 
+std::optional<KeptBody> kept_body_at_or_before(Transaction& tx, const std::string& account_id,
+                                               const std::string& book_id, const std::string& item_id,
+                                               std::int64_t seq) {
+  auto row = tx.query_one("SELECT title, body FROM item_bodies WHERE account_id = $1 AND book_id = $2 AND item_id = $3 "
+                          "AND seq <= $4 ORDER BY seq DESC LIMIT 1",
+                          {account_id, book_id, item_id, seq});
+  if (!row) return std::nullopt;
+  return KeptBody{row->text(0), row->text(1)};
+}
+
 void forget_bodies(Transaction& tx, const std::string& account_id, const std::string& book_id,
                    const std::string& item_id) {
   if (item_id.empty())

@@ -26,6 +26,11 @@ void keep_body(Transaction& tx, const std::string& account_id, const std::string
                std::int64_t seq, const KeptBody& kept, bool first_text = false);
 std::optional<KeptBody> kept_body(Transaction& tx, const std::string& account_id, const std::string& book_id,
                                   const std::string& item_id, std::int64_t seq);
+// The newest kept text accepted at or before `seq`: what the item held at
+// that number.
+std::optional<KeptBody> kept_body_at_or_before(Transaction& tx, const std::string& account_id,
+                                               const std::string& book_id, const std::string& item_id,
+                                               std::int64_t seq);
 // Drops every kept text of one item (deleted), or of a whole book when `item_id` is empty.
 void forget_bodies(Transaction& tx, const std::string& account_id, const std::string& book_id,
                    const std::string& item_id = {});

@@ -1,4 +1,3 @@
-#include "account_quota.h"
 #include "library_sync.h"
 #include "routes.h"
 
@@ -8,18 +7,13 @@ namespace tw {
 namespace {
 constexpr const char* book_path = R"(/api/books/([A-Za-z0-9_-]{1,64}))";
 
-// One book's exchange: the body is parsed before the transaction begins, so
+// One book's exchange: the body is parsed before any transaction begins, so
 // a large body holds no lock while it is read.
 json exchange(ApiCall& call) {
   const SignedIn& user = call.signed_in();
   SyncRequest request = parse_sync_request(call.body());
-  std::string book_id = call.path_part(1);
-  json answer;
-  call.services.db.transact([&](Transaction& tx) {
-    answer = sync_book(tx, user.account_id, book_id, request);
-    if (stores_text(request)) check_account_quota(tx, user.account_id, call.services.config.account_quota);
-  });
-  return answer;
+  return sync_book(call.services.db, user.account_id, call.path_part(1), request, call.services.epoch,
+                   call.services.config.account_quota);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <unordered_map>
 
+#include "account_locks.h"
+#include "account_quota.h"
 #include "api_error.h"
+#include "database_epoch.h"
 #include "item_merge.h"
 #include "kept_bodies.h"
 
@@ -18,6 +20,16 @@ struct StoredItem {
   std::string body;
   std::int64_t seq = 0;
   bool deleted = false;
+  bool trashed = false;
+};
+
+// A sent edit whose base is older than the service's text, left for a merge
+// outside the transaction.
+struct PendingMerge {
+  SentItem sent;
+  std::int64_t seen_seq;  // the service's number when the merge was planned
+  KeptBody base;
+  ServiceItem service;
 };
 
 // Takes the account's row lock and reads its counter. Every exchange of an
@@ -37,73 +49,145 @@ json meta_json(const BookMeta& meta) {
 }
 
 json item_json(const std::string& id, const StoredItem& item) {
-  json out{{"id", id}, {"kind", item.kind}, {"title", item.title}, {"body", item.body}, {"seq", item.seq}};
+  json out{{"id", id},     {"kind", item.kind}, {"title", item.title},
+           {"body", item.body}, {"seq", item.seq},   {"trashed", item.trashed}};
   if (item.deleted) out["deleted"] = true;
   return out;
 }
 
-// The stored items among those sent, looked up a few hundred at a time. One
-// lookup per item let PostgreSQL's planner walk the whole book for each one
-// through the index by sequence number (it cannot know a new book's size), so
-// a large first exchange took time growing with the square of its items.
+constexpr const char* item_columns = "id, kind, title, body, seq, deleted, trashed";
+
+StoredItem stored_item(const Row& row) {
+  return StoredItem{row.text(1), row.text(2), row.text(3), row.integer(4), row.integer(5) != 0, row.integer(6) != 0};
+}
+
+// Stored items by id, looked up a few hundred at a time. One lookup per item
+// let PostgreSQL's planner walk the whole book for each one through the index
+// by sequence number (it cannot know a new book's size), so a large first
+// exchange took time growing with the square of its items.
 std::map<std::string, StoredItem> find_items(Transaction& tx, const std::string& account_id, const std::string& book_id,
-                                             const std::vector<SentItem>& sent) {
+                                             const std::vector<std::string>& ids) {
   constexpr std::size_t per_query = 500;
   std::map<std::string, StoredItem> found;
-  for (std::size_t start = 0; start < sent.size(); start += per_query) {
-    std::size_t end = std::min(sent.size(), start + per_query);
-    std::string sql = "SELECT id, kind, title, body, seq, deleted FROM items WHERE account_id = $1 AND book_id = $2 AND id IN (";
+  for (std::size_t start = 0; start < ids.size(); start += per_query) {
+    std::size_t end = std::min(ids.size(), start + per_query);
+    std::string sql = std::string("SELECT ") + item_columns +
+                      " FROM items WHERE account_id = $1 AND book_id = $2 AND id IN (";
     std::vector<Value> params{account_id, book_id};
     for (std::size_t i = start; i < end; ++i) {
-      params.emplace_back(sent[i].id);
+      params.emplace_back(ids[i]);
       sql += (i == start ? "$" : ", $") + std::to_string(params.size());
     }
-    for (const Row& row : tx.query(sql + ")", params))
-      found.emplace(row.text(0), StoredItem{row.text(1), row.text(2), row.text(3), row.integer(4), row.integer(5) != 0});
+    for (const Row& row : tx.query(sql + ")", params)) found.emplace(row.text(0), stored_item(row));
   }
   return found;
 }
 
-// Characters, as the database's LENGTH counts them in the account's running total.
-std::int64_t characters(const std::string& text) {
-  std::int64_t n = 0;
-  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
-  return n;
+std::vector<std::string> ids_of(const std::vector<SentItem>& items) {
+  std::vector<std::string> ids;
+  for (const SentItem& item : items) ids.push_back(item.id);
+  return ids;
 }
 
+// Bytes of what an item keeps: its title and body, none for a deletion.
 std::int64_t text_size(const std::string& title, const std::string& body, bool deleted) {
-  return deleted ? 0 : characters(title) + characters(body);
+  return deleted ? 0 : static_cast<std::int64_t>(title.size() + body.size());
 }
 
-// Stores the item and says by how much the account's text grew.
+// Stores the item and says by how many bytes the account's text grew.
 std::int64_t store_item(Transaction& tx, const std::string& account_id, const std::string& book_id,
                         const SentItem& item, std::int64_t seq, const std::optional<StoredItem>& before) {
   bool exists = before.has_value();
+  std::int64_t size = text_size(item.title, item.body, item.deleted);
   std::vector<Value> params{account_id, book_id, item.id, item.kind,
                             item.deleted ? std::string() : item.title, item.deleted ? std::string() : item.body,
-                            seq, std::int64_t{item.deleted ? 1 : 0}};
+                            seq, std::int64_t{item.deleted ? 1 : 0}, std::int64_t{item.trashed ? 1 : 0}, size};
   if (exists)
-    tx.execute("UPDATE items SET kind = $4, title = $5, body = $6, seq = $7, deleted = $8 "
+    tx.execute("UPDATE items SET kind = $4, title = $5, body = $6, seq = $7, deleted = $8, trashed = $9, size = $10 "
                "WHERE account_id = $1 AND book_id = $2 AND id = $3",
                params);
   else
-    tx.execute("INSERT INTO items (account_id, book_id, id, kind, title, body, seq, deleted) "
-               "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
+    tx.execute("INSERT INTO items (account_id, book_id, id, kind, title, body, seq, deleted, trashed, size) "
+               "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
                params);
   if (item.deleted) forget_bodies(tx, account_id, book_id, item.id);
   else keep_body(tx, account_id, book_id, item.id, seq, KeptBody{item.title, item.body}, !exists);
-  return text_size(item.title, item.body, item.deleted) -
-         (before ? text_size(before->title, before->body, before->deleted) : 0);
+  return size - (before ? text_size(before->title, before->body, before->deleted) : 0);
 }
 
 bool same_content(const SentItem& sent, const StoredItem& stored) {
   if (sent.deleted || stored.deleted) return sent.deleted && stored.deleted;
-  return sent.kind == stored.kind && sent.title == stored.title && sent.body == stored.body;
+  return sent.kind == stored.kind && sent.title == stored.title && sent.body == stored.body &&
+         sent.trashed == stored.trashed;
 }
 
-}  // namespace
+ServiceItem service_side(const StoredItem& stored) {
+  return ServiceItem{stored.kind, stored.title, stored.body, stored.deleted};
+}
 
-json sync_book(Transaction& tx, const std::string& account_id, const std::string& book_id, const SyncRequest& request) {
+// The changed items after `cursor`, oldest first, cut at the page limits:
+// sizes are read first, so texts beyond the page are never loaded. Items in
+// `skip` (already settled with the device) are counted but not sent.
+struct Page {
+  json items = json::array();
+  std::set<std::string> listed;
+  std::optional<std::int64_t> cut_at;  // the last number sent, when more remain
+};
+
+Page pull_page(Transaction& tx, const std::string& account_id, const std::string& book_id, std::int64_t cursor,
+               const std::set<std::string>& skip) {
+  Page page;
+  std::vector<std::string> chosen;
+  std::int64_t bytes = 0;
+  std::int64_t last = cursor;
+  auto sizes = tx.query("SELECT id, seq, size FROM items WHERE account_id = $1 AND book_id = $2 AND seq > $3 "
+                        "ORDER BY seq LIMIT $4",
+                        {account_id, book_id, cursor, static_cast<std::int64_t>(max_answer_items + 1)});
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    const Row& row = sizes[i];
+    bool sent = !skip.count(row.text(0));
+    std::int64_t size = sent ? row.integer(2) : 0;
+    if (i == max_answer_items || (!chosen.empty() && bytes + size > max_answer_bytes)) {
+      page.cut_at = last;
+      break;
+    }
+    bytes += size;
+    last = row.integer(1);
+    if (sent) chosen.push_back(row.text(0));
+  }
+  auto found = find_items(tx, account_id, book_id, chosen);
+  std::vector<std::pair<std::int64_t, std::string>> by_seq;
+  for (const auto& [id, item] : found) by_seq.emplace_back(item.seq, id);
+  std::sort(by_seq.begin(), by_seq.end());
+  for (const auto& [seq, id] : by_seq) {
+    page.items.push_back(item_json(id, found.at(id)));
+    page.listed.insert(id);
+  }
+  return page;
+}
+
+json resend_answer(const std::string& epoch) {
+  return json{{"accepted", json::object()}, {"items", json::array()}, {"conflicts", json::array()},
+              {"cursor", 0},                {"epoch", epoch},         {"resend", true}};
+}
+
+// The base a re-sent item from another epoch is merged over: what the
+// restored copy held for it when the device's epoch ended, the last text the
+// device's own history shares with this copy.
+std::optional<KeptBody> base_at_epoch_end(Transaction& tx, const std::string& account_id, const std::string& book_id,
+                                          const SentItem& sent, std::int64_t epoch_end) {
+  if (epoch_end < 0) return std::nullopt;
+  return kept_body_at_or_before(tx, account_id, book_id, sent.id, epoch_end);
+}
+
+// What the first transaction decided, and the merges it left.
+struct Settled {
+  json answer;
+  std::vector<PendingMerge> merges;
+};
+
+Settled settle(Transaction& tx, const std::string& account_id, const std::string& book_id, const SyncRequest& request,
+               const std::string& epoch) {
   std::int64_t seq = lock_account(tx, account_id);
   const std::int64_t start_seq = seq;
 
@@ -112,6 +196,15 @@ json sync_book(Transaction& tx, const std::string& account_id, const std::string
       "WHERE account_id = $1 AND id = $2",
       {account_id, book_id});
   if (book && book->integer(0) != 0) throw ApiError(410, "the book was deleted");
+
+  // Numbers from another copy of the database: nothing of this request can be
+  // judged until the device sends all it holds.
+  std::optional<std::int64_t> trusted_until;
+  if (request.epoch && *request.epoch != epoch) {
+    if (!request.resend) return Settled{resend_answer(epoch), {}};
+    trusted_until = epoch_end(tx, *request.epoch, account_id).value_or(-1);
+  }
+
   const bool is_new = !book;
   BookMeta meta;
   std::int64_t meta_seq = 0, order_seq = 0;
@@ -153,30 +246,37 @@ json sync_book(Transaction& tx, const std::string& account_id, const std::string
     }
   }
 
+  Settled out;
   json accepted = json::object();
   std::int64_t grown = 0;
   json conflicts = json::array();
   std::set<std::string> settled;  // ids the device already holds in the service's state
   std::vector<std::pair<std::string, StoredItem>> conflicting;
-  const std::map<std::string, StoredItem> stored_items = find_items(tx, account_id, book_id, request.items);
+  const std::map<std::string, StoredItem> stored_items = find_items(tx, account_id, book_id, ids_of(request.items));
   for (const SentItem& item : request.items) {
     auto known = stored_items.find(item.id);
     std::optional<StoredItem> stored;
     if (known != stored_items.end()) stored = known->second;
+    // A base from another epoch is this copy's only up to where that epoch ended.
+    const bool trusted = !trusted_until || item.base_seq <= *trusted_until;
+    std::optional<KeptBody> base;
     if (stored && same_content(item, *stored)) {
       accepted[item.id] = stored->seq;
-    } else if (!stored || stored->seq == item.base_seq ||
+    } else if (!stored || (trusted && stored->seq == item.base_seq) ||
+               // The device's text descends from what the restored copy holds.
+               (!trusted && stored->seq <= *trusted_until) ||
                // An edit of an item another device deleted brings it back: the
                // workspace keeps such an item and would otherwise resend it forever.
                (stored->deleted && !item.deleted)) {
       grown += store_item(tx, account_id, book_id, item, ++seq, stored);
       accepted[item.id] = seq;
-    } else if (auto merged = merge_sent_item(tx, account_id, book_id, item,
-                                             ServiceItem{stored->kind, stored->title, stored->body, stored->deleted})) {
-      // Both devices changed different lines since the sent base: the merged
-      // text is taken and goes back in `items`, so the sender takes it too.
-      grown += store_item(tx, account_id, book_id, *merged, ++seq, stored);
-      accepted[item.id] = seq;
+    } else if (!item.deleted && !stored->deleted && item.kind == stored->kind &&
+               (base = trusted ? (item.base_seq > 0 ? kept_body(tx, account_id, book_id, item.id, item.base_seq)
+                                                    : std::nullopt)
+                               : base_at_epoch_end(tx, account_id, book_id, item, *trusted_until))) {
+      // Both devices changed it since the sent base: merged after this
+      // transaction, outside it.
+      out.merges.push_back(PendingMerge{item, stored->seq, std::move(*base), service_side(*stored)});
       continue;
     } else {
       conflicts.push_back(json{{"id", item.id}});
@@ -186,20 +286,11 @@ json sync_book(Transaction& tx, const std::string& account_id, const std::string
     settled.insert(item.id);
   }
 
-  json items = json::array();
-  std::set<std::string> listed;
-  for (const Row& row : tx.query("SELECT id, kind, title, body, seq, deleted FROM items "
-                                 "WHERE account_id = $1 AND book_id = $2 AND seq > $3 ORDER BY seq",
-                                 {account_id, book_id, request.cursor})) {
-    const std::string& id = row.text(0);
-    if (settled.count(id)) continue;
-    items.push_back(item_json(id, StoredItem{row.text(1), row.text(2), row.text(3), row.integer(4), row.integer(5) != 0}));
-    listed.insert(id);
-  }
+  Page page = pull_page(tx, account_id, book_id, request.cursor, settled);
   // A conflicting item's service version goes back even when it is older
   // than the cursor, so the device can keep both texts.
   for (const auto& [id, stored] : conflicting)
-    if (!listed.count(id)) items.push_back(item_json(id, stored));
+    if (!page.listed.count(id)) page.items.push_back(item_json(id, stored));
 
   // The account's text is kept as a running total, so judging its quota does
   // not read every text it holds on every exchange.
@@ -212,12 +303,83 @@ json sync_book(Transaction& tx, const std::string& account_id, const std::string
                 meta.genre ? Value(*meta.genre) : Value(nullptr), meta.lang ? Value(*meta.lang) : Value(nullptr),
                 meta_seq, order_text ? Value(*order_text) : Value(nullptr), order_seq});
 
-  json answer{{"accepted", accepted}, {"items", items}, {"conflicts", conflicts}, {"cursor", seq}};
+  json& answer = out.answer;
+  answer = json{{"accepted", accepted},
+                {"items", std::move(page.items)},
+                {"conflicts", conflicts},
+                {"cursor", page.cut_at.value_or(seq)},
+                {"epoch", epoch}};
+  if (page.cut_at) answer["more"] = true;
   if (!metadata_conflicts.empty()) answer["metadataConflicts"] = metadata_conflicts;
   if (meta_conflict || (!meta_taken && meta_seq > request.cursor)) answer["meta"] = meta_json(meta);
   if (order_text && (order_conflict || (!order_taken && order_seq > request.cursor)))
     answer["order"] = json::parse(*order_text);
-  return answer;
+  return out;
+}
+
+bool within_item_limit(const SentItem& item) {
+  return text_size(item.title, item.body, item.deleted) <= max_item_bytes;
+}
+
+// Runs the merges the first transaction left, then stores each result in a
+// second one when its item still has the number the merge saw; otherwise, or
+// when the texts would not merge, the item is reported as a conflict.
+void finish_merges(Database& db, const std::string& account_id, const std::string& book_id,
+                   const std::vector<PendingMerge>& merges, json& answer, std::int64_t quota) {
+  std::vector<std::optional<SentItem>> merged;
+  {
+    AccountLocks::Held one_merge_at_a_time = AccountLocks::shared().hold(account_id);
+    for (const PendingMerge& m : merges) {
+      auto result = merge_item(m.base, m.sent, m.service);
+      if (result && !within_item_limit(*result)) result.reset();
+      merged.push_back(std::move(result));
+    }
+  }
+  std::vector<std::string> ids;
+  for (const PendingMerge& m : merges) ids.push_back(m.sent.id);
+  std::set<std::string> listed;
+  for (const json& item : answer["items"]) listed.insert(item["id"].get<std::string>());
+
+  db.transact([&](Transaction& tx) {
+    std::int64_t seq = lock_account(tx, account_id);
+    const std::int64_t start_seq = seq;
+    std::int64_t grown = 0;
+    auto now = find_items(tx, account_id, book_id, ids);
+    for (std::size_t i = 0; i < merges.size(); ++i) {
+      const std::string& id = merges[i].sent.id;
+      auto found = now.find(id);
+      if (found != now.end() && found->second.seq == merges[i].seen_seq && merged[i]) {
+        grown += store_item(tx, account_id, book_id, *merged[i], ++seq, found->second);
+        answer["accepted"][id] = seq;
+        // The merged text goes back in `items` in place of the older one, so
+        // the sender takes it too.
+        json& items = answer["items"];
+        items.erase(std::remove_if(items.begin(), items.end(), [&](const json& item) { return item["id"] == id; }),
+                    items.end());
+        StoredItem now_stored{merged[i]->kind, merged[i]->title, merged[i]->body, seq, false, merged[i]->trashed};
+        answer["items"].push_back(item_json(id, now_stored));
+      } else {
+        answer["conflicts"].push_back(json{{"id", id}});
+        if (found != now.end() && !listed.count(id)) answer["items"].push_back(item_json(id, found->second));
+      }
+    }
+    if (seq == start_seq) return;
+    tx.execute("UPDATE accounts SET last_seq = $2, text_chars = text_chars + $3 WHERE id = $1", {account_id, seq, grown});
+    check_account_quota(tx, account_id, quota);
+  });
+}
+
+}  // namespace
+
+json sync_book(Database& db, const std::string& account_id, const std::string& book_id, const SyncRequest& request,
+               const std::string& epoch, std::int64_t quota) {
+  Settled first;
+  db.transact([&](Transaction& tx) {
+    first = settle(tx, account_id, book_id, request, epoch);
+    if (stores_text(request)) check_account_quota(tx, account_id, quota);
+  });
+  if (!first.merges.empty()) finish_merges(db, account_id, book_id, first.merges, first.answer, quota);
+  return std::move(first.answer);
 }
 
 json list_books(Transaction& tx, const std::string& account_id) {
@@ -230,7 +392,7 @@ json list_books(Transaction& tx, const std::string& account_id) {
 
 void delete_book(Transaction& tx, const std::string& account_id, const std::string& book_id) {
   lock_account(tx, account_id);
-  tx.execute("UPDATE accounts SET text_chars = text_chars - (SELECT COALESCE(SUM(LENGTH(body) + LENGTH(title)), 0) "
+  tx.execute("UPDATE accounts SET text_chars = text_chars - (SELECT COALESCE(SUM(size), 0) "
              "FROM items WHERE account_id = $1 AND book_id = $2) WHERE id = $1",
              {account_id, book_id});
   tx.execute("DELETE FROM items WHERE account_id = $1 AND book_id = $2", {account_id, book_id});

@@ -1,8 +1,26 @@
 #pragma once
+// One book's exchange and the library calls.
+//
+// The exchange, as it travels (members beyond these are ignored):
+//   request  {cursor, epoch?, resend?, meta?, order?, items: [{id, kind, title,
+//            body, baseSeq, deleted?, trashed?}]}
+//   answer   {accepted, items: [{id, kind, title, body, seq, deleted?, trashed}],
+//            conflicts, metadataConflicts?, meta?, order?, cursor, epoch,
+//            more?, resend?}
+// `trashed` is the device's trash flag: the item is recoverable, unlike a
+// deletion; it is stored per item and every answered item carries it.
+// `epoch` names the copy of the database that handed out the cursor and the
+// bases; every answer carries the current one and the device keeps it beside
+// its cursor. A request from another epoch (the database was restored from a
+// backup since) is answered `resend: true` and nothing else is done; the device
+// then sends every item it holds with its bases, `resend: true` and the old
+// epoch, from cursor 0. The service takes, merges or reports as conflicts those
+// texts, judging their bases by what the restored copy holds, so every word a
+// device had acknowledged survives in an item or a conflict.
+// `more: true` says the answer was cut at the page limit; the device asks
+// again from the answer's `cursor` until an answer comes without it.
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "database.h"
 #include "library_sync_request.h"
@@ -10,9 +28,21 @@
 
 namespace tw {
 
-// One book's exchange, inside the caller's transaction. Throws ApiError 410
-// when the account deleted the book.
-json sync_book(Transaction& tx, const std::string& account_id, const std::string& book_id, const SyncRequest& request);
+// One answer holds at most this many changed items or (beyond its first item)
+// this many bytes of text: a whole book never sits in memory at once, and a
+// page crosses a slow link well within the write deadline.
+inline constexpr std::size_t max_answer_items = 1000;
+inline constexpr std::int64_t max_answer_bytes = 4 * 1024 * 1024;
+// One item as stored, merged results included: the largest body an exchange can carry.
+inline constexpr std::int64_t max_item_bytes = 10 * 1024 * 1024;
+
+// One book's exchange. Decisions and writes run in short transactions;
+// merges run between them, outside any, at most one per account at a time,
+// and a merged text is stored only when the item did not change meanwhile.
+// Throws ApiError 410 when the account deleted the book, 507 when the account
+// would hold more than `quota` bytes.
+json sync_book(Database& db, const std::string& account_id, const std::string& book_id, const SyncRequest& request,
+               const std::string& epoch, std::int64_t quota);
 
 // The account's live books as {id, title, author}.
 json list_books(Transaction& tx, const std::string& account_id);

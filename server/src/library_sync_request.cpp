@@ -8,10 +8,31 @@
 namespace tw {
 namespace {
 
+bool flag_member(const json& object, const char* name) {
+  auto f = object.find(name);
+  if (f == object.end() || f->is_null()) return false;
+  if (!f->is_boolean()) throw ApiError(400, std::string(name) + " must be a boolean");
+  return f->get<bool>();
+}
+
+std::string detail(const json& object, const char* name) {
+  std::string text = string_member(object, name);
+  if (text.size() > max_detail_bytes)
+    throw ApiError(400, std::string("the book's ") + name + " is too long (at most " +
+                            std::to_string(max_detail_bytes) + " bytes)");
+  return text;
+}
+
+std::optional<std::string> short_optional(const json& object, const char* name) {
+  auto text = optional_string_member(object, name);
+  if (text && text->size() > max_epoch_bytes) throw ApiError(400, std::string(name) + " is too long");
+  return text;
+}
+
 BookMeta parse_meta(const json& value) {
   if (!value.is_object()) throw ApiError(400, "meta must be an object");
-  return BookMeta{string_member(value, "title"), string_member(value, "author"),
-                  optional_string_member(value, "genre"), optional_string_member(value, "lang")};
+  return BookMeta{detail(value, "title"), detail(value, "author"), short_optional(value, "genre"),
+                  short_optional(value, "lang")};
 }
 
 SentItem parse_item(const json& value) {
@@ -20,10 +41,8 @@ SentItem parse_item(const json& value) {
                 string_member(value, "body"), count_member(value, "baseSeq")};
   if (!valid_id(item.id)) throw ApiError(400, "bad item id");
   if (item.kind != "part" && item.kind != "chapter" && item.kind != "scene") throw ApiError(400, "bad item kind");
-  if (auto d = value.find("deleted"); d != value.end() && !d->is_null()) {
-    if (!d->is_boolean()) throw ApiError(400, "deleted must be a boolean");
-    item.deleted = d->get<bool>();
-  }
+  item.deleted = flag_member(value, "deleted");
+  item.trashed = flag_member(value, "trashed");
   return item;
 }
 
@@ -39,6 +58,8 @@ bool valid_id(const std::string& id) {
 SyncRequest parse_sync_request(const json& body) {
   SyncRequest request;
   request.cursor = count_member(body, "cursor");
+  request.epoch = short_optional(body, "epoch");
+  request.resend = flag_member(body, "resend");
   if (auto m = body.find("meta"); m != body.end() && !m->is_null()) request.meta = parse_meta(*m);
   if (auto o = body.find("order"); o != body.end() && !o->is_null()) {
     if (!o->is_array()) throw ApiError(400, "order must be a list");

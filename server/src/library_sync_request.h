@@ -23,10 +23,18 @@ struct SentItem {
   std::string body;
   std::int64_t base_seq = 0;
   bool deleted = false;
+  bool trashed = false;  // in the book's trash on the device, recoverable
 };
 
+// One exchange's request; the members and what they mean are described
+// beside sync_book in library_sync.h.
 struct SyncRequest {
   std::int64_t cursor = 0;
+  // The epoch the device's cursor and bases came from; absent from devices
+  // that never had one.
+  std::optional<std::string> epoch;
+  // The device sends everything it holds, after an answer asked it to.
+  bool resend = false;
   std::optional<BookMeta> meta;
   std::optional<std::vector<std::string>> order;
   std::vector<SentItem> items;
@@ -35,6 +43,12 @@ struct SyncRequest {
 // Items in one exchange: a long book has a few hundred; the cap bounds how
 // long one exchange holds the database for everyone else.
 inline constexpr std::size_t max_sync_items = 10'000;
+
+// Titles and authors of books: far beyond any real one, small enough that a
+// listing of every book stays small.
+inline constexpr std::size_t max_detail_bytes = 1024;
+// Epochs are the service's UUIDs; a longer one cannot be ours.
+inline constexpr std::size_t max_epoch_bytes = 64;
 
 // Book and item ids are the workspace's UUIDs; anything outside this shape
 // is refused before it reaches storage.

@@ -1,5 +1,6 @@
 #include "migrations.h"
 
+#include <utility>
 #include <vector>
 
 #include "clock.h"
@@ -10,6 +11,9 @@ namespace {
 struct Migration {
   int version;
   std::vector<const char*> statements;
+  // Run after `statements`, on the engine named first: where the two SQL
+  // dialects part (byte lengths of text).
+  std::vector<std::pair<const char*, const char*>> engine_statements = {};
 };
 
 // Append new versions at the end; never edit one that has shipped.
@@ -127,6 +131,58 @@ const std::vector<Migration> migrations = {
          "DROP INDEX items_by_change",
          "CREATE INDEX items_by_account_change ON items(account_id, seq)",
      }},
+    {4,
+     {
+         // The database's epoch: a random id made with it and replaced by each
+         // restore, so that a device can tell its numbers come from another copy.
+         "CREATE TABLE database_epoch (id TEXT PRIMARY KEY)",
+         // For each epoch a restore ended, the last number each account had
+         // handed out in the copy that was restored: a device's base at or
+         // below it names a text that copy still holds.
+         "CREATE TABLE epoch_ends ("
+         " epoch TEXT NOT NULL,"
+         " account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
+         " last_seq BIGINT NOT NULL,"
+         " PRIMARY KEY (epoch, account_id))",
+         // In the book's trash on the device: recoverable, unlike a deletion.
+         "ALTER TABLE items ADD COLUMN trashed INTEGER NOT NULL DEFAULT 0",
+         // Bytes of title and body, so an answer can be cut into pages before
+         // its texts are read.
+         "ALTER TABLE items ADD COLUMN size BIGINT NOT NULL DEFAULT 0",
+     },
+     {
+         {"sqlite", "UPDATE items SET size = LENGTH(CAST(title AS BLOB)) + LENGTH(CAST(body AS BLOB))"},
+         {"postgres", "UPDATE items SET size = OCTET_LENGTH(title) + OCTET_LENGTH(body)"},
+         // The account's running total, from here on in bytes.
+         {"sqlite", "UPDATE accounts SET text_chars = (SELECT COALESCE(SUM(size), 0) FROM items "
+                    "WHERE items.account_id = accounts.id)"},
+         {"postgres", "UPDATE accounts SET text_chars = (SELECT COALESCE(SUM(size), 0) FROM items "
+                      "WHERE items.account_id = accounts.id)"},
+     }},
+    {5,
+     {
+         // Each session is one signed-in device: what it is, and when it was last seen.
+         "ALTER TABLE sessions ADD COLUMN device_id TEXT",
+         "ALTER TABLE sessions ADD COLUMN description TEXT NOT NULL DEFAULT ''",
+         "ALTER TABLE sessions ADD COLUMN last_seen BIGINT NOT NULL DEFAULT 0",
+         "UPDATE sessions SET device_id = SUBSTR(token_hash, 1, 22), last_seen = created",
+         // A device waiting for another one of the account to let it in.
+         "CREATE TABLE device_requests ("
+         " code_hash TEXT PRIMARY KEY,"
+         " poll_hash TEXT NOT NULL UNIQUE,"
+         " description TEXT NOT NULL,"
+         " address TEXT NOT NULL,"
+         " account_id TEXT REFERENCES accounts(id) ON DELETE CASCADE,"
+         " created BIGINT NOT NULL,"
+         " expires BIGINT NOT NULL)",
+         "CREATE INDEX device_requests_by_expiry ON device_requests(expires)",
+         // Why a device's session ended, so that the device can tell its writer.
+         "CREATE TABLE ended_sessions ("
+         " token_hash TEXT PRIMARY KEY,"
+         " reason TEXT NOT NULL,"
+         " ended BIGINT NOT NULL)",
+         "CREATE INDEX ended_sessions_by_time ON ended_sessions(ended)",
+     }},
 };
 
 }  // namespace
@@ -141,6 +197,8 @@ int migrate(Database& db) {
     db.transact_exclusive([&](Transaction& tx) {
       if (tx.query_one("SELECT 1 FROM schema_migrations WHERE version = $1", {std::int64_t{m.version}})) return;
       for (const char* sql : m.statements) tx.execute(sql, {});
+      for (const auto& [engine, sql] : m.engine_statements)
+        if (db.engine() == engine) tx.execute(sql, {});
       tx.execute("INSERT INTO schema_migrations (version, applied) VALUES ($1, $2)",
                  {std::int64_t{m.version}, now_ms()});
     });

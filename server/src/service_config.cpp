@@ -87,6 +87,7 @@ ServiceConfig parse_arguments(int argc, char** argv) {
     else if (arg == "--db-connections") config.database_connections = parse_int(value(), "connection count");
     else if (arg == "--connections-per-address") config.connections_per_address = parse_int(value(), "connection count");
     else if (arg == "--account-quota-mb") config.account_quota = std::int64_t{parse_int(value(), "quota")} << 20;
+    else if (arg == "--after-restore") config.after_restore = true;
     else throw std::invalid_argument(std::string("unknown option ") + std::string(arg) + "\n" + usage);
   }
   return config;

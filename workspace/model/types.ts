@@ -77,6 +77,8 @@ export interface Book {
   metaDirty?: boolean;
   orderDirty?: boolean;
   remote?: boolean;
+  /** When the account service answered that another device deleted the book forever; it waits in this device's trash. */
+  goneElsewhere?: number;
   cursor?: number;
   removed?: { id: string; seq: number }[];
   /**
@@ -88,6 +90,8 @@ export interface Book {
     meta?: { title: string; author: string; genre?: string; lang?: string };
     order?: string[];
   };
+  /** The guest book this one was copied from when the writer brought it into the account; kept on the device only. */
+  copiedFrom?: string;
   drive?: { folderId?: string; metaFileId?: string; metaVersion?: string | number; metaHash?: string; [key: string]: unknown };
 }
 

@@ -19,6 +19,8 @@ export interface WireItem {
   title: string;
   body: string;
   baseSeq: number;
+  /** In the book's trash: trash and restore travel like any other change. Not on deletions. */
+  trashed?: boolean;
   deleted?: true;
 }
 
@@ -45,6 +47,8 @@ export interface ServiceItem {
   body: string;
   seq: number;
   deleted: boolean;
+  /** Absent when the service does not say. */
+  trashed?: boolean;
 }
 
 export interface ExchangeAnswer {
@@ -55,6 +59,8 @@ export interface ExchangeAnswer {
   order?: string[];
   meta?: BookDetails;
   cursor: number;
+  /** The service cut its answer short: more changes wait after `cursor`. */
+  more?: boolean;
 }
 
 /** The book's own details, optional fields absent when unset. */
@@ -75,7 +81,14 @@ export function buildExchange(book: Book): SentRecord {
   for (const item of book.items) {
     if (!needsUpload(item)) continue;
     items.set(item.id, { body: item.body, title: item.title });
-    entries.push({ id: item.id, kind: wireKind(item), title: item.title, body: item.body, baseSeq: item.seq ?? 0 });
+    entries.push({
+      id: item.id,
+      kind: wireKind(item),
+      title: item.title,
+      body: item.body,
+      baseSeq: item.seq ?? 0,
+      trashed: item.trashed !== undefined,
+    });
   }
   for (const gone of book.removed ?? [])
     entries.push({ id: gone.id, kind: 'chapter', title: '', body: '', baseSeq: gone.seq, deleted: true });
@@ -101,9 +114,10 @@ const KINDS = new Set(['part', 'chapter', 'scene']);
 function serviceItem(v: unknown): ServiceItem | null {
   if (!isRecord(v) || !isText(v.id) || !isText(v.kind) || !KINDS.has(v.kind) || !isCount(v.seq)) return null;
   const deleted = v.deleted === true;
+  if (v.trashed !== undefined && typeof v.trashed !== 'boolean') return null;
   // A deletion may come without text; a live item must bring its own.
   if (!deleted && (!isText(v.title) || !isText(v.body))) return null;
-  return {
+  const item: ServiceItem = {
     id: v.id,
     kind: v.kind as ServiceItem['kind'],
     title: textMember(v, 'title') ?? '',
@@ -111,6 +125,8 @@ function serviceItem(v: unknown): ServiceItem | null {
     seq: v.seq,
     deleted,
   };
+  if (typeof v.trashed === 'boolean') item.trashed = v.trashed;
+  return item;
 }
 
 function details(v: unknown): BookDetails | null {
@@ -148,6 +164,7 @@ export function parseExchangeAnswer(data: JsonRecord): ExchangeAnswer | null {
     for (const m of listed) if (m === 'meta' || m === 'order') metadataConflicts.add(m);
   }
   const answer: ExchangeAnswer = { accepted: acceptedMap, items, conflicts: conflictIds, metadataConflicts, cursor: data.cursor };
+  if (data.more === true) answer.more = true;
   if (data.order !== undefined) {
     const order = listOf(data.order, isText);
     if (!order) return null;

@@ -7,8 +7,13 @@ import { replaceBook } from '../../model/records';
 import type { WorkspaceStore } from '../../model/store';
 import type { Book } from '../../model/types';
 import type { ApiRequest } from '../account/apiRequest';
+import type { DeviceLabel } from '../../model/conflictCopy';
 import { applyExchange } from './applyExchange';
+import type { BookErrors, BookSyncError } from './bookSyncState';
+import { bookErrorOf } from './bookErrorOf';
+import { firstSlice } from './exchangeSlices';
 import { buildExchange, parseBookList, parseExchangeAnswer } from './exchangeWire';
+import { markGoneElsewhere } from '../../model/goneElsewhere';
 
 /** Why a pass stopped: the session ended, a call failed, or the owner changed under it (silent). */
 export type PassStop = 'auth' | 'sync' | 'account_changed';
@@ -26,12 +31,19 @@ export interface PassPorts {
   api: ApiRequest;
   ownerGeneration(): number;
   now(): number;
+  /** This device, named in the conflict copies it makes. */
+  device?: DeviceLabel;
+  /** Each book's own error; a book whose exchange went through is cleared. */
+  bookErrors?: BookErrors;
 }
 
 const bookPath = (id: string) => `/books/${encodeURIComponent(id)}`;
+/** A book's exchanges in one pass: ten thousand items' worth of slices and pages, and a stop for a service that never says it is done. */
+const MAX_ROUNDS = 100;
 
 export function createPassRunner(ports: PassPorts) {
   const { store, api, patch } = ports;
+  const recordBookError = (id: string, error: BookSyncError) => ports.bookErrors?.record(id, error);
 
   /** A check that the owner and account a call was made for are still the store's. */
   function watch(): () => void {
@@ -80,35 +92,60 @@ export function createPassRunner(ports: PassPorts) {
     if (fresh.length) patch((s) => ({ books: [...s.books, ...fresh] }));
   }
 
-  /** One book's exchange; a 410 leaves the book as it is. */
-  async function syncBook(id: string): Promise<void> {
-    const book = store.getState().books.find((b) => b.id === id);
-    if (!book) return;
-    const check = watch();
-    const sent = buildExchange(book);
-    let answer;
-    try {
-      answer = await api(`${bookPath(id)}/sync`, 'POST', sent.request);
-    } catch {
+  /**
+   * One book's exchanges: its changes go up in slices the service takes, and
+   * answers cut short are followed until the book is level. A book the service
+   * refuses (too large, account full, an answer out of shape) is marked with
+   * its own error and the pass goes on; a book deleted elsewhere goes to the trash.
+   */
+  async function syncBook(id: string): Promise<boolean> {
+    for (let round = 0; round < MAX_ROUNDS; round++) {
+      const book = store.getState().books.find((b) => b.id === id);
+      if (!book || book.goneElsewhere !== undefined) return true;
+      const check = watch();
+      const whole = buildExchange(book);
+      const { sent, last } = firstSlice(whole);
+      let answer;
+      try {
+        answer = await api(`${bookPath(id)}/sync`, 'POST', sent.request);
+      } catch {
+        check();
+        throw new PassStopped('sync');
+      }
       check();
-      throw new PassStopped('sync');
+      if (answer.status === 401) throw new PassStopped('auth');
+      if (answer.status === 410) {
+        patch((s) => ({
+          books: replaceBook(s.books, id, (b) => markGoneElsewhere(b, ports.now())),
+          activeBookId: s.activeBookId === id ? null : s.activeBookId,
+        }));
+        return true;
+      }
+      const parsed = answer.status === 200 ? parseExchangeAnswer(answer.data) : null;
+      if (!parsed) {
+        recordBookError(id, bookErrorOf(answer.status));
+        return false;
+      }
+      // Read and written in one turn of the event loop: the book as it is at this moment.
+      const state = store.getState();
+      const current = state.books.find((b) => b.id === id);
+      if (!current) return true;
+      ports.bookErrors?.clear(id);
+      const applied = applyExchange(current, sent, parsed, ports.now(), ports.device, itemIdsOutside(state.books, id));
+      // The order waits for the last slice, which names only items already on their way.
+      const held = !last && whole.request.order !== undefined;
+      const next = held && !applied.book.orderDirty ? { ...applied.book, orderDirty: true } : applied.book;
+      if (next !== current) {
+        const openReplaced = applied.openReplaced && state.activeBookId === id;
+        patch((s) => ({
+          books: replaceBook(s.books, id, () => next),
+          ...(openReplaced ? { remoteTick: s.remoteTick + 1 } : {}),
+        }));
+      }
+      const moved = parsed.accepted.size > 0 || parsed.cursor !== (book.cursor ?? 0);
+      if ((last && !parsed.more) || !moved) return true;
     }
-    check();
-    if (answer.status === 401) throw new PassStopped('auth');
-    if (answer.status === 410) return;
-    const parsed = answer.status === 200 ? parseExchangeAnswer(answer.data) : null;
-    if (!parsed) throw new PassStopped('sync');
-    // Read and written in one turn of the event loop: the book as it is at this moment.
-    const state = store.getState();
-    const current = state.books.find((b) => b.id === id);
-    if (!current) return;
-    const applied = applyExchange(current, sent, parsed, ports.now(), itemIdsOutside(state.books, id));
-    if (applied.book === current) return;
-    const openReplaced = applied.openReplaced && state.activeBookId === id;
-    patch((s) => ({
-      books: replaceBook(s.books, id, () => applied.book),
-      ...(openReplaced ? { remoteTick: s.remoteTick + 1 } : {}),
-    }));
+    return true;
   }
 
   /** Runs a whole pass; throws PassStopped when it ends early. */
@@ -116,12 +153,15 @@ export function createPassRunner(ports: PassPorts) {
     const check = watch();
     await deleteBooks(check);
     await listBooks(check);
+    let failed = false;
     for (const book of store.getState().books.map((b) => b.id)) {
       check();
       // Each exchange waits on the network, so typing gets the event loop between books.
-      await syncBook(book);
+      if (!(await syncBook(book))) failed = true;
     }
     check();
+    // The other books are level; the status still says that one was not.
+    if (failed) throw new PassStopped('sync');
   }
 
   return { run, syncBook };

@@ -10,6 +10,7 @@ import { exportDialogTexts } from './screens/exportDialog';
 import { heldRemovalsTexts } from './screens/heldRemovals';
 import { importerTexts } from './screens/importer';
 import { libraryTexts } from './screens/library';
+import { twoDevicesTexts } from './screens/twoDevices';
 import { en, type UiTexts } from '../../i18n/texts-en';
 import { tr } from '../../i18n/texts-tr';
 
@@ -55,6 +56,7 @@ describe('screen tables', () => {
     ['export dialog', exportDialogTexts, 9],
     ['conflict card', conflictCardTexts, 9],
     ['held removals card', heldRemovalsTexts, 9],
+    ['two devices', twoDevicesTexts, 9],
     ['editorial board guide', boardGuideTexts, 2],
     ['desktop approval', desktopApprovalTexts, 2],
   ] as const)('%s: every entry has the same keys and no empty text', (_, table, languages) => {
