@@ -17,7 +17,7 @@ const KEYS = Number(process.env.BENCH_KEYS ?? 120);
 const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 3);
 const here = fileURLToPath(new URL('.', import.meta.url));
 const root = fileURLToPath(new URL('..', import.meta.url));
-const HEAD = 'tomewright:platform:v2:guest';
+const HEAD = 'tomewright:platform:v3:guest';
 
 const PICTURE =
   'data:image/svg+xml;base64,' +
@@ -188,7 +188,7 @@ async function benchApp(browser, text) {
               const ws = get.result;
               const book = ws.books.find((b) => b.id === ws.activeBookId);
               const first = book.items.find((i) => i.kind === 'chapter');
-              store.put(body, `${head}:body:${first.id}`);
+              store.put(body, `${head}:body:${encodeURIComponent(book.id)}/${encodeURIComponent(first.id)}`);
             };
             tx.oncomplete = done;
             tx.onerror = () => fail(tx.error);

@@ -154,11 +154,12 @@ describe('the Drive mirror between two devices', () => {
     await syncUntil(b, () => drive.live().some((f) => f.appProperties.twConflict === '1' && f.name.endsWith('(çakışan kopya).md')));
     await syncUntil(a, async () => chapterBodies((await library(a))[0]).some((t) => t.includes('From B.')));
 
-    // A chapter trashed on Drive leaves A's library, since A did not change it.
+    // A chapter trashed on Drive goes to the book's trash on A, text and all, since A did not change it.
     const last = (await library(a))[0].items.filter((i) => i.kind === 'chapter').at(-1)!;
     const file = drive.live().find((f) => f.appProperties.twId === last.id)!;
     drive.change(file.id, { trashed: true });
-    await syncUntil(a, async () => !(await library(a))[0].items.some((i) => i.id === last.id));
+    await syncUntil(a, async () => (await library(a))[0].items.some((i) => i.id === last.id && i.trashed !== undefined));
+    expect((await library(a))[0].items.find((i) => i.id === last.id)!.body).toBe(last.body);
   });
 
   it('leaves words typed while a pass downloads the chapter alone, and keeps both texts at the next pass', async () => {
@@ -254,6 +255,12 @@ describe('the web edition’s content policy', () => {
     expect(refused).toBe('connect-src https://example.org/elsewhere');
     const allowed = await page.evaluate(() => fetch('https://www.googleapis.com/drive/v3/about').then((r) => r.status));
     expect(allowed).toBe(401);
+  });
+
+  it('refuses to be framed by any page, whoever serves it', async () => {
+    const page = await device(newFakeDrive());
+    const answer = await page.request.get(page.url());
+    expect(answer.headers()['content-security-policy']).toContain("frame-ancestors 'none'");
   });
 });
 

@@ -31,7 +31,7 @@ export function ownerRecord<T>(page: Page, owner: string, replace?: T): Promise<
   return page.evaluate(
     ([value, who]) =>
       new Promise<T | undefined>((done, fail) => {
-        const head = `tomewright:platform:v2:${who}`;
+        const head = `tomewright:platform:v3:${who}`;
         const legacy = `tomewright:platform:v1:${who}`;
         const open = indexedDB.open('keyval-store');
         open.onerror = () => fail(open.error);
@@ -52,14 +52,14 @@ export function ownerRecord<T>(page: Page, owner: string, replace?: T): Promise<
             tx.oncomplete = () => {
               db.close();
               const pieces = new Map(keys.result.map((k, i) => [String(k), values.result[i]]));
-              const stored = pieces.get(head) as { books: { items: { id: string }[] }[] } | undefined;
+              const stored = pieces.get(head) as { books: { id: string; items: { id: string }[] }[] } | undefined;
               if (!stored) return done(old.result as T | undefined);
               const books = stored.books.map((book) => ({
                 ...book,
                 items: book.items.map((item) => ({
                   ...item,
-                  body: pieces.get(`${head}:body:${item.id}`),
-                  versions: pieces.get(`${head}:versions:${item.id}`),
+                  body: pieces.get(`${head}:body:${encodeURIComponent(book.id)}/${encodeURIComponent(item.id)}`),
+                  versions: pieces.get(`${head}:versions:${encodeURIComponent(book.id)}/${encodeURIComponent(item.id)}`),
                 })),
               }));
               done({ ...stored, books } as T);

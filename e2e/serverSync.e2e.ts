@@ -86,6 +86,13 @@ async function texts(page: Page): Promise<string> {
   return stored.books.flatMap((b) => b.items.map((i) => i.body)).join('\n');
 }
 
+/** The same, leaving out what sits in a book's trash. */
+async function liveTexts(page: Page): Promise<string> {
+  await pull(page);
+  const stored = await library(page);
+  return stored.books.flatMap((b) => b.items.filter((i) => (i as { trashed?: number }).trashed === undefined).map((i) => i.body)).join('\n');
+}
+
 async function closeCode(page: Page): Promise<string> {
   const code = (await page.getByTestId('recovery-code').textContent()) ?? '';
   await dialog(page).getByRole('checkbox').check();
@@ -284,7 +291,7 @@ describe('two devices of one account', () => {
     await expect.poll(() => texts(a), WAIT).toContain('Except on Sundays.');
   });
 
-  it('a chapter deleted forever on one device leaves the other', async () => {
+  it('a chapter deleted forever on one device goes to the other’s trash, text and all', async () => {
     await bookWith(a, 'Pruning', ['Keeps.']);
     await openBookNamed(a, 'Pruning');
     if ((await a.getByRole('button', { name: 'Sidebar', pressed: false }).count()) > 0) await a.getByRole('button', { name: 'Sidebar' }).click();
@@ -303,8 +310,9 @@ describe('two devices of one account', () => {
     await a.locator('.trash-head').click();
     await a.locator('.trash-item').getByRole('button', { name: 'Delete forever' }).click();
     await synced(a, 'Pruning');
-    await expect.poll(() => texts(b), WAIT).not.toContain('Doomed words.');
-    expect(await texts(b)).toContain('Keeps.');
+    await expect.poll(() => liveTexts(b), WAIT).not.toContain('Doomed words.');
+    expect(await liveTexts(b)).toContain('Keeps.');
+    expect(await texts(b)).toContain('Doomed words.');
   });
 
   it('edits of different paragraphs made on both devices between passes are merged, with no conflict', async () => {
@@ -526,6 +534,8 @@ describe('two devices of one account', () => {
       await page.goto(`${service.origin}/?desktop=${port}&state=${state}&challenge=${challenge}`);
       const approval = page.getByRole('dialog', { name: 'Desktop app' });
       await approval.getByText('The Tomewright desktop app wants to sign in with this account.').waitFor();
+      // The writer sees where the approval goes before approving.
+      await approval.getByText(`at port ${port}.`).waitFor();
       await approval.getByRole('button', { name: 'Approve' }).click();
       await until(async () => got !== null, 'the loopback redirect');
       expect(got!.get('state')).toBe(state);

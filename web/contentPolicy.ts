@@ -24,6 +24,8 @@ export function contentPolicy(hosts: PolicyHosts): string {
     ['font-src', ["'self'", 'data:']],
     ['media-src', ["'self'", 'data:', 'blob:', 'https:']],
     ['frame-src', [`${identity}/gsi/`, 'https://www.youtube-nocookie.com', 'https://player.vimeo.com']],
+    // No other page may frame this one: the desktop approval must not be clicked through a frame.
+    ['frame-ancestors', ["'none'"]],
   ];
   return directives.map(([name, sources]) => `${name} ${sources.join(' ')}`).join('; ');
 }

@@ -11,10 +11,24 @@ namespace tomewright {
 
 namespace {
 
+// A file the page hands over (a blob: or data: address) is always saved,
+// never shown in place of the workspace, whatever name the page gave it.
+bool is_handed_file(const char* uri) {
+  return uri && (g_str_has_prefix(uri, "blob:") || g_str_has_prefix(uri, "data:"));
+}
+
 // Links meant for a new window never open one inside the program: a link the
 // user chose goes to the desktop's browser when its scheme allows it.
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                           WebKitPolicyDecisionType type, gpointer) noexcept {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    if (!is_handed_file(request ? webkit_uri_request_get_uri(request) : nullptr)) return FALSE;
+    webkit_policy_decision_download(decision);
+    return TRUE;
+  }
   if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return FALSE;
   auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);

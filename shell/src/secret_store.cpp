@@ -93,21 +93,48 @@ Result<Stored> clear_stale(const std::string& temporary) {
   return system_failure();
 }
 
+// The directory holds tokens: its owner alone may list or enter it. One that
+// is open to others is closed; one that belongs to someone else is refused.
+Result<Stored> private_directory(const std::string& directory) {
+  if (g_mkdir_with_parents(directory.c_str(), private_directory_mode) != 0) return system_failure();
+  UniqueFd fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
+  if (!fd.valid()) return system_failure();
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return system_failure();
+  if (info.st_uid != ::getuid()) {
+    return Failure{"the data directory " + directory + " belongs to another user; tokens are not kept there"};
+  }
+  if ((info.st_mode & 07777) != private_directory_mode && ::fchmod(fd.get(), private_directory_mode) != 0) {
+    return system_failure();
+  }
+  return Stored{};
+}
+
+// A new file for the owner alone at the temporary name, or, when something
+// that cannot be cleared away sits there, at a fresh random name beside it.
+UniqueFd open_temporary(const std::string& directory, std::string& temporary) {
+  temporary = path_in(directory, temporary_name);
+  if (clear_stale(temporary)) {
+    // A file of our own, made now: never one found in its place, which
+    // another process may still hold open or which may be a link.
+    return UniqueFd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+  }
+  std::string pattern = path_in(directory, "secrets.tmp.XXXXXX");
+  UniqueFd fd(g_mkstemp_full(pattern.data(), O_WRONLY | O_CLOEXEC, 0600));
+  temporary = pattern;
+  return fd;
+}
+
 Result<Stored> write_members(const std::optional<std::string>& directory, const Members& members) {
   if (!directory) return Failure{"not ready"};
-  // The directory holds tokens: its owner alone may list or enter it.
-  if (g_mkdir_with_parents(directory->c_str(), private_directory_mode) != 0) return system_failure();
+  if (auto made = private_directory(*directory); !made) return made;
   // Compact, keys in byte order (the map's order), texts escaped as JSON requires.
   nlohmann::json object = nlohmann::json::object();
   for (const auto& [key, value] : members) object[key] = value;
   const std::string text = object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 
-  const std::string temporary = path_in(*directory, temporary_name);
-  auto cleared = clear_stale(temporary);
-  if (!cleared) return cleared;
-  // A file of our own, made now for the owner alone: never one found in its
-  // place, which another process may still hold open or which may be a link.
-  UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+  std::string temporary;
+  UniqueFd fd = open_temporary(*directory, temporary);
   if (!fd.valid()) return system_failure();
   Result<Stored> written = ::fchmod(fd.get(), 0600) == 0 ? write_all(fd.get(), text) : system_failure();
   // On disk before it replaces the old file, so a crash leaves one or the other.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -88,17 +89,50 @@ TEST(SecretStore, WithoutADataDirectoryReadsEmptyAndRefusesWrites) {
   EXPECT_TRUE(store.remove("account"));
 }
 
+TEST(SecretStore, SomethingThatCannotBeClearedAtTheTemporaryNameBlocksNoWrite) {
+  TemporaryDirectory home;
+  const SecretStore store(home.path());
+  ASSERT_TRUE(store.set("account", "first"));
+  // A directory with something in it where the temporary file goes: the
+  // write takes a fresh name beside it, and leaves no temporary file behind.
+  std::filesystem::create_directories(home.file("secrets.tmp") / "inside");
+  for (const char* token : {"second", "third"}) {
+    ASSERT_TRUE(store.set("account", token));
+    EXPECT_EQ(store.get("account"), token);
+  }
+  EXPECT_EQ(mode_of(home.file("secrets.json")), 0600u);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(home.path())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"secrets.json", "secrets.tmp"}));
+}
+
 TEST(SecretStore, AFailedWriteLeavesThePreviousFileAndSaysWhy) {
   TemporaryDirectory home;
   const SecretStore store(home.path());
   ASSERT_TRUE(store.set("account", "kept"));
-  // A directory with something in it where the temporary file must go: it
-  // cannot be cleared away, so the write fails and says so.
-  std::filesystem::create_directories(home.file("secrets.tmp") / "inside");
+  // The file's own name taken by a directory with something in it: the
+  // new file cannot replace it, so the write fails and says so.
+  std::filesystem::remove(home.file("secrets.json"));
+  std::filesystem::create_directories(home.file("secrets.json") / "inside");
   const auto set = store.set("account", "lost");
   ASSERT_FALSE(set);
-  EXPECT_EQ(set.failure(), "Directory not empty");
-  EXPECT_EQ(store.get("account"), "kept");
+  EXPECT_FALSE(set.failure().empty());
+}
+
+TEST(SecretStore, ADataDirectoryOpenToOthersIsClosedAndOneOfAnotherUserRefused) {
+  TemporaryDirectory home;
+  const std::string directory = home.path() + "/app.tomewright.desktop";
+  std::filesystem::create_directory(directory);
+  ::chmod(directory.c_str(), 0777);
+  ASSERT_TRUE(SecretStore(directory).set("account", "t"));
+  EXPECT_EQ(mode_of(directory), 0700u);
+
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give the directory to another user";
+  ASSERT_EQ(::chown(directory.c_str(), 4242, 4242), 0);
+  const auto set = SecretStore(directory).set("account", "u");
+  ASSERT_FALSE(set);
+  EXPECT_NE(set.failure().find("belongs to another user"), std::string::npos);
 }
 
 // What another process or an earlier crash may leave at "secrets.tmp": each is

@@ -94,3 +94,14 @@ export function pickActive(items: BookItem[], id: string): string {
 export function bookWords(book: Book): number {
   return manuscriptItems(book).reduce((sum, item) => sum + wordCount(item.body), 0);
 }
+
+/**
+ * Ids of the items of every book but `bookId`. Item ids are unique across the
+ * library: an item arriving from elsewhere with one of these ids belongs to
+ * another book and is refused.
+ */
+export function itemIdsOutside(books: readonly Book[], bookId: string): Set<string> {
+  const out = new Set<string>();
+  for (const book of books) if (book.id !== bookId) for (const item of book.items) out.add(item.id);
+  return out;
+}

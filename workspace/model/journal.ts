@@ -3,14 +3,18 @@
 // storage, which survives a reload or a closed tab where an IndexedDB write
 // begun at that moment does not. The next start lays it over what is stored.
 import { headOf, type PieceChange, type StoredHead } from './storedLayout';
+import { pieceKeyedTexts } from './storedMigration';
 import type { ItemVersion, Workspace } from './types';
 
 export interface JournalEntry {
   stamp: number;
   head: StoredHead;
+  /** Texts by `pieceId`: book and item. */
   bodies: Record<string, string>;
   versions: Record<string, ItemVersion[]>;
   gone: string[];
+  /** Marks texts keyed by book and item; earlier builds keyed them by item alone. */
+  pieces: 'book';
 }
 
 export interface Journal {
@@ -40,7 +44,10 @@ function parseEntry(text: string | null): JournalEntry | null {
       isRecord(entry.versions) &&
       Array.isArray(entry.gone)
     ) {
-      return entry as unknown as JournalEntry;
+      if (entry.pieces === 'book') return entry as unknown as JournalEntry;
+      const bodies = pieceKeyedTexts(entry.head, entry.bodies as Record<string, string>);
+      const versions = pieceKeyedTexts(entry.head, entry.versions as Record<string, ItemVersion[]>);
+      return { ...(entry as unknown as JournalEntry), bodies, versions, pieces: 'book' };
     }
   } catch {
     // a damaged journal is no journal; the database still holds the last committed state
@@ -69,6 +76,7 @@ export function createJournal(storage: () => Storage | undefined): Journal {
         bodies: Object.fromEntries(change.bodies),
         versions: Object.fromEntries(change.versions),
         gone: change.gone,
+        pieces: 'book',
       };
       try {
         target.setItem(journalKey(owner), JSON.stringify(entry));

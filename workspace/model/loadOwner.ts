@@ -1,18 +1,14 @@
-// Reading one owner's Workspace: the head and its pieces in one transaction, an
-// older single-record library carried over, a newer journal laid on top, and
+// Reading one owner's Workspace: the head and its pieces in one transaction, a
+// library in an older layout carried over, a newer journal laid on top, and
 // anything damaged kept aside before it is ever written over.
 import type { JournalEntry } from './journal';
 import type { KeyValue } from './kv';
 import { normaliseWorkspace } from './normalise';
-import { emptyStored, headKey, piecePrefix, type StoredState } from './storedLayout';
+import { emptyStored, headKey, pieceId, piecePrefix, type StoredState } from './storedLayout';
+import { readOlderLibrary, withTexts, type OlderLibrary } from './storedMigration';
 import type { ItemVersion, Workspace } from './types';
 
-const LEGACY_PREFIX = 'tomewright:platform:v1:';
-
-/** The single record an older version of the program kept the whole Workspace in. */
-export function legacyKey(owner: string | null): string {
-  return LEGACY_PREFIX + (owner ?? 'guest');
-}
+export { legacyKey } from './storedMigration';
 
 /** Where a value that could not be taken as it was is kept before its key is written over. */
 export function backupKey(key: string, now: number): string {
@@ -24,8 +20,8 @@ export interface LoadedOwner {
   stored: StoredState;
   /** Raw values to copy to a backup key in the same write that first puts over their key. */
   guards: Map<string, unknown>;
-  /** An older single record, moved to a backup key by the first write. */
-  legacy?: { key: string; raw: unknown };
+  /** A library in an older layout, carried over by the first write. */
+  older?: OlderLibrary;
   /** The stamp of a journal laid over the stored state; its content is not yet in the database. */
   journal?: number;
   /** Nothing at all was stored for this owner. */
@@ -47,32 +43,16 @@ function sortPieces(owner: string | null, values: Map<string, unknown>, guards: 
     const rest = key.slice(prefix.length);
     const colon = rest.indexOf(':');
     const kind = rest.slice(0, colon);
-    const id = rest.slice(colon + 1);
+    const piece = rest.slice(colon + 1);
     if (kind === 'body') {
-      if (typeof value === 'string') pieces.bodies.set(id, value);
+      if (typeof value === 'string') pieces.bodies.set(piece, value);
       else guards.set(key, value);
     } else if (kind === 'versions') {
-      if (Array.isArray(value)) pieces.versions.set(id, value as ItemVersion[]);
+      if (Array.isArray(value)) pieces.versions.set(piece, value as ItemVersion[]);
       else guards.set(key, value);
     }
   }
   return pieces;
-}
-
-/** A head record with each item's text put back; items whose pieces are missing come back empty. */
-function assemble(head: Record<string, unknown>, text: (id: string) => { body?: string; versions?: ItemVersion[] }): unknown {
-  if (!Array.isArray(head.books)) return head;
-  const books = head.books.map((book: unknown) => {
-    if (!isRecord(book) || !Array.isArray(book.items)) return book;
-    const items = book.items.map((item: unknown) => {
-      if (!isRecord(item) || typeof item.id !== 'string') return item;
-      const found = text(item.id);
-      return { ...item, body: found.body ?? '', versions: found.versions ?? [] };
-    });
-    return { ...book, items };
-  });
-  const { stamp: _stamp, ...fields } = head;
-  return { ...fields, books };
 }
 
 export async function loadOwner(
@@ -87,7 +67,7 @@ export async function loadOwner(
   const stored = emptyStored(owner);
   const rawHead = values.get(headKey(owner));
 
-  let legacy: LoadedOwner['legacy'];
+  let older: OlderLibrary | undefined;
   let dbWorkspace: Workspace;
   let empty = false;
   if (rawHead !== undefined) {
@@ -96,7 +76,10 @@ export async function loadOwner(
     stored.versions = pieces.versions;
     if (isRecord(rawHead)) {
       stored.stamp = typeof rawHead.stamp === 'number' ? rawHead.stamp : 0;
-      const raw = assemble(rawHead, (id) => ({ body: pieces.bodies.get(id), versions: pieces.versions.get(id) }));
+      const raw = withTexts(rawHead, (book, item) => {
+        const piece = pieceId(book, item);
+        return { body: pieces.bodies.get(piece), versions: pieces.versions.get(piece) };
+      });
       const loaded = normaliseWorkspace(raw, defaults, now);
       dbWorkspace = loaded.workspace;
       if (loaded.damaged) guards.set(headKey(owner), rawHead);
@@ -108,21 +91,29 @@ export async function loadOwner(
     }
     stored.head = dbWorkspace;
   } else {
-    const key = legacyKey(owner);
-    const raw = await kv.get(key);
-    empty = raw === undefined;
-    if (!empty) legacy = { key, raw };
-    dbWorkspace = normaliseWorkspace(raw, defaults, now).workspace;
+    older = (await readOlderLibrary(kv, owner)) ?? undefined;
+    empty = older === undefined;
+    const loaded = normaliseWorkspace(older?.raw, defaults, now);
+    dbWorkspace = loaded.workspace;
+    if (older) {
+      stored.stamp = older.stamp;
+      if (loaded.damaged && !older.keep.some(([key]) => key === older!.rawKey)) older.keep.push([older.rawKey, older.raw]);
+    }
   }
 
   if (journal && journal.stamp > stored.stamp) {
-    const raw = assemble(journal.head as unknown as Record<string, unknown>, (id) => ({
-      body: journal.bodies[id] ?? stored.bodies.get(id),
-      versions: journal.versions[id] ?? (stored.versions.get(id) as ItemVersion[] | undefined),
-    }));
+    // Texts the journal does not hold are the ones just read, in whichever layout they were.
+    const read = new Map(dbWorkspace.books.flatMap((b) => b.items.map((i) => [pieceId(b.id, i.id), i] as const)));
+    const raw = withTexts(journal.head as unknown as Record<string, unknown>, (book, item) => {
+      const piece = pieceId(book, item);
+      return {
+        body: journal.bodies[piece] ?? read.get(piece)?.body,
+        versions: journal.versions[piece] ?? read.get(piece)?.versions,
+      };
+    });
     const workspace = normaliseWorkspace(raw, dbWorkspace, now).workspace;
     stored.headStale = true;
-    return { workspace, stored, guards, legacy, journal: journal.stamp, empty: false };
+    return { workspace, stored, guards, older, journal: journal.stamp, empty: false };
   }
-  return { workspace: dbWorkspace, stored, guards, legacy, empty };
+  return { workspace: dbWorkspace, stored, guards, older, empty };
 }

@@ -11,7 +11,7 @@ const WORKSPACE_PREFIX = 'tomewright:platform:';
 function isWorkspaceRecord(key: string): boolean {
   const rest = key.slice(WORKSPACE_PREFIX.length);
   const [version, owner, ...more] = rest.split(':');
-  return (version === 'v1' || version === 'v2') && owner !== undefined && more.length === 0;
+  return (version === 'v1' || version === 'v2' || version === 'v3') && owner !== undefined && more.length === 0;
 }
 
 export async function sweepMedia(

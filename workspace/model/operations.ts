@@ -185,10 +185,11 @@ export function trashItem(ws: Workspace, itemId: string, now: number): Partial<W
 /** Brings back the item and what was trashed with it, where it stood. */
 export function restoreItem(ws: Workspace, itemId: string): Partial<Workspace> {
   return onActiveBook(ws, (book) => {
+    // Dirty and unlinked from Drive, so that an item removed elsewhere goes back up and lives there again.
     const at = book.items.findIndex((i) => i.id === itemId);
     if (at < 0 || book.items[at].trashed === undefined) return book;
     const unit = new Set(trashedUnit(book.items, at));
-    const items = book.items.map((item, i) => (unit.has(i) ? { ...without(item, 'trashed'), dirty: true } : item));
+    const items = book.items.map((item, i) => (unit.has(i) ? { ...without(without(item, 'trashed'), 'drive'), dirty: true } : item));
     return { ...book, items, orderDirty: true };
   });
 }

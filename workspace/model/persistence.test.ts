@@ -5,36 +5,12 @@ import { newItem } from './helpers';
 import { journalKey } from './journal';
 import { createKeyValue, type KeyValue } from './kv';
 import { legacyKey } from './loadOwner';
-import { bodyKey, headKey, piecePrefix, versionsKey } from './storedLayout';
+import { bodyKey, headKey, pieceId, versionsKey } from './storedLayout';
 import type { Book, ItemVersion, Workspace } from './types';
+import { MemoryStorage } from './testing/memoryStorage';
 import { createWorkspaceModel, type WorkspaceModel } from './workspace';
 
 const GUEST = headKey(null);
-
-/** Local storage as the page has it, in memory. */
-class MemoryStorage implements Storage {
-  private values = new Map<string, string>();
-  quota = Infinity;
-  get length() {
-    return this.values.size;
-  }
-  clear() {
-    this.values.clear();
-  }
-  getItem(key: string) {
-    return this.values.get(key) ?? null;
-  }
-  key(index: number) {
-    return [...this.values.keys()][index] ?? null;
-  }
-  removeItem(key: string) {
-    this.values.delete(key);
-  }
-  setItem(key: string, value: string) {
-    if (value.length > this.quota) throw new DOMException('full', 'QuotaExceededError');
-    this.values.set(key, value);
-  }
-}
 
 interface Gate {
   promise: Promise<void>;
@@ -73,12 +49,15 @@ function recordingKv() {
 async function storedGuest(inner: KeyValue): Promise<Workspace & { stamp: number }> {
   const values = await inner.readPrefix(GUEST);
   const head = values.get(GUEST) as Workspace & { stamp: number };
-  const piece = (kind: string, id: string) => values.get(`${piecePrefix(null)}${kind}:${id}`);
   return {
     ...head,
     books: head.books.map((b) => ({
       ...b,
-      items: b.items.map((i) => ({ ...i, body: piece('body', i.id) as string, versions: piece('versions', i.id) as ItemVersion[] })),
+      items: b.items.map((i) => ({
+        ...i,
+        body: values.get(bodyKey(null, pieceId(b.id, i.id))) as string,
+        versions: values.get(versionsKey(null, pieceId(b.id, i.id))) as ItemVersion[],
+      })),
     })),
   };
 }
@@ -123,7 +102,8 @@ async function readyModel() {
   m.store.getState().addBook();
   await m.flushSaves();
   rec.writes.length = 0;
-  return { ...rec, m, itemId: m.store.getState().books[0].activeId };
+  const [book] = m.store.getState().books;
+  return { ...rec, m, itemId: book.activeId, piece: pieceId(book.id, book.activeId) };
 }
 
 const typed = (m: WorkspaceModel, itemId: string, body: string) => m.store.getState().setBody(itemId, body);
@@ -143,7 +123,7 @@ describe('save timing', () => {
   });
 
   it('a write puts only what changed: one body and the head, never the other books', async () => {
-    const { m, writes, itemId, inner } = await readyModel();
+    const { m, writes, itemId, piece, inner } = await readyModel();
     m.store.getState().addBook();
     await m.flushSaves();
     m.store.getState().openBook(m.store.getState().books[1].id);
@@ -153,7 +133,7 @@ describe('save timing', () => {
     m.store.getState().updateBook(m.store.getState().books[1].id, { title: 'Both' });
     await advance(600);
     expect(writes).toHaveLength(1);
-    expect(writes[0].puts.map(([key]) => key).sort()).toEqual([GUEST, bodyKey(null, itemId), versionsKey(null, itemId)].sort());
+    expect(writes[0].puts.map(([key]) => key).sort()).toEqual([GUEST, bodyKey(null, piece), versionsKey(null, piece)].sort());
     const saved = await storedGuest(inner);
     expect(saved.books[1]).toMatchObject({ title: 'Both' });
     expect(saved.books[1].items[0].body).toBe('one');
@@ -300,8 +280,8 @@ describe('loading', () => {
   });
 
   it('a damaged piece is kept aside in the same write that first puts over it', async () => {
-    const { m, inner, itemId } = await readyModel();
-    await inner.set(bodyKey(null, itemId), { not: 'a body' });
+    const { m, inner, itemId, piece } = await readyModel();
+    await inner.set(bodyKey(null, piece), { not: 'a body' });
     const again = model(recordingKv().kv);
     await again.store.getState().init();
     expect(again.store.getState().books[0].items[0].body).toBe('');
@@ -331,6 +311,7 @@ describe('loading', () => {
     failing.read = false;
     typed(m, m.store.getState().books[0].activeId, '# Written meanwhile');
     await advance(600);
+    await until(() => !m.store.getState().saving);
     const s = m.store.getState();
     expect(s.saveError).toBe(false);
     expect(s.books.map((b) => b.title)).toEqual(['Untitled book', 'Years of work']);

@@ -76,7 +76,7 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
   let owner: string | null = null;
   let stored: StoredState = emptyStored(null);
   let guards = new Map<string, unknown>();
-  let legacy: LoadedOwner['legacy'];
+  let older: LoadedOwner['older'];
   /** The owner's library could not be read; it is read again before anything is written. */
   let unread = false;
   let startSettings: Settings | null = null;
@@ -92,7 +92,7 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
   function adopt(loaded: LoadedOwner): void {
     stored = loaded.stored;
     guards = loaded.guards;
-    legacy = loaded.legacy;
+    older = loaded.older;
     lastStamp = Math.max(lastStamp, stored.stamp, loaded.journal ?? 0);
   }
 
@@ -124,18 +124,19 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
     const change = diffPieces(target, ws);
     const at = stamp();
     const dropped = droppedMedia(target.head, ws);
-    const moved = legacy;
+    const moved = older;
     if (!isEmptyChange(change) || moved) {
       const { puts, dels } = changeOperations(who, ws, change, at);
       const keep: [string, unknown][] = [];
       for (const [key] of puts) if (guards.has(key)) keep.push([backupKey(key, now()), guards.get(key)]);
       if (moved) {
-        keep.push([backupKey(moved.key, now()), moved.raw]);
-        dels.push(moved.key);
+        // The library goes over whole in this one transaction, and the older keys with it.
+        for (const [key, raw] of moved.keep) keep.push([backupKey(key, now()), raw]);
+        dels.push(...moved.retire);
       }
       await kv.batch([...keep, ...puts], dels);
       for (const [key] of puts) guards.delete(key);
-      if (legacy === moved) legacy = undefined;
+      if (older === moved) older = undefined;
     }
     commitChange(target, ws, change, at);
     journal.clearUpTo(who, at);
@@ -179,7 +180,7 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
 
   /** A load that brought text the database lacks (a journal, an older record) writes it through at once. */
   function writeThrough(loaded: LoadedOwner): void {
-    if (loaded.journal === undefined && !loaded.legacy) return;
+    if (loaded.journal === undefined && !loaded.older) return;
     store.setState({ saving: true, saveError: false });
     timer.cancel();
     void write().catch(() => undefined);

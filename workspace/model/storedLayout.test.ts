@@ -31,12 +31,12 @@ describe('what a write puts and deletes', () => {
   it.each<[string, Workspace, { head: boolean; bodies?: string[]; versions?: string[]; gone?: string[] }]>([
     ['nothing changed', base, { head: false }],
     ['a setting', { ...base, settings: { ...base.settings, fontSize: 22 } }, { head: true }],
-    ['a body', withItem(0, (i) => ({ ...i, body: '# One more' })), { head: true, bodies: ['a1'] }],
-    ['a new version', withItem(1, (i) => ({ ...i, versions: [{ t: 1, body: i.body }] })), { head: true, versions: ['a2'] }],
+    ['a body', withItem(0, (i) => ({ ...i, body: '# One more' })), { head: true, bodies: ['A/a1'] }],
+    ['a new version', withItem(1, (i) => ({ ...i, versions: [{ t: 1, body: i.body }] })), { head: true, versions: ['A/a2'] }],
     ['a title only', withItem(0, (i) => ({ ...i, title: 'renamed', dirty: true })), { head: true }],
-    ['an item deleted', withBook(base, 0, (b) => ({ ...b, items: [a1] })), { head: true, gone: ['a2'] }],
-    ['a book deleted', { ...base, books: [base.books[0]] }, { head: true, gone: ['b1'] }],
-    ['a new book', { ...base, books: [book('C', [item('c1', '# New')]), ...base.books] }, { head: true, bodies: ['c1'], versions: ['c1'] }],
+    ['an item deleted', withBook(base, 0, (b) => ({ ...b, items: [a1] })), { head: true, gone: ['A/a2'] }],
+    ['a book deleted', { ...base, books: [base.books[0]] }, { head: true, gone: ['B/b1'] }],
+    ['a new book', { ...base, books: [book('C', [item('c1', '# New')]), ...base.books] }, { head: true, bodies: ['C/c1'], versions: ['C/c1'] }],
   ])('%s', (_name, next, expected) => {
     const change = diffPieces(committed(), next);
     expect({
@@ -51,7 +51,7 @@ describe('what a write puts and deletes', () => {
     const stored = emptyStored(null);
     const first = diffPieces(stored, base);
     expect(first.head).toBe(true);
-    expect([...first.bodies.keys()]).toEqual(['a1', 'a2', 'b1']);
+    expect([...first.bodies.keys()]).toEqual(['A/a1', 'A/a2', 'B/b1']);
     commitChange(stored, base, first, 1);
     expect(isEmptyChange(diffPieces(stored, base))).toBe(true);
   });

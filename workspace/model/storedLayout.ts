@@ -1,25 +1,36 @@
 // How one owner's Workspace lies in the key-value database: a head record with
 // every item's body and versions taken out, and each item's body and versions
-// under keys of their own, so a save writes only what changed.
+// under keys of their own, so a save writes only what changed. A piece's key
+// names its book as well as its item, so no book's item can reach another's
+// text, whatever ids arrive from elsewhere.
 import type { Book, BookItem, ItemVersion, Workspace } from './types';
 import { WORKSPACE_FIELDS } from './types';
 
-const PREFIX = 'tomewright:platform:v2:';
+/** Older layouts and how they are carried over: `storedMigration.ts`. */
+export const LAYOUT_PREFIX = 'tomewright:platform:v3:';
 
-function ownerName(owner: string | null): string {
+// Ids are encoded so that no id, however odd, can name another key's place.
+const part = (id: string) => encodeURIComponent(id);
+
+export function ownerName(owner: string | null): string {
   return owner ?? 'guest';
 }
 
 export function headKey(owner: string | null): string {
-  return PREFIX + ownerName(owner);
+  return LAYOUT_PREFIX + part(ownerName(owner));
 }
 
-export function bodyKey(owner: string | null, itemId: string): string {
-  return `${headKey(owner)}:body:${itemId}`;
+/** Names one item's text within the owner's library: its book and itself. */
+export function pieceId(bookId: string, itemId: string): string {
+  return `${part(bookId)}/${part(itemId)}`;
 }
 
-export function versionsKey(owner: string | null, itemId: string): string {
-  return `${headKey(owner)}:versions:${itemId}`;
+export function bodyKey(owner: string | null, piece: string): string {
+  return `${headKey(owner)}:body:${piece}`;
+}
+
+export function versionsKey(owner: string | null, piece: string): string {
+  return `${headKey(owner)}:versions:${piece}`;
 }
 
 /** The keys of an owner's pieces all start with this; the head key itself does not. */
@@ -63,6 +74,7 @@ export interface StoredState {
   headStale: boolean;
   /** Book records whose every piece is committed exactly as they hold them. */
   books: ReadonlySet<Book>;
+  /** By `pieceId`. */
   bodies: Map<string, string>;
   versions: Map<string, readonly ItemVersion[]>;
   stamp: number;
@@ -72,12 +84,12 @@ export function emptyStored(owner: string | null): StoredState {
   return { owner, head: null, headStale: false, books: new Set(), bodies: new Map(), versions: new Map(), stamp: 0 };
 }
 
-/** The pieces one write must put and delete to make the database hold `ws`. */
+/** The pieces one write must put and delete to make the database hold `ws`, by `pieceId`. */
 export interface PieceChange {
   head: boolean;
   bodies: Map<string, string>;
   versions: Map<string, ItemVersion[]>;
-  /** Items that no longer exist: both their keys go. */
+  /** Items that no longer exist in their book: both their keys go. */
   gone: string[];
 }
 
@@ -95,23 +107,29 @@ export function diffPieces(stored: StoredState, ws: Workspace): PieceChange {
   change.head = before === null || stored.headStale || WORKSPACE_FIELDS.some((field) => before[field] !== ws[field]);
   if (before !== null && before.books === ws.books) return change;
 
-  const present = new Set<string>();
   for (const book of ws.books) {
     if (stored.books.has(book)) continue;
     for (const item of book.items) {
-      present.add(item.id);
-      if (stored.bodies.get(item.id) !== item.body) change.bodies.set(item.id, item.body);
-      if (stored.versions.get(item.id) !== item.versions) change.versions.set(item.id, item.versions);
+      const piece = pieceId(book.id, item.id);
+      if (stored.bodies.get(piece) !== item.body) change.bodies.set(piece, item.body);
+      if (stored.versions.get(piece) !== item.versions) change.versions.set(piece, item.versions);
     }
   }
   // Only books that are not committed as they stand can have lost items.
   const kept = new Set(ws.books);
+  const candidates: string[] = [];
   for (const book of before?.books ?? []) {
     if (kept.has(book)) continue;
     for (const item of book.items) {
-      if (!present.has(item.id) && (stored.bodies.has(item.id) || stored.versions.has(item.id))) change.gone.push(item.id);
+      const piece = pieceId(book.id, item.id);
+      if (stored.bodies.has(piece) || stored.versions.has(piece)) candidates.push(piece);
     }
   }
+  if (candidates.length === 0) return change;
+  // What is gone is judged against every book, so that a book held twice keeps its text.
+  const present = new Set<string>();
+  for (const book of ws.books) for (const item of book.items) present.add(pieceId(book.id, item.id));
+  change.gone = [...new Set(candidates.filter((piece) => !present.has(piece)))];
   return change;
 }
 
@@ -119,9 +137,9 @@ export function diffPieces(stored: StoredState, ws: Workspace): PieceChange {
 export function changeOperations(owner: string | null, ws: Workspace, change: PieceChange, stamp: number) {
   const puts: [string, unknown][] = [];
   const dels: string[] = [];
-  for (const id of change.gone) dels.push(bodyKey(owner, id), versionsKey(owner, id));
-  for (const [id, body] of change.bodies) puts.push([bodyKey(owner, id), body]);
-  for (const [id, versions] of change.versions) puts.push([versionsKey(owner, id), versions]);
+  for (const piece of change.gone) dels.push(bodyKey(owner, piece), versionsKey(owner, piece));
+  for (const [piece, body] of change.bodies) puts.push([bodyKey(owner, piece), body]);
+  for (const [piece, versions] of change.versions) puts.push([versionsKey(owner, piece), versions]);
   if (change.head) puts.push([headKey(owner), headOf(ws, stamp)]);
   return { puts, dels };
 }

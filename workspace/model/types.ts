@@ -81,6 +81,11 @@ export interface Book {
   goneElsewhere?: number;
   cursor?: number;
   removed?: { id: string; seq: number }[];
+  /**
+   * Items that Drive or the service removed in numbers too large to follow
+   * unasked: they stay as they are until the writer moves them to the trash or keeps them.
+   */
+  heldRemovals?: HeldRemovals;
   syncConflict?: {
     meta?: { title: string; author: string; genre?: string; lang?: string };
     order?: string[];
@@ -88,6 +93,12 @@ export interface Book {
   /** The guest book this one was copied from when the writer brought it into the account; kept on the device only. */
   copiedFrom?: string;
   drive?: { folderId?: string; metaFileId?: string; metaVersion?: string | number; metaHash?: string; [key: string]: unknown };
+}
+
+/** Ids of held items, by where their removal came from. */
+export interface HeldRemovals {
+  drive?: string[];
+  service?: string[];
 }
 
 export interface Workspace {

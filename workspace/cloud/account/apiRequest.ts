@@ -1,8 +1,10 @@
 // The one road to the account service. The web edition sends its session
 // cookie on the same origin; the desktop program sends the bearer token it
 // keeps in its token file, never cookies, and without a token answers 401
-// itself. A network failure is passed on as a failure.
+// itself. A network failure, a deadline passed or an answer too big is passed
+// on as a failure.
 import { isRecord, type JsonRecord } from '../answerGuards';
+import { bodyJson, boundedFetch, DEADLINES, type Deadlines, type Limits } from '../boundedFetch';
 import { serviceBase, type ShellBridge } from './serviceAddress';
 
 export interface ApiAnswer {
@@ -21,7 +23,17 @@ export interface ApiClient {
 export interface ApiEnv {
   fetch: typeof fetch;
   bridge?: ShellBridge;
+  deadlines?: Deadlines;
 }
+
+/**
+ * One answer of the service at the most; exchanges come in pages. Any item
+ * the service takes is under its 10 MiB body limit, so a page holds at least
+ * one; a bigger answer is refused unread past this point.
+ */
+export const MAX_SERVICE_ANSWER = 32 * 1024 * 1024;
+/** A request body this big may take a while to go up before the answer can begin. */
+const SLOW_UPLOAD = 256 * 1024;
 
 type TokenState = { asked: false } | { asked: true; token: string | null };
 
@@ -54,19 +66,21 @@ export function createApiClient(env: ApiEnv): ApiClient {
       if (t === null) return { status: 401, data: {} };
       headers.authorization = `Bearer ${t}`;
     }
-    const response = await env.fetch(serviceBase(bridge) + path, {
-      method: verb,
-      headers,
-      body: body === undefined ? undefined : JSON.stringify(body),
-      credentials: bridge ? 'omit' : 'same-origin',
-    });
+    const sent = body === undefined ? undefined : JSON.stringify(body);
+    const { request: total, stall } = env.deadlines ?? DEADLINES;
+    const limits: Limits = { total, idle: stall, maxBytes: MAX_SERVICE_ANSWER };
+    if (sent !== undefined && sent.length > SLOW_UPLOAD) limits.firstByte = total;
+    const answer = await boundedFetch((url, init) => env.fetch(url, init), 'account service request', limits, async () => ({
+      url: serviceBase(bridge) + path,
+      init: { method: verb, headers, body: sent, credentials: bridge ? 'omit' : 'same-origin' },
+    }));
     let data: unknown = {};
     try {
-      data = await response.json();
+      data = bodyJson(answer);
     } catch {
       data = {};
     }
-    return { status: response.status, data: isRecord(data) ? data : {} };
+    return { status: answer.status, data: isRecord(data) ? data : {} };
   }
 
   return {

@@ -72,12 +72,13 @@ function readEntry(value: unknown): DocumentEntry | null {
   const id = text(value.id);
   if (!id || (value.kind !== 'part' && value.kind !== 'chapter')) return null;
   const entry: DocumentEntry = { id, kind: value.kind };
+  // Outline levels run from 1 to 3; any other is no level at all.
   const level = wholeNumber(value.level);
-  if (level) entry.level = level;
+  if (level && level >= 1 && level <= 3) entry.level = level;
   const title = text(value.title);
   if (title !== undefined) entry.title = title;
   const trashed = wholeNumber(value.trashed);
-  if (trashed) entry.trashed = trashed;
+  if (trashed && trashed > 0) entry.trashed = trashed;
   return entry;
 }
 

@@ -6,6 +6,8 @@ import { pushVersion, without } from '../../model/records';
 import type { Book, BookItem, MediaRef } from '../../model/types';
 import { bodyHash, metaHash, type BookDocument } from './bookDocument';
 import type { ItemLink } from './chapterRows';
+import { isBookLanguage } from '../../i18n/languages';
+import { hasText, removeRemotely } from '../remoteRemovals';
 
 export interface QueuedText {
   text: string;
@@ -44,29 +46,45 @@ function takeText(item: BookItem, queued: QueuedText, now: number): BookItem {
   return { ...item, body: queued.text, updated: now, dirty: true, versions, drive: queued.link };
 }
 
-/** Items in the document's order; chapters it does not name follow in their old order, unnamed parts go. */
-function reorder(items: BookItem[], doc: BookDocument, now: number): BookItem[] {
+/**
+ * Items in the document's order; items it does not name follow in their old
+ * order, except parts without a title. A part whose id another book's item
+ * holds is not made. What the document moves to the trash is only noted in
+ * `trash`: it goes there by the rule for every removal from elsewhere. Items
+ * learnt in this step (`fresh`) simply take the document's trash state.
+ */
+function reorder(
+  items: BookItem[],
+  doc: BookDocument,
+  now: number,
+  taken: ReadonlySet<string>,
+  fresh: ReadonlySet<string>,
+): { items: BookItem[]; trash: Set<string> } {
   const byId = new Map(items.map((i) => [i.id, i]));
   const placed = new Set<string>();
+  const trash = new Set<string>();
   const out: BookItem[] = [];
   for (const entry of doc.items) {
     if (placed.has(entry.id)) continue;
     const local = byId.get(entry.id);
     if (local) {
-      let item = without(without(local, 'level'), 'trashed');
+      let item = without(local, 'level');
       if (entry.level !== undefined) item = { ...item, level: entry.level };
-      if (entry.trashed !== undefined) item = { ...item, trashed: entry.trashed };
-      if (local.kind === 'part' && entry.title !== undefined) item = { ...item, title: entry.title };
+      if (entry.trashed === undefined) item = without(item, 'trashed');
+      else if (fresh.has(entry.id)) item = { ...item, trashed: entry.trashed };
+      else if (local.trashed === undefined) trash.add(entry.id);
+      // A part's title is its text: a document may give it one, never take it away.
+      if (local.kind === 'part' && entry.title?.trim()) item = { ...item, title: entry.title };
       out.push(item);
       placed.add(entry.id);
-    } else if (entry.kind === 'part') {
+    } else if (entry.kind === 'part' && !taken.has(entry.id)) {
       const part: BookItem = { ...newItem('part', entry.title ?? '', '', now), id: entry.id };
       out.push(entry.trashed !== undefined ? { ...part, trashed: entry.trashed } : part);
       placed.add(entry.id);
     }
   }
-  for (const item of items) if (!placed.has(item.id) && item.kind === 'chapter') out.push(item);
-  return out;
+  for (const item of items) if (!placed.has(item.id) && (item.kind === 'chapter' || hasText(item))) out.push(item);
+  return { items: out, trash };
 }
 
 function applyDetails(book: Book, doc: BookDocument): Book {
@@ -74,15 +92,19 @@ function applyDetails(book: Book, doc: BookDocument): Book {
   if (doc.title) next.title = doc.title;
   if (doc.author !== undefined) next.author = doc.author;
   if (doc.genre) next.genre = doc.genre;
-  if (doc.lang) next.lang = doc.lang;
+  if (doc.lang && isBookLanguage(doc.lang)) next.lang = doc.lang;
   next = without(next, 'trashed');
   return doc.trashed !== undefined ? { ...next, trashed: doc.trashed } : next;
 }
 
-/** The book with the result applied, and whether the open item's text was replaced or removed. */
-export function applyBookResult(book: Book, r: BookResult, now: number): { book: Book; openReplaced: boolean } {
+/**
+ * The book with the result applied, and whether the open item's text was
+ * replaced or removed. `taken`: ids of other books' items, never added here.
+ */
+export function applyBookResult(book: Book, r: BookResult, now: number, taken: ReadonlySet<string>): { book: Book; openReplaced: boolean } {
   let openReplaced = false;
   const items: BookItem[] = [];
+  const removals = new Set<string>();
   for (const item of book.items) {
     const queued = r.queued.get(item.id);
     if (queued && bodyHash(item) === queued.expected) {
@@ -92,10 +114,7 @@ export function applyBookResult(book: Book, r: BookResult, now: number): { book:
       continue;
     }
     const removal = r.removals.get(item.id);
-    if (removal !== undefined && bodyHash(item) === removal) {
-      if (item.id === book.activeId) openReplaced = true;
-      continue;
-    }
+    if (removal !== undefined && bodyHash(item) === removal) removals.add(item.id);
     const link = queued ? undefined : r.links.get(item.id);
     let next = item;
     if (link) next = { ...next, drive: link };
@@ -103,13 +122,28 @@ export function applyBookResult(book: Book, r: BookResult, now: number): { book:
     if (!r.linked) next = next.audio?.drive ? { ...next, audio: unlinked(next.audio) } : next;
     items.push(next);
   }
-  const known = new Set(items.map((i) => i.id));
-  for (const item of r.newItems) if (!known.has(item.id)) items.push(item);
+  const known = new Set([...items.map((i) => i.id), ...taken]);
+  const fresh = new Set<string>();
+  for (const item of r.newItems) {
+    if (known.has(item.id)) continue;
+    items.push(item);
+    fresh.add(item.id);
+  }
 
   let next: Book = { ...book, items };
   if (!r.linked && next.cover?.drive) next = { ...next, cover: unlinked(next.cover) };
   const applied = r.document?.content ?? undefined;
-  if (applied) next = { ...applyDetails(next, applied), items: reorder(next.items, applied, now) };
+  if (applied) {
+    const ordered = reorder(next.items, applied, now, taken, fresh);
+    next = { ...applyDetails(next, applied), items: ordered.items };
+    for (const id of ordered.trash) removals.add(id);
+  }
+  // Files gone from Drive and items the document trashes: to the trash, or
+  // held for the writer when many go at once.
+  const removal = removeRemotely(next.items, book.heldRemovals, removals, 'drive', now);
+  next = { ...next, items: removal.items };
+  if (removal.held !== book.heldRemovals) next.heldRemovals = removal.held;
+  if (next.items.some((i) => i.id === book.activeId && i.trashed !== undefined)) openReplaced = true;
   if (!next.items.some((i) => i.kind === 'chapter' && i.trashed === undefined)) {
     next = { ...next, items: [...next.items, newItem('chapter', '', '# \n\n', now)] };
   }

@@ -113,12 +113,12 @@ describe('drive client', () => {
 
   it('turns a refused token into "auth" and forgets it, other statuses into DriveError', async () => {
     const { client, state } = api([() => new Response(null, { status: 401 }), () => new Response(null, { status: 404 }), () => new Response('', { status: 403 })]);
-    await expect(client.downloadText('x')).rejects.toEqual(new DriveFailure('auth'));
+    await expect(client.downloadText('x', 100)).rejects.toEqual(new DriveFailure('auth'));
     expect(state.dropped).toBe(1);
     const missing = await client.patch('x', { trashed: true }).catch((e: unknown) => e);
     expect(missing).toBeInstanceOf(DriveError);
     expect((missing as DriveError).status).toBe(404);
-    await expect(client.downloadBlob('x')).rejects.toThrow('drive 403');
+    await expect(client.downloadBlob('x', 100)).rejects.toThrow('drive 403');
   });
 
   it('reads the change list across pages, leaving out this device’s own writes, and reads a refused token as lost', async () => {
@@ -139,6 +139,6 @@ describe('drive client', () => {
   });
 
   it('passes a network failure on unchanged', async () => {
-    await expect(api([]).client.downloadText('x')).rejects.toThrow('network down');
+    await expect(api([]).client.downloadText('x', 100)).rejects.toThrow('network down');
   });
 });

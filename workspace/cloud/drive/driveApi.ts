@@ -1,7 +1,9 @@
 // The Drive REST v3 calls the mirror makes. Each call adds the token, turns a
 // refused token into "auth" (and forgets the token) and any other failed status
-// into a DriveError. Nothing is retried: a failed call fails the pass.
-import { DriveError, DriveFailure } from './driveFailure';
+// into a DriveError. Nothing is retried: a failed call fails the pass. Every
+// call has a deadline and reads at most a set number of bytes of its answer.
+import { AnswerTooBig, bodyJson, bodyText, boundedFetch, DEADLINES, type BoundedAnswer, type Deadlines, type Limits } from '../boundedFetch';
+import { DriveError, DriveFailure, DriveFileTooBig } from './driveFailure';
 import { isRecord, text, textRecord } from './driveGuards';
 
 export const FOLDER_TYPE = 'application/vnd.google-apps.folder';
@@ -9,7 +11,18 @@ const FILE_FIELDS = 'id,name,version,mimeType,size,appProperties';
 /** Drive's largest page: a book folder of a thousand chapters still lists in one request. */
 const PAGE_SIZE = '1000';
 /** Listings can be long and hostile; beyond this many pages the answer is not believed. */
-const MAX_PAGES = 1000;
+export const MAX_PAGES = 200;
+/** A page lists at most what was asked for; one that lists more is not believed. */
+const MAX_PAGE_ENTRIES = 1000;
+/**
+ * Far more files than any book folder or library holds (a thousand-chapter
+ * book lists in one page); a longer listing fails the pass instead of growing memory.
+ */
+export const MAX_LISTED = 20_000;
+/** A page of a thousand file records with their tags is well under this. */
+const MAX_PAGE_BYTES = 8 * 1024 * 1024;
+/** An id and a version, or one file record. */
+const MAX_STAMP_BYTES = 1024 * 1024;
 /** How Drive answers a change-list page token it no longer honours. */
 const LOST_TOKEN = [400, 404, 410];
 
@@ -35,11 +48,13 @@ export interface DriveMetadata {
 }
 
 export interface DriveApi {
+  /** Every file the query finds; fails beyond `MAX_LISTED`. */
   list(query: string): Promise<DriveFile[]>;
   createFolder(name: string, parent: string | null, appProperties: Record<string, string>): Promise<DriveFile>;
   patch(fileId: string, body: Record<string, unknown>): Promise<DriveStamp>;
-  downloadText(fileId: string): Promise<string>;
-  downloadBlob(fileId: string): Promise<Blob>;
+  /** The file's text; fails with DriveFileTooBig past `maxBytes`, however small Drive said it was. */
+  downloadText(fileId: string, maxBytes: number): Promise<string>;
+  downloadBlob(fileId: string, maxBytes: number): Promise<Blob>;
   uploadMultipart(fileId: string | null, metadata: DriveMetadata, content: string, mimeType: string): Promise<DriveStamp>;
   uploadResumable(fileId: string | null, metadata: DriveMetadata, blob: Blob): Promise<DriveStamp>;
   /** The page token that marks "now" in Drive's change list. */
@@ -60,6 +75,7 @@ export interface DriveApiDeps {
   origin: string;
   fetch?: typeof fetch;
   boundary?: () => string;
+  deadlines?: Deadlines;
 }
 
 function readVersion(v: unknown): string | undefined {
@@ -117,12 +133,17 @@ export function createDriveApi(deps: DriveApiDeps): DriveApi {
   const apiBase = `${deps.origin}/drive/v3`;
   const uploadBase = `${deps.origin}/upload/drive/v3`;
   const boundary = deps.boundary ?? randomBoundary;
+  const time = deps.deadlines ?? DEADLINES;
+  const requestLimits = (maxBytes: number): Limits => ({ total: time.request, idle: time.stall, maxBytes });
+  /** An upload's answer begins only once every byte went up. */
+  const uploadLimits = (total: number): Limits => ({ total, idle: time.stall, firstByte: total, maxBytes: MAX_STAMP_BYTES });
 
-  async function driveFetch(path: string, init: RequestInit = {}, base = apiBase): Promise<Response> {
-    const token = await deps.token();
-    const headers = new Headers(init.headers);
-    headers.set('authorization', `Bearer ${token}`);
-    const answer = await send(base + path, { ...init, headers });
+  async function driveFetch(path: string, init: RequestInit, limits: Limits, base = apiBase): Promise<BoundedAnswer> {
+    const answer = await boundedFetch(send, 'drive request', limits, async () => {
+      const headers = new Headers(init.headers);
+      headers.set('authorization', `Bearer ${await deps.token()}`);
+      return { url: base + path, init: { ...init, headers } };
+    });
     if (answer.status === 401) {
       deps.dropToken();
       throw new DriveFailure('auth');
@@ -131,14 +152,29 @@ export function createDriveApi(deps: DriveApiDeps): DriveApi {
     return answer;
   }
 
+  /** A JSON answer of at most `maxBytes`. */
+  async function driveJson(path: string, init: RequestInit = {}, limits = requestLimits(MAX_STAMP_BYTES), base = apiBase): Promise<unknown> {
+    return bodyJson(await driveFetch(path, init, limits, base));
+  }
+
+  async function download(fileId: string, limits: Limits): Promise<BoundedAnswer> {
+    try {
+      return await driveFetch(`/files/${encodeURIComponent(fileId)}?alt=media`, {}, limits);
+    } catch (error) {
+      if (error instanceof AnswerTooBig) throw new DriveFileTooBig(fileId);
+      throw error;
+    }
+  }
+
   async function list(query: string): Promise<DriveFile[]> {
     const files: DriveFile[] = [];
     let pageToken = '';
     for (let page = 0; page < MAX_PAGES; page++) {
       const params = new URLSearchParams({ q: query, pageSize: PAGE_SIZE, fields: `nextPageToken,files(${FILE_FIELDS})`, spaces: 'drive' });
       if (pageToken) params.set('pageToken', pageToken);
-      const answer: unknown = await (await driveFetch(`/files?${params}`)).json();
+      const answer = await driveJson(`/files?${params}`, {}, requestLimits(MAX_PAGE_BYTES));
       const listed = isRecord(answer) && Array.isArray(answer.files) ? answer.files : [];
+      if (listed.length > MAX_PAGE_ENTRIES || files.length + listed.length > MAX_LISTED) throw new Error('drive listing too long');
       for (const entry of listed) {
         const file = readDriveFile(entry);
         if (file) files.push(file);
@@ -156,7 +192,7 @@ export function createDriveApi(deps: DriveApiDeps): DriveApi {
       const params = new URLSearchParams({ pageToken: token, pageSize: PAGE_SIZE, includeRemoved: 'true', spaces: 'drive', fields: 'nextPageToken,newStartPageToken,changes(fileId,removed,file(version))' });
       let answer: unknown;
       try {
-        answer = await (await driveFetch(`/changes?${params}`)).json();
+        answer = await driveJson(`/changes?${params}`, {}, requestLimits(MAX_PAGE_BYTES));
       } catch (error) {
         if (error instanceof DriveError && LOST_TOKEN.includes(error.status)) return null;
         throw error;
@@ -180,49 +216,51 @@ export function createDriveApi(deps: DriveApiDeps): DriveApi {
     list,
     changesSince,
     async startPageToken() {
-      const answer: unknown = await (await driveFetch('/changes/startPageToken')).json();
+      const answer = await driveJson('/changes/startPageToken');
       const token = isRecord(answer) ? text(answer.startPageToken) : undefined;
       if (!token) throw new Error('drive answer without a start page token');
       return token;
     },
     async createFolder(name, parent, appProperties) {
       const body = { name, mimeType: FOLDER_TYPE, ...(parent ? { parents: [parent] } : {}), appProperties };
-      const answer = await driveFetch(`/files?fields=${FILE_FIELDS}`, {
+      const answer = await driveJson(`/files?fields=${FILE_FIELDS}`, {
         method: 'POST',
         headers: { 'content-type': 'application/json' },
         body: JSON.stringify(body),
       });
-      const folder = readDriveFile(await answer.json());
+      const folder = readDriveFile(answer);
       if (!folder) throw new Error('drive answer without a folder id');
       return folder;
     },
     async patch(fileId, body) {
-      const answer = await driveFetch(`/files/${encodeURIComponent(fileId)}?fields=id,version`, {
+      const answer = await driveJson(`/files/${encodeURIComponent(fileId)}?fields=id,version`, {
         method: 'PATCH',
         headers: { 'content-type': 'application/json' },
         body: JSON.stringify(body),
       });
-      return readStamp(await answer.json());
+      return readStamp(answer);
     },
-    async downloadText(fileId) {
-      return (await driveFetch(`/files/${encodeURIComponent(fileId)}?alt=media`)).text();
+    async downloadText(fileId, maxBytes) {
+      return bodyText(await download(fileId, requestLimits(maxBytes)));
     },
-    async downloadBlob(fileId) {
-      return (await driveFetch(`/files/${encodeURIComponent(fileId)}?alt=media`)).blob();
+    async downloadBlob(fileId, maxBytes) {
+      const answer = await download(fileId, { total: time.media, idle: time.stall, maxBytes });
+      return new Blob([answer.body], { type: answer.headers.get('content-type') ?? '' });
     },
     async uploadMultipart(fileId, metadata, content, mimeType) {
       const mark = boundary();
       const path = fileId ? `/files/${encodeURIComponent(fileId)}` : '/files';
-      const answer = await driveFetch(
+      const answer = await driveJson(
         `${path}?uploadType=multipart&fields=id,version`,
         {
           method: fileId ? 'PATCH' : 'POST',
           headers: { 'content-type': `multipart/related; boundary=${mark}` },
           body: multipartBody(mark, metadata, content, mimeType),
         },
+        uploadLimits(time.request),
         uploadBase,
       );
-      return readStamp(await answer.json());
+      return readStamp(answer);
     },
     async uploadResumable(fileId, metadata, blob) {
       const type = blob.type || 'application/octet-stream';
@@ -238,14 +276,18 @@ export function createDriveApi(deps: DriveApiDeps): DriveApi {
           },
           body: JSON.stringify(metadata),
         },
+        requestLimits(MAX_STAMP_BYTES),
         uploadBase,
       );
       const location = start.headers.get('location');
       if (!location) throw new DriveError(500);
       // The upload address authorises itself; no token goes with the bytes.
-      const put = await send(location, { method: 'PUT', headers: { 'content-type': type }, body: blob });
+      const put = await boundedFetch(send, 'drive upload', uploadLimits(time.media), async () => ({
+        url: location,
+        init: { method: 'PUT', headers: { 'content-type': type }, body: blob },
+      }));
       if (put.status < 200 || put.status > 299) throw new DriveError(put.status);
-      return readStamp(await put.json());
+      return readStamp(bodyJson(put));
     },
   };
 }

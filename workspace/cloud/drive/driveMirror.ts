@@ -1,6 +1,7 @@
 // The Drive mirror put together: token, client, status, connection, passes and
 // the triggers that start them. Everything it needs from the page comes in
 // through `MirrorEnv`, so tests can build one over their own store and fetch.
+import { bodyJson, boundedFetch, DEADLINES } from '../boundedFetch';
 import type { MediaStore } from '../../model/media';
 import type { WorkspaceStore } from '../../model/store';
 import { createDriveApi } from './driveApi';
@@ -36,10 +37,17 @@ export interface DriveMirror extends DriveConnection {
   start(win?: Window): () => void;
 }
 
+/** An e-mail address in a small record. */
+const ABOUT_BYTES = 64 * 1024;
+
 async function aboutEmail(env: MirrorEnv, token: string): Promise<string> {
-  const answer = await env.fetch(`${env.apiOrigin}/drive/v3/about?fields=user(emailAddress)`, { headers: { authorization: `Bearer ${token}` } });
-  if (!answer.ok) return '';
-  const value: unknown = await answer.json();
+  const { request, stall } = DEADLINES;
+  const answer = await boundedFetch((url, init) => env.fetch(url, init), 'drive account', { total: request, idle: stall, maxBytes: ABOUT_BYTES }, async () => ({
+    url: `${env.apiOrigin}/drive/v3/about?fields=user(emailAddress)`,
+    init: { headers: { authorization: `Bearer ${token}` } },
+  }));
+  if (answer.status < 200 || answer.status > 299) return '';
+  const value = bodyJson(answer);
   return (isRecord(value) && isRecord(value.user) && text(value.user.emailAddress)) || '';
 }
 

@@ -3,18 +3,7 @@ import type { Account, Book } from '../../model/types';
 import { DriveFailure } from './driveFailure';
 import { MAX_CHAPTER_BYTES, MAX_DOCUMENT_BYTES } from './syncBook';
 import { FakeDrive, FOLDER, type Failure } from './testing/fakeDrive';
-import { testDevice as makeDevice, type TestDevice } from './testing/driveDevice';
-
-/** A book made through the store's own operations, open, with one chapter per body. */
-function writeBook(dev: TestDevice, title: string, bodies: string[]): string {
-  const s = dev.store.getState;
-  const id = s().addBook();
-  s().updateBook(id, { title });
-  for (let i = 1; i < bodies.length; i++) s().addItem('chapter');
-  const items = s().books.find((b) => b.id === id)!.items;
-  bodies.forEach((body, i) => s().setBody(items[i].id, body));
-  return id;
-}
+import { testDevice as makeDevice, writeBook, type TestDevice } from './testing/driveDevice';
 
 const book = (dev: TestDevice, id: string): Book => dev.store.getState().books.find((b) => b.id === id)!;
 const chapters = (dev: TestDevice, id: string) => book(dev, id).items.filter((i) => i.kind === 'chapter');
@@ -122,7 +111,7 @@ describe.each([
     expect(drive.text(drive.live().find((f) => f.appProperties.twId === two)!)).toBe('# Two\n\nA wrote this.');
   });
 
-  it('removes a chapter trashed on Drive only while it is unchanged here', async () => {
+  it('moves a chapter trashed on Drive to the book’s trash only while it is unchanged here', async () => {
     const drive = new FakeDrive();
     const a = testDevice(drive);
     const id = writeBook(a, 'Trash', ['# Keep\n\nk', '# Gone\n\ng', '# Edited\n\ne']);
@@ -131,8 +120,14 @@ describe.each([
     for (const f of drive.live().filter((f) => f.appProperties.twId === gone || f.appProperties.twId === edited)) drive.change(f.id, { trashed: true });
     edit(a, id, edited, '# Edited\n\ne, and more');
     await a.pass();
-    expect(chapters(a, id).map((i) => i.id)).toEqual([chapters(a, id)[0].id, edited]);
+    expect(chapters(a, id).map((i) => [i.id, i.trashed !== undefined, i.body])).toEqual([
+      [chapters(a, id)[0].id, false, '# Keep\n\nk'],
+      [gone, true, '# Gone\n\ng'],
+      [edited, false, '# Edited\n\ne, and more'],
+    ]);
     expect(drive.live().filter((f) => f.appProperties.twId === edited)).toHaveLength(1);
+    // The trashed chapter is not sent back: that would bring it back where it was deleted.
+    expect(drive.live().filter((f) => f.appProperties.twId === gone)).toHaveLength(0);
   });
 
   it('removes nothing when every chapter file of the folder went', async () => {

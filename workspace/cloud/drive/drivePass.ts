@@ -15,6 +15,12 @@ import { markGoneElsewhere } from '../../model/goneElsewhere';
 import { replaceBook } from '../../model/records';
 
 export const ROOT_FOLDER_NAME = 'Tomewright';
+/**
+ * Books learnt from Drive in one pass at the most; the rest come with the
+ * next passes. A hostile root folder of a hundred thousand folders then
+ * grows the library, and the pass, by this much at a time.
+ */
+export const MAX_LEARNT_BOOKS = 50;
 
 export interface ChangeMark {
   /** The change-list page token taken before the pass's listings. */
@@ -125,6 +131,7 @@ export async function runDrivePass(deps: PassDeps): Promise<void> {
     for (const folder of folders) {
       const id = folder.appProperties.twBook;
       if (!id || known.has(id) || gone.has(id)) continue;
+      if (learnt.length === MAX_LEARNT_BOOKS) break;
       known.add(id);
       learnt.push(learntBook(folder, deps.now()));
     }

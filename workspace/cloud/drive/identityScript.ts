@@ -1,5 +1,6 @@
 // Google's identity script, loaded into the page on first need. One load is
 // shared by every waiter; a failed load is forgotten so the next call tries again.
+import { REQUEST_MS } from '../boundedFetch';
 import { DriveFailure } from './driveFailure';
 
 export interface TokenAnswer {
@@ -40,11 +41,18 @@ export function loadIdentityScript(src: string, page: Document = document): Prom
     const script = page.createElement('script');
     script.src = src;
     script.async = true;
-    script.onload = () => resolve();
-    script.onerror = () => {
+    // A script that never arrives fails like one that could not load, so a pass waiting on it ends.
+    const timer = setTimeout(() => fail(), REQUEST_MS);
+    const fail = () => {
+      clearTimeout(timer);
       script.remove();
       reject(new Error('gsi'));
     };
+    script.onload = () => {
+      clearTimeout(timer);
+      resolve();
+    };
+    script.onerror = fail;
     page.head.appendChild(script);
   });
   loads.set(src, loading);

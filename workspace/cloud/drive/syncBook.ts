@@ -2,7 +2,7 @@
 // has that the book lacks, renames, the book document, media and the folder's
 // name. Drive answers are gathered first and land in one patch of the book as
 // it stands then (`applyBookResult`).
-import { newItem } from '../../model/helpers';
+import { itemIdsOutside, newItem } from '../../model/helpers';
 import { replaceBook, replaceItem } from '../../model/records';
 import type { Book, BookItem } from '../../model/types';
 import { bodyHash, bookDocument, metaHash, readDocument, writeDocument } from './bookDocument';
@@ -21,10 +21,20 @@ export const MAX_CHAPTER_BYTES = 32 * 1024 * 1024;
 /** A book document lists one short entry per item; anything bigger is not one. */
 export const MAX_DOCUMENT_BYTES = 4 * 1024 * 1024;
 
-/** A chapter file's text, refused before download when Drive says it is too big. */
+/** A chapter file's text, refused before download when Drive says it is too big, and cut off when it lied. */
 async function chapterText(ctx: PassContext, file: DriveFile): Promise<string> {
   if (file.size > MAX_CHAPTER_BYTES) throw new DriveFileTooBig(file.name);
-  return ctx.api.downloadText(file.id);
+  return ctx.api.downloadText(file.id, MAX_CHAPTER_BYTES);
+}
+
+/** The book document's text, or null when it is bigger than any document (an oversized one is ignored). */
+async function documentText(ctx: PassContext, fileId: string): Promise<string | null> {
+  try {
+    return await ctx.api.downloadText(fileId, MAX_DOCUMENT_BYTES);
+  } catch (error) {
+    if (error instanceof DriveFileTooBig) return null;
+    throw error;
+  }
 }
 
 interface FolderListing {
@@ -96,7 +106,10 @@ export async function syncBookWithDrive(ctx: PassContext, bookId: string, rootId
     const file = listing.chapters.get(item.id);
     const situation: ChapterSituation = { hash, link: link && { ...link, version: String(link.version) }, file, emptyFolder: listing.emptyFolder, accountMode: ctx.accountMode };
     const step = chapterStep(situation);
-    if (step === 'remove') result.removals.set(item.id, hash);
+    // A trashed item whose file went stays as it is, in the trash.
+    if (step === 'remove') {
+      if (item.trashed === undefined) result.removals.set(item.id, hash);
+    }
     else if (step === 'upload-new') await upload(item, null, hash);
     else if (step === 'upload-over') await upload(item, file!.id, hash);
     else if (step === 'compare') {
@@ -112,11 +125,13 @@ export async function syncBookWithDrive(ctx: PassContext, bookId: string, rootId
     }
   }
 
-  // Chapter files on Drive that the book does not have.
+  // Chapter files on Drive that the book does not have. One whose id is
+  // another book's item is that book's, not a new chapter of this one.
   if (!ctx.accountMode) {
     const local = new Set(start.items.filter((i) => i.kind === 'chapter').map((i) => i.id));
+    const taken = itemIdsOutside(ctx.store.getState().books, bookId);
     for (const [id, file] of listing.chapters) {
-      if (local.has(id)) continue;
+      if (local.has(id) || taken.has(id)) continue;
       ctx.check();
       const body = await chapterText(ctx, file);
       const title = file.appProperties.twConflict === '1' ? CONFLICT : '';
@@ -130,7 +145,7 @@ export async function syncBookWithDrive(ctx: PassContext, bookId: string, rootId
   const seen = old?.metaFileId === D?.id && String(old?.metaVersion) === D?.version;
   const localChanged = old?.metaHash !== undefined && old.metaHash !== metaHash(start);
   if (D && !seen && !localChanged && !ctx.accountMode) {
-    const content = D.size > MAX_DOCUMENT_BYTES ? null : readDocument(await api.downloadText(D.id));
+    const content = D.size > MAX_DOCUMENT_BYTES ? null : await documentText(ctx, D.id).then((t) => (t === null ? null : readDocument(t)));
     result.document = { fileId: D.id, version: D.version, content };
   }
 
@@ -190,7 +205,7 @@ function applyResult(ctx: PassContext, bookId: string, result: BookResult): void
   let raise = false;
   ctx.store.patch((s) => {
     const books = replaceBook(s.books, bookId, (book) => {
-      const applied = applyBookResult(book, result, ctx.now());
+      const applied = applyBookResult(book, result, ctx.now(), itemIdsOutside(s.books, bookId));
       raise = applied.openReplaced && s.activeBookId === bookId;
       return applied.book;
     });

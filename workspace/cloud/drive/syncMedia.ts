@@ -53,7 +53,7 @@ function replaceIf(ctx: PassContext, slot: MediaSlot, expected: string | undefin
 
 async function learn(ctx: PassContext, file: DriveFile, eager: boolean): Promise<MediaRef> {
   const ref: MediaRef = { id: uuid(), name: file.name, type: file.mimeType, size: file.size, drive: { fileId: file.id, version: file.version } };
-  if (eager && file.size <= MAX_EAGER_BYTES) await ctx.media.put(ref.id, await ctx.api.downloadBlob(file.id));
+  if (eager && file.size <= MAX_EAGER_BYTES) await ctx.media.put(ref.id, await ctx.api.downloadBlob(file.id, MAX_EAGER_BYTES));
   return ref;
 }
 

@@ -106,19 +106,21 @@ describe('the answer, merged into the book as it is now', () => {
     expect(after.items[0]).toMatchObject({ body: 'one\n\ntwo by me, still typing\n', seq: 1, dirty: true });
   });
 
-  it('a deletion from the service removes a clean item and spares a changed one', () => {
-    const before = book([item('a', 'clean', { seq: 1, dirty: false }), item('b', 'changed', { seq: 1, dirty: true }), item('c', 'open', { seq: 1, dirty: false })]);
+  it('a deletion from the service moves a clean item to the trash with its text and spares a changed one', () => {
+    const clean = item('a', 'clean', { seq: 1, dirty: false, versions: [{ t: 1, body: 'older' }] });
+    const before = book([clean, item('b', 'changed', { seq: 1, dirty: true }), item('c', 'open', { seq: 1, dirty: false })]);
     const sent = buildExchange(before);
     const gone = (id: string) => ({ id, kind: 'chapter', seq: 9, deleted: true });
     const { book: after } = applyExchange(before, sent, answer({ items: [gone('a'), gone('b')] }), NOW);
-    expect(after.items.map((i) => i.id)).toEqual(['b', 'c']);
+    expect(after.items.map((i) => [i.id, i.trashed])).toEqual([['a', NOW], ['b', undefined], ['c', undefined]]);
+    expect(after.items[0]).toMatchObject({ body: 'clean', versions: clean.versions, dirty: false });
   });
 
   it('the last live chapter deleted elsewhere leaves a blank chapter, and it is opened', () => {
     const before = book([item('a', 'only', { seq: 1, dirty: false })]);
     const result = applyExchange(before, buildExchange(before), answer({ items: [{ id: 'a', kind: 'chapter', seq: 9, deleted: true }] }), NOW);
-    expect(result.book.items.map((i) => i.body)).toEqual(['# \n\n']);
-    expect(result.book.activeId).toBe(result.book.items[0].id);
+    expect(result.book.items.map((i) => [i.body, i.trashed])).toEqual([['only', NOW], ['# \n\n', undefined]]);
+    expect(result.book.activeId).toBe(result.book.items[1].id);
     expect(result.openReplaced).toBe(true);
   });
 

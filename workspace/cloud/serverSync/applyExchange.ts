@@ -6,6 +6,7 @@ import { isChapterKind, needsUpload, newItem, pickActive } from '../../model/hel
 import { copyText, isConflictCopy, makeConflictCopy, type DeviceLabel } from '../../model/conflictCopy';
 import { pushVersion, without } from '../../model/records';
 import type { Book, BookItem } from '../../model/types';
+import { hasText, removeRemotely } from '../remoteRemovals';
 import { detailsOf, type ExchangeAnswer, type SentRecord, type ServiceItem } from './exchangeWire';
 
 export interface AppliedExchange {
@@ -34,7 +35,7 @@ function trashedAfter(service: ServiceItem, local: BookItem | undefined, now: nu
 function fromService(service: ServiceItem, local: BookItem | undefined, now: number): BookItem {
   const item: BookItem = {
     id: service.id,
-    kind: service.kind === 'scene' ? 'chapter' : service.kind,
+    kind: localKind(service),
     title: service.title,
     body: service.body,
     updated: now,
@@ -54,6 +55,8 @@ function fromService(service: ServiceItem, local: BookItem | undefined, now: num
       : local.versions;
   return item;
 }
+
+const localKind = (service: ServiceItem): BookItem['kind'] => (service.kind === 'scene' ? 'chapter' : service.kind);
 
 /** An answer that changes nothing: nothing was sent or came back, and the cursor stays. */
 function isEmpty(book: Book, sent: SentRecord, answer: ExchangeAnswer): boolean {
@@ -79,7 +82,15 @@ function copied(items: BookItem[], body: string): boolean {
   return items.some((i) => i.trashed === undefined && isConflictCopy(i) && copyText(i.body) === body);
 }
 
-export function applyExchange(book: Book, sent: SentRecord, answer: ExchangeAnswer, now: number, here: DeviceLabel = SOMEWHERE): AppliedExchange {
+/** `taken`: ids of other books' items; a service item with one of them is not this book's and is refused. */
+export function applyExchange(
+  book: Book,
+  sent: SentRecord,
+  answer: ExchangeAnswer,
+  now: number,
+  here: DeviceLabel = SOMEWHERE,
+  taken: ReadonlySet<string> = new Set(),
+): AppliedExchange {
   // A pass over an unchanged library leaves every record as it was, so nothing redraws or is written.
   if (isEmpty(book, sent, answer)) return { book, openReplaced: false };
   const returned = new Map(answer.items.map((i) => [i.id, i]));
@@ -101,22 +112,35 @@ export function applyExchange(book: Book, sent: SentRecord, answer: ExchangeAnsw
   // Service items, in the answer's order.
   const openId = book.activeId;
   const openBody = book.items.find((i) => i.id === openId)?.body;
+  const removals = new Set<string>();
   for (const service of answer.items) {
     const at = items.findIndex((i) => i.id === service.id);
     const local = at < 0 ? undefined : items[at];
+    if (!local && taken.has(service.id)) continue;
     if (service.deleted) {
-      if (local && !needsUpload(local)) items = items.filter((i) => i.id !== service.id);
+      // Removed elsewhere: to the trash, with its text and history.
+      if (local && !needsUpload(local)) removals.add(service.id);
       continue;
     }
+    removals.delete(service.id);
     const was = sent.items.get(service.id);
     const settledConflict = answer.conflicts.has(service.id) && was !== undefined && local?.body === was.body;
     if (local && needsUpload(local) && !settledConflict) continue;
+    // No writer turns a chapter into a part: an answer that does would hide
+    // its text. The local kind stands and goes back up on the service's number.
+    if (local && local.kind !== localKind(service) && hasText(local)) {
+      const kept = { ...local, seq: service.seq, dirty: true };
+      items = items.map((i, n) => (n === at ? kept : i));
+      continue;
+    }
     // The service kept another device's text: this device's becomes a conflict copy right after the item.
     const lost = settledConflict && local !== undefined && local.body !== service.body && local.body.trim() !== '';
     const next = fromService(service, lost ? { ...local, body: service.body } : local, now);
     items = at < 0 ? [...items, next] : items.map((i, n) => (n === at ? next : i));
     if (lost && !copied(items, local.body)) items.splice(at + 1, 0, makeConflictCopy(local, local.body, here, now));
   }
+  const removal = removeRemotely(items, book.heldRemovals, removals, 'service', now);
+  items = removal.items;
 
   // Order.
   if (answer.order && (!book.orderDirty || answer.metadataConflicts.has('order'))) {
@@ -127,6 +151,7 @@ export function applyExchange(book: Book, sent: SentRecord, answer: ExchangeAnsw
 
   if (!items.some((i) => !i.trashed && isChapterKind(i))) items = [...items, newItem('chapter', '', '# \n\n', now)];
   let next: Book = { ...book, items, activeId: pickActive(items, book.activeId), cursor: answer.cursor, remote: true };
+  if (removal.held !== book.heldRemovals) next.heldRemovals = removal.held;
 
   if (answer.metadataConflicts.size > 0) {
     const conflict = { ...(book.syncConflict ?? {}) };
@@ -154,5 +179,5 @@ export function applyExchange(book: Book, sent: SentRecord, answer: ExchangeAnsw
   }
 
   const open = items.find((i) => i.id === openId);
-  return { book: next, openReplaced: openBody !== undefined && (!open || open.body !== openBody) };
+  return { book: next, openReplaced: openBody !== undefined && (!open || open.trashed !== undefined || open.body !== openBody) };
 }

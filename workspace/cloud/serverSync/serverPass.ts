@@ -2,6 +2,7 @@
 // book. Every answer is checked against the owner and account it was asked
 // for before anything of it reaches the store, and each book's result is
 // merged in one patch into the book as it is at that moment.
+import { itemIdsOutside } from '../../model/helpers';
 import { replaceBook } from '../../model/records';
 import type { WorkspaceStore } from '../../model/store';
 import type { Book } from '../../model/types';
@@ -130,7 +131,7 @@ export function createPassRunner(ports: PassPorts) {
       const current = state.books.find((b) => b.id === id);
       if (!current) return true;
       ports.bookErrors?.clear(id);
-      const applied = applyExchange(current, sent, parsed, ports.now(), ports.device);
+      const applied = applyExchange(current, sent, parsed, ports.now(), ports.device, itemIdsOutside(state.books, id));
       // The order waits for the last slice, which names only items already on their way.
       const held = !last && whole.request.order !== undefined;
       const next = held && !applied.book.orderDirty ? { ...applied.book, orderDirty: true } : applied.book;

@@ -85,6 +85,7 @@ export function DesktopApproval({ lang }: { lang: string }) {
         <p>
           <strong dir="auto">{typeof account.name === 'string' ? account.name : ''}</strong>
         </p>
+        <p className="approval-where">{texts.where.replace('{port}', String(asked.port))}</p>
         <div className="modal-actions">
           <button type="button" onClick={cancel}>
             {texts.cancel}

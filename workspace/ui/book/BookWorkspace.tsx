@@ -17,6 +17,7 @@ import { viewState } from '../root/viewState';
 import { useWorkspace, useTextsRedraw } from '../useWorkspace';
 import { ClashNotice } from './ClashNotice';
 import { ConflictCard } from './ConflictCard';
+import { HeldRemovalsCard } from './HeldRemovalsCard';
 import { ContextMenu, type MenuRequest } from './ContextMenu';
 import { ChapterNav, StatusLine, Toast } from './EditorFoot';
 import { SidePanel } from './SidePanel';
@@ -100,6 +101,7 @@ export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; 
       {!zen && tools && <Toolbar lang={lang} editor={editor} dictating={dictation.dictating} onDictate={dictation.toggle} />}
       {!tools && selection && <SelectionBubble lang={lang} point={selection} editor={editor} />}
       {book.syncConflict && <ConflictCard lang={lang} book={book} />}
+      {book.heldRemovals && <HeldRemovalsCard lang={lang} book={book} />}
       <ClashNotice lang={lang} book={book} item={item} />
       <div className="writing-body">
         {sidebar && (

@@ -10,6 +10,7 @@ import { desktopApprovalTexts } from './screens/desktopApproval';
 import { deviceTexts } from './screens/devices';
 import { downloadNoticeTexts } from './screens/downloadNotice';
 import { exportDialogTexts } from './screens/exportDialog';
+import { heldRemovalsTexts } from './screens/heldRemovals';
 import { importerTexts } from './screens/importer';
 import { libraryTexts } from './screens/library';
 import { outlineTexts } from './screens/outline';
@@ -63,6 +64,7 @@ describe('screen tables', () => {
     ['writing screen', bookWorkspaceTexts, 9],
     ['sidebar', outlineTexts, 9],
     ['notice of the library open elsewhere', writerLockTexts, 9],
+    ['held removals card', heldRemovalsTexts, 9],
     ['two devices', twoDevicesTexts, 9],
     ['editorial board guide', boardGuideTexts, 2],
     ['desktop approval', desktopApprovalTexts, 2],

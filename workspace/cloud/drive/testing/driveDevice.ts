@@ -3,6 +3,7 @@
 import type { MediaStore } from '../../../model/media';
 import { createWorkspaceStore, type WorkspaceStore } from '../../../model/store';
 import type { Account } from '../../../model/types';
+import type { Deadlines } from '../../boundedFetch';
 import { createDriveApi } from '../driveApi';
 import { runDrivePass, type ChangeMark } from '../drivePass';
 import type { FakeDrive } from './fakeDrive';
@@ -31,9 +32,15 @@ export interface TestDevice {
 
 let devices = 0;
 
-export function testDevice(drive: FakeDrive, account: Account | null = null, changeList = false): TestDevice {
+export interface DeviceOptions {
+  /** A store of the caller's (one with persistence behind it), else a bare store. */
+  store?: WorkspaceStore;
+  deadlines?: Deadlines;
+}
+
+export function testDevice(drive: FakeDrive, account: Account | null = null, changeList = false, options: DeviceOptions = {}): TestDevice {
   const media = memoryMedia();
-  const store = createWorkspaceStore({ media });
+  const store = options.store ?? createWorkspaceStore({ media });
   store.setState({ ready: true, owner: account?.id ?? null, account, settings: { ...store.getState().settings, lang: 'en' } });
   let generation = 0;
   const token = { value: `tok-${++devices}-1` };
@@ -44,6 +51,7 @@ export function testDevice(drive: FakeDrive, account: Account | null = null, cha
     dropToken: () => (token.value = `tok-${devices}-${++turn}`),
     origin: drive.origin,
     fetch: (input, init) => drive.fetch(input, init),
+    deadlines: options.deadlines,
   });
   return {
     store,
@@ -55,4 +63,15 @@ export function testDevice(drive: FakeDrive, account: Account | null = null, cha
       store.setState({ owner: next?.id ?? null, account: next, books: [], driveTrash: [], activeBookId: null });
     },
   };
+}
+
+/** A book made through the store's own operations, open, with one chapter per body. */
+export function writeBook(dev: TestDevice, title: string, bodies: string[]): string {
+  const s = dev.store.getState;
+  const id = s().addBook();
+  s().updateBook(id, { title });
+  for (let i = 1; i < bodies.length; i++) s().addItem('chapter');
+  const items = s().books.find((b) => b.id === id)!.items;
+  bodies.forEach((body, i) => s().setBody(items[i].id, body));
+  return id;
 }

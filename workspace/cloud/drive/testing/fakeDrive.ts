@@ -15,10 +15,12 @@ export interface FakeFile {
   trashed: boolean;
   version: number;
   content: Uint8Array;
+  /** The size the listing claims, when it lies about the content's. */
+  listedSize?: number;
 }
 
-/** What the Nth call does instead of answering: 500, 401, a 403 rate limit, a dropped connection after the change is made, or a slow answer. */
-export type Failure = '500' | '401' | '403' | 'drop' | 'slow';
+/** What the Nth call does instead of answering: 500, 401, a 403 rate limit, a dropped connection after the change is made, a slow answer, or none ever. */
+export type Failure = '500' | '401' | '403' | 'drop' | 'slow' | 'hang';
 
 export interface CallRecord {
   n: number;
@@ -182,13 +184,18 @@ export class FakeDrive {
 
   resource(f: FakeFile) {
     const out: Record<string, unknown> = { id: f.id, name: f.name, version: String(f.version), mimeType: f.mimeType, appProperties: f.appProperties };
-    if (f.mimeType !== FOLDER) out.size = String(f.content.length);
+    if (f.mimeType !== FOLDER) out.size = String(f.listedSize ?? f.content.length);
     return out;
   }
 
   /** The Drive API as `fetch`: a dropped connection rejects like the platform's fetch. */
   fetch = async (input: RequestInfo | URL, init?: RequestInit): Promise<Response> => {
     const request = new Request(input, init);
+    if (this.failures.get(this.count + 1) === 'hang') {
+      this.count++;
+      // Takes the request and never answers; only the caller's deadline ends the wait.
+      return new Promise<Response>((_, reject) => request.signal.addEventListener('abort', () => reject(request.signal.reason), { once: true }));
+    }
     const { response, drop, delay } = await this.handle(request);
     if (delay) await new Promise((r) => setTimeout(r, delay));
     if (drop) throw new TypeError('Failed to fetch');

@@ -67,13 +67,28 @@ function adjustPlayer(player: HTMLMediaElement): RemoteResource[] {
   return remote as RemoteResource[];
 }
 
+const SVG = 'http://www.w3.org/2000/svg';
+const XLINK = 'http://www.w3.org/1999/xlink';
+
+/** A drawing points only inside itself or into data it carries; a link within it is only followed, never fetched. */
+function containDrawing(element: Element): void {
+  if (element.localName === 'a') return;
+  for (const attribute of Array.from(element.attributes)) {
+    const named = attribute.localName === 'href' && (attribute.namespaceURI === null || attribute.namespaceURI === XLINK);
+    if (named && !/^\s*(#|data:)/i.test(attribute.value)) element.removeAttributeNode(attribute);
+  }
+}
+
 /** Adjusts the chapter's body in place and says what its manifest entry needs. */
 export function containMedia(body: HTMLElement): ChapterNeeds {
   for (const img of Array.from(body.querySelectorAll('img'))) replacePicture(img);
+  for (const svg of Array.from(body.getElementsByTagNameNS(SVG, 'svg'))) {
+    for (const element of [svg, ...Array.from(svg.getElementsByTagName('*'))]) containDrawing(element);
+  }
   const remote = Array.from(body.querySelectorAll<HTMLMediaElement>('video, audio')).flatMap(adjustPlayer);
   const holds = (ns: string, name: string) => body.getElementsByTagNameNS(ns, name).length > 0;
   const properties: ChapterNeeds['properties'] = [];
   if (holds('http://www.w3.org/1998/Math/MathML', 'math')) properties.push('mathml');
-  if (holds('http://www.w3.org/2000/svg', 'svg')) properties.push('svg');
+  if (holds(SVG, 'svg')) properties.push('svg');
   return { properties, remote };
 }

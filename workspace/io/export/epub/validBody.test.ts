@@ -3,6 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { renderSection } from '../renderSection';
 import { parseHtmlBody } from '../xhtml';
 import { collectAnchors, emptyAnchors, encodeAddress, resolveLinks } from './bookLinks';
+import { containMedia } from './containedMedia';
 import { makeValidBody, MAX_BODY_DEPTH } from './validBody';
 
 async function valid(markdown: string): Promise<HTMLElement> {
@@ -26,6 +27,10 @@ describe('chapter bodies an e-book reader accepts', () => {
     ['a style sheet in the body', '<style>p{color:red}</style>text', 'text'],
     ['a second element of the same id', '<p id="a">1</p><p id="a">2</p>', '<p id="a">1</p><p>2</p>'],
     ['old table attributes', '<table border="2" cellpadding="1"><tr><td valign="top" width="9">x</td></tr></table>', '<td style="vertical-align:top">x</td>'],
+    ['a disclosure without its summary', '<details><p>inside</p></details>', '<div><p>inside</p></div>'],
+    ['an area outside any map', '<p>a<area href="x">b</p>', '<p>ab</p>'],
+    ['a slot', '<slot name="s">kept</slot>', '<span>kept</span>'],
+    ['addresses in a style', '<p style="color:red;background:url(https://evil.example/x.png);b\\ackground:u\\rl(//e)">s</p>', '<p style="color:red">s</p>'],
   ])('%s', async (_name, markdown, html) => {
     expect((await valid(markdown)).innerHTML.replace(/\n/g, '')).toContain(html);
   });
@@ -66,5 +71,22 @@ describe('links between chapters', () => {
     ['https://x.org/ünï', 'https://x.org/%C3%BCn%C3%AF'],
   ])('percent-encodes %s', (address, encoded) => {
     expect(encodeAddress(address)).toBe(encoded);
+  });
+});
+
+describe('what a reader would fetch or refuse inside drawings and formulas', () => {
+  it('a drawing keeps its own and data references and loses any address on the web', async () => {
+    const body = await valid(
+      '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"><image href="https://evil.example/i.png"/><image xlink:href="//evil.example/j.png"/><use href="#shape"/><image href="data:image/png;base64,AA=="/></svg>',
+    );
+    containMedia(body);
+    const html = body.innerHTML;
+    expect(html).not.toContain('evil.example');
+    expect(html).toContain('<image');
+  });
+
+  it('text inside a formula holds no markup, only its words', async () => {
+    const body = await valid('<math xmlns="http://www.w3.org/1998/Math/MathML"><mtext><b>bold</b> words</mtext></math>');
+    expect(body.innerHTML).toContain('<mtext>bold words</mtext>');
   });
 });

@@ -28,6 +28,7 @@ const MAPPED: Record<string, [tag: string, style?: string]> = {
   ELEMENT: ['span'],
   DECORATOR: ['span'],
   MENUITEM: ['span'],
+  SLOT: ['span'],
 };
 
 /** Presentational attributes that become a style property. */
@@ -129,6 +130,41 @@ function mendLists(element: Element): void {
   }
 }
 
+/**
+ * A style attribute keeps no declaration that names an address (`url(`,
+ * `image-set(`, `@import`) or hides one behind an escape: a reader would
+ * fetch it from the web.
+ */
+function mendStyle(element: Element): void {
+  const style = element.getAttribute('style');
+  if (style === null) return;
+  const kept = style
+    .split(';')
+    .filter((declaration) => declaration.trim() !== '' && !/url\s*\(|image-set|@import|\\/i.test(declaration))
+    .join(';');
+  if (kept.trim() === '') element.removeAttribute('style');
+  else if (kept !== style) element.setAttribute('style', kept);
+}
+
+/** Constructs the e-book schema refuses, made into ones it takes. */
+function mendStructure(element: Element): Element | null {
+  const tag = element.tagName;
+  // A disclosure needs its summary first; without one it is a plain block.
+  if (tag === 'DETAILS' && element.firstElementChild?.tagName !== 'SUMMARY') return rename(element, 'div');
+  // An image-map area means nothing outside its map.
+  if (tag === 'AREA' && !element.closest('map')) {
+    element.remove();
+    return null;
+  }
+  return element;
+}
+
+/** Text within a formula holds text only: markup inside it becomes its text. */
+function mendFormulaText(element: Element): void {
+  if (element.localName !== 'mtext' || element.namespaceURI !== 'http://www.w3.org/1998/Math/MathML') return;
+  for (const child of Array.from(element.children)) if (isHtml(child)) child.replaceWith(child.textContent ?? '');
+}
+
 function mendIds(element: Element, seen: Set<string>): void {
   const id = element.getAttribute('id');
   if (id === null) return;
@@ -167,10 +203,17 @@ export function makeValidBody(body: HTMLElement): void {
       if (isHtml(child) && DROPPED.has(child.tagName)) {
         child.remove();
       } else {
-        let current = child;
+        let current: Element | null = child;
         const mapped = isHtml(current) ? MAPPED[current.tagName] : undefined;
         if (mapped) current = rename(current, ...mapped);
+        if (isHtml(current)) current = mendStructure(current);
+        if (!current) {
+          child = next;
+          continue;
+        }
         if (isHtml(current)) mendAttributes(current);
+        mendStyle(current);
+        mendFormulaText(current);
         mendIds(current, seen);
         walk(current);
         if (isHtml(current)) mendLists(current);

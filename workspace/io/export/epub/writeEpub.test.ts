@@ -189,6 +189,15 @@ describe('the EPUB cover', () => {
     expect(all['OEBPS/content.opf']).toContain('href="cover.jpg" media-type="image/jpeg"');
   });
 
+  it('goes by the picture’s own first bytes, not by the type it was stored under', async () => {
+    const jpeg = new Uint8Array([0xff, 0xd8, 0xff, 0xe0, 1, 2, 3]);
+    const asPng = await files(withCover('image/png'), coverOf(new Blob([jpeg], { type: 'image/png' })));
+    expect(asPng['OEBPS/content.opf']).toContain('href="cover.jpg" media-type="image/jpeg"');
+    const toJpeg = async () => new Blob(['drawn again'], { type: 'image/jpeg' });
+    const lying = await files(withCover('image/jpeg'), { ...coverOf(new Blob(['RIFF....WEBP'], { type: 'image/jpeg' })), toJpeg });
+    expect(lying['OEBPS/cover.jpg']).toBe('drawn again');
+  });
+
   it('leaves the cover out when the media store has lost it, and fails when it cannot be decoded', async () => {
     const all = await files(withCover('image/png'));
     expect(Object.keys(all).some((n) => n.includes('cover'))).toBe(false);

@@ -4,6 +4,8 @@ import type { ScreenTable } from '../../../i18n/translate';
 export interface DesktopApprovalTexts {
   title: string;
   ask: string;
+  /** "{port}" stands for the port the desktop program listens on. */
+  where: string;
   approve: string;
   cancel: string;
   done: string;
@@ -16,6 +18,7 @@ export const desktopApprovalTexts: ScreenTable<DesktopApprovalTexts> = {
   en: {
     title: 'Desktop app',
     ask: 'The Tomewright desktop app wants to sign in with this account. Approve only if you started this.',
+    where: 'The approval goes to the program listening on this computer at port {port}.',
     approve: 'Approve',
     cancel: 'Cancel',
     done: 'You are back in the desktop app; you can close this tab.',
@@ -26,6 +29,7 @@ export const desktopApprovalTexts: ScreenTable<DesktopApprovalTexts> = {
   tr: {
     title: 'Masaüstü uygulaması',
     ask: 'Tomewright masaüstü uygulaması bu hesapla giriş yapmak istiyor. Bu isteği siz başlattıysanız onaylayın.',
+    where: 'Onay bu bilgisayarda {port} numaralı bağlantı noktasını dinleyen programa gider.',
     approve: 'Onayla',
     cancel: 'Vazgeç',
     done: 'Masaüstü uygulamasına döndünüz; bu sekmeyi kapatabilirsiniz.',
