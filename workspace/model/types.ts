@@ -78,6 +78,8 @@ export interface Book {
   orderDirty?: boolean;
   remote?: boolean;
   cursor?: number;
+  /** The service's epoch that `cursor` and the items' `seq` came from (a restore of the service starts a new one). */
+  epoch?: string;
   removed?: { id: string; seq: number }[];
   syncConflict?: {
     meta?: { title: string; author: string; genre?: string; lang?: string };

@@ -24,6 +24,10 @@ export interface WireItem {
 
 export interface ExchangeRequest {
   cursor: number;
+  /** The epoch the cursor and bases came from, when the book has one. */
+  epoch?: string;
+  /** Everything the book holds, sent again because the service asked for it. */
+  resend?: true;
   meta?: BookDetails;
   order?: string[];
   items: WireItem[];
@@ -55,6 +59,12 @@ export interface ExchangeAnswer {
   order?: string[];
   meta?: BookDetails;
   cursor: number;
+  /** The service's current epoch (absent from older services). */
+  epoch?: string;
+  /** The answer was cut at the service's page limit: ask again from `cursor`. */
+  more: boolean;
+  /** The book's numbers come from another epoch: nothing was done; send everything it holds. */
+  resend: boolean;
 }
 
 /** The book's own details, optional fields absent when unset. */
@@ -69,19 +79,26 @@ function wireKind(item: BookItem): WireItem['kind'] {
   return item.kind === 'chapter' && item.level === 2 ? 'scene' : item.kind;
 }
 
-export function buildExchange(book: Book): SentRecord {
+/**
+ * The book's changes, or with `resend` every item it holds with its base, from
+ * cursor 0 and under its old epoch (after the service was restored, so that
+ * it can take, merge or report each text the restored copy lacks).
+ */
+export function buildExchange(book: Book, resend = false): SentRecord {
   const items = new Map<string, { body: string; title: string }>();
   const entries: WireItem[] = [];
   for (const item of book.items) {
-    if (!needsUpload(item)) continue;
+    if (!resend && !needsUpload(item)) continue;
     items.set(item.id, { body: item.body, title: item.title });
     entries.push({ id: item.id, kind: wireKind(item), title: item.title, body: item.body, baseSeq: item.seq ?? 0 });
   }
   for (const gone of book.removed ?? [])
     entries.push({ id: gone.id, kind: 'chapter', title: '', body: '', baseSeq: gone.seq, deleted: true });
 
-  // Members go out in the order cursor, meta, order, items.
-  const request = { cursor: book.cursor ?? 0 } as ExchangeRequest;
+  // Members go out in the order cursor, epoch, meta, order, items.
+  const request = { cursor: resend ? 0 : book.cursor ?? 0 } as ExchangeRequest;
+  if (book.epoch !== undefined) request.epoch = book.epoch;
+  if (resend) request.resend = true;
   const fresh = !book.remote;
   let details: BookDetails | undefined;
   if (fresh || book.metaDirty) {
@@ -147,7 +164,17 @@ export function parseExchangeAnswer(data: JsonRecord): ExchangeAnswer | null {
     if (!listed) return null;
     for (const m of listed) if (m === 'meta' || m === 'order') metadataConflicts.add(m);
   }
-  const answer: ExchangeAnswer = { accepted: acceptedMap, items, conflicts: conflictIds, metadataConflicts, cursor: data.cursor };
+  if (data.epoch !== undefined && !isText(data.epoch)) return null;
+  const answer: ExchangeAnswer = {
+    accepted: acceptedMap,
+    items,
+    conflicts: conflictIds,
+    metadataConflicts,
+    cursor: data.cursor,
+    more: data.more === true,
+    resend: data.resend === true,
+  };
+  if (isText(data.epoch)) answer.epoch = data.epoch;
   if (data.order !== undefined) {
     const order = listOf(data.order, isText);
     if (!order) return null;

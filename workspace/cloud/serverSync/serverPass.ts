@@ -7,7 +7,7 @@ import type { WorkspaceStore } from '../../model/store';
 import type { Book } from '../../model/types';
 import type { ApiRequest } from '../account/apiRequest';
 import { applyExchange } from './applyExchange';
-import { buildExchange, parseBookList, parseExchangeAnswer } from './exchangeWire';
+import { buildExchange, parseBookList, parseExchangeAnswer, type ExchangeAnswer, type SentRecord } from './exchangeWire';
 
 /** Why a pass stopped: the session ended, a call failed, or the owner changed under it (silent). */
 export type PassStop = 'auth' | 'sync' | 'account_changed';
@@ -28,6 +28,14 @@ export interface PassPorts {
 }
 
 const bookPath = (id: string) => `/books/${encodeURIComponent(id)}`;
+
+/** Exchanges of one book in one pass: pages of a very long book, and one re-send. */
+const MAX_ROUNDS = 1000;
+
+/** The book under the service's epoch, the same record when it already is. */
+export function adoptEpoch(book: Book, epoch: string | undefined): Book {
+  return epoch === undefined || book.epoch === epoch ? book : { ...book, epoch };
+}
 
 export function createPassRunner(ports: PassPorts) {
   const { store, api, patch } = ports;
@@ -79,12 +87,29 @@ export function createPassRunner(ports: PassPorts) {
     if (fresh.length) patch((s) => ({ books: [...s.books, ...fresh] }));
   }
 
-  /** One book's exchange; a 410 leaves the book as it is. */
+  /**
+   * One book's exchange, in rounds: again from the new cursor while the
+   * service says there is more, and once with everything the book holds when
+   * the service asks for it (it was restored from a backup). A 410 leaves the
+   * book as it is.
+   */
   async function syncBook(id: string): Promise<void> {
+    let resend = false;
+    for (let round = 0; round < MAX_ROUNDS; round++) {
+      const next = await exchangeRound(id, resend);
+      if (next === 'done') return;
+      // Asked twice in a row: the service cannot take what this book holds.
+      if (next === 'resend' && resend) throw new PassStopped('sync');
+      resend = next === 'resend';
+    }
+    throw new PassStopped('sync');
+  }
+
+  async function exchangeRound(id: string, resend: boolean): Promise<'done' | 'more' | 'resend'> {
     const book = store.getState().books.find((b) => b.id === id);
-    if (!book) return;
+    if (!book) return 'done';
     const check = watch();
-    const sent = buildExchange(book);
+    const sent = buildExchange(book, resend);
     let answer;
     try {
       answer = await api(`${bookPath(id)}/sync`, 'POST', sent.request);
@@ -94,18 +119,28 @@ export function createPassRunner(ports: PassPorts) {
     }
     check();
     if (answer.status === 401) throw new PassStopped('auth');
-    if (answer.status === 410) return;
+    if (answer.status === 410) return 'done';
     const parsed = answer.status === 200 ? parseExchangeAnswer(answer.data) : null;
     if (!parsed) throw new PassStopped('sync');
+    if (parsed.resend) return 'resend';
+    applyRound(id, sent, parsed);
+    if (!parsed.more) return 'done';
+    // A page that does not move the cursor on would be asked for forever.
+    if (parsed.cursor <= sent.request.cursor) throw new PassStopped('sync');
+    return 'more';
+  }
+
+  function applyRound(id: string, sent: SentRecord, parsed: ExchangeAnswer): void {
     // Read and written in one turn of the event loop: the book as it is at this moment.
     const state = store.getState();
     const current = state.books.find((b) => b.id === id);
     if (!current) return;
     const applied = applyExchange(current, sent, parsed, ports.now());
-    if (applied.book === current) return;
+    const book = adoptEpoch(applied.book, parsed.epoch);
+    if (book === current) return;
     const openReplaced = applied.openReplaced && state.activeBookId === id;
     patch((s) => ({
-      books: replaceBook(s.books, id, () => applied.book),
+      books: replaceBook(s.books, id, () => book),
       ...(openReplaced ? { remoteTick: s.remoteTick + 1 } : {}),
     }));
   }
