@@ -149,6 +149,9 @@ const std::vector<Migration> migrations = {
          // Bytes of title and body, so an answer can be cut into pages before
          // its texts are read.
          "ALTER TABLE items ADD COLUMN size BIGINT NOT NULL DEFAULT 0",
+         // When the session's holder last proved a passkey (0: never, as after
+         // a recovery code): steps that widen who can sign in ask for a recent one.
+         "ALTER TABLE sessions ADD COLUMN passkey_checked BIGINT NOT NULL DEFAULT 0",
      },
      {
          {"sqlite", "UPDATE items SET size = LENGTH(CAST(title AS BLOB)) + LENGTH(CAST(body AS BLOB))"},

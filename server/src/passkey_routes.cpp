@@ -76,7 +76,7 @@ void add_passkey_routes(http::Router& router, Services& services) {
                   NewAccount account = create_account(tx, pending.name.value_or(""), pending.user_handle.value_or(""));
                   store_passkey(tx, account.id, key);
                   answer = json{{"recoveryCode", issue_recovery_code(tx, account.id)}};
-                  secret = start_session(tx, account.id, SessionKind::cookie);
+                  secret = start_session(tx, account.id, SessionKind::cookie, true);
                 });
                 call.set_session_cookie(secret);
                 return answer;
@@ -123,7 +123,7 @@ void add_passkey_routes(http::Router& router, Services& services) {
                   if (tx.execute("UPDATE passkeys SET sign_count = $2 WHERE credential_id = $1 AND sign_count = $3",
                                  {credential_id, std::int64_t{count}, row->integer(3)}) == 0)
                     throw ApiError(400, "passkey refused: signature counter went backwards");
-                  secret = start_session(tx, row->text(0), SessionKind::cookie);
+                  secret = start_session(tx, row->text(0), SessionKind::cookie, true);
                 });
                 call.set_session_cookie(secret);
                 return json::object();
