@@ -1,5 +1,6 @@
 // Export speed: a book of 100,000, 250,000 and 500,000 words (200 chapters, some
-// math) written to EPUB and to DOCX by the workspace's own export code in
+// math, a list and a footnote in each) written to EPUB and to DOCX, in both Word
+// presets, by the workspace's own export code in
 // Chromium, beside pandoc turning the same Markdown into EPUB and DOCX in the
 // same run. Time per 100,000 words shows whether the cost grows linearly; the
 // peak memory is the renderer's (or pandoc's) highest resident set.
@@ -18,7 +19,7 @@ const RUNS = 3;
 
 const prose = proseWriter({ emphasis: true });
 
-/** Chapter bodies of paragraphs of 80 words; every tenth paragraph holds a formula, every chapter one display formula. */
+/** Chapter bodies of paragraphs of 80 words; every tenth paragraph holds a formula, every chapter one display formula, a list and a footnote. */
 function chapters(totalWords) {
   const perChapter = Math.round(totalWords / CHAPTERS);
   return Array.from({ length: CHAPTERS }, (_, c) => {
@@ -26,6 +27,7 @@ function chapters(totalWords) {
     for (let written = 0, p = 0; written < perChapter; written += 80, p++) {
       blocks.push(p % 10 === 3 ? `${prose(76)} So $a_${p}^2 + b^2 = c^2$ holds.` : prose(80));
       if (p === 12) blocks.push('$$\n\\sum_{k=1}^{n} k = \\frac{n(n+1)}{2}\n$$');
+      if (p === 20) blocks.push(`- ${prose(6)}\n- ${prose(6)}\n  - ${prose(4)}\n\n1. ${prose(5)}\n2. ${prose(5)}`, `${prose(30)}[^n]\n\n[^n]: ${prose(20)}`);
     }
     return blocks.join('\n\n') + '\n';
   });
@@ -77,7 +79,8 @@ async function ours(url, format, words) {
           items: bodies.map((body, i) => ({ id: `c${i}`, kind: 'chapter', title: '', body, updated: 0, versions: [] })),
         };
         const media = { get: async () => undefined };
-        const write = async (b) => (format === 'epub' ? tw.writeEpub(b, { media }) : tw.writeDocx(b));
+        const write = async (b) =>
+          format === 'epub' ? tw.writeEpub(b, { media }) : tw.writeDocx(b, { preset: format === 'docx' ? 'standard' : 'manuscript' });
         // The first call loads the math typesetter and warms the engine up.
         await write({ ...book, items: book.items.slice(0, 2) });
         const times = [];
@@ -111,12 +114,17 @@ try {
     console.log(`export of a ${CHAPTERS}-chapter book in Chromium (median of ${RUNS}) beside pandoc on the same Markdown`);
     for (const words of SIZES) {
       const md = join(folder, `book-${words}.md`);
-      for (const format of ['epub', 'docx']) {
+      let pandocDocx;
+      for (const format of ['epub', 'docx', 'docx-manuscript']) {
         const mine = await ours(url, format, words);
-        const theirs = pandoc([md, '-f', 'markdown', '-t', format === 'epub' ? 'epub3' : 'docx', '-o', join(folder, `pandoc.${format}`)]);
+        // Both Word presets are measured against the same pandoc run.
+        const theirs =
+          format === 'epub'
+            ? pandoc([md, '-f', 'markdown', '-t', 'epub3', '-o', join(folder, 'pandoc.epub')])
+            : (pandocDocx ??= pandoc([md, '-f', 'markdown', '-t', 'docx', '-o', join(folder, 'pandoc.docx')]));
         const per100k = (ms) => ((ms * 100_000) / words).toFixed(0).padStart(6);
         console.log(
-          `  ${String(words).padStart(7)} words ${format.padEnd(4)}  ours ${mine.ms.toFixed(0).padStart(6)} ms (${per100k(mine.ms)} ms/100k words, ` +
+          `  ${String(words).padStart(7)} words ${format.padEnd(15)}  ours ${mine.ms.toFixed(0).padStart(6)} ms (${per100k(mine.ms)} ms/100k words, ` +
             `${(mine.bytes / 1048576).toFixed(2)} MiB, renderer peak ${mine.peakMiB.toFixed(0)} MiB)  ` +
             `pandoc ${theirs.ms.toFixed(0).padStart(6)} ms (${per100k(theirs.ms)} ms/100k words, peak ${theirs.peakMiB.toFixed(0)} MiB)  ` +
             `ratio ${(mine.ms / theirs.ms).toFixed(3)}`,

@@ -11,3 +11,5 @@ export { hostileBook } from '../workspace/io/export/hostileBook';
 export { fileName } from '../workspace/io/export/fileName';
 export { markdownOutput } from '../workspace/io/export/markdownOutput';
 export { commonMarkToHtml, markdownToHtml } from '../workspace/io/export/markdownToHtml';
+export { manuscriptBook } from '../workspace/io/export/manuscriptBook';
+export { bookWords } from '../workspace/model/helpers';

@@ -62,7 +62,7 @@ async function make(kind: Made, name: string, lang: string, cover: 'png' | 'webp
         picture = await canvas.convertToBlob({ type: 'image/webp' });
       }
       if (cover === 'none') picture = undefined;
-      const bytes = kind === 'epub' ? await tw.writeEpub(book, { media: { get: async () => picture } }) : tw.writeDocx(book);
+      const bytes = kind === 'epub' ? await tw.writeEpub(book, { media: { get: async () => picture } }) : await tw.writeDocx(book);
       let binary = '';
       for (const byte of bytes) binary += String.fromCharCode(byte);
       return btoa(binary);
@@ -98,10 +98,10 @@ describe('EPUB in the EPUB checker', () => {
 });
 
 describe('Word files in LibreOffice and pandoc', () => {
-  /** The sample book's page-breaking headings: two parts, two chapters, the notes part, a note, the plan. */
+  /** The sample book's sections, each on a page of its own: two parts, two chapters, the notes part, a note, the plan. */
   const pageHeadings = ['Part One & <Two>', 'The Beginning', 'Two', 'Chapter Two', 'Notes', 'A note', 'Plan'];
 
-  it.each(['en', 'ar'])('LibreOffice lays the %s book out with a title page and a page for each level-1 heading', async (lang) => {
+  it.each(['en', 'ar'])('LibreOffice lays the %s book out with a title page and a page for each part and chapter', async (lang) => {
     const file = await make('docx', `word-${lang}`, lang);
     run('soffice', ['--headless', '--convert-to', 'pdf', '--outdir', folder, file]);
     const pdf = file.replace(/\.docx$/, '.pdf');
@@ -116,20 +116,118 @@ describe('Word files in LibreOffice and pandoc', () => {
   it('pandoc reads the headings and paragraphs back in order', async () => {
     const markdown = run('pandoc', ['-f', 'docx', '-t', 'markdown', '--wrap=none', await make('docx', 'word-pandoc', 'en')]);
     const headings = markdown.split('\n').filter((line) => /^#+ /.test(line));
+    // Parts are the top level; a chapter's own headings sit one level below.
     expect(headings).toEqual([
       '# Part *One* & \\<Two\\>',
-      '# The Beginning',
-      '### A scene heading',
+      '## The Beginning',
+      '#### A scene heading',
       '# Two',
-      '# Chapter Two',
+      '## Chapter Two',
+      '##### Deep heading',
       '# Notes',
-      '# A note',
-      '# Plan',
+      '## A note',
+      '## Plan',
     ]);
     const order = ['It was *late*, and **cold**.', '> A quote of two lines.', 'The first scene.', 'The second scene.', 'Following line in the heading block.', 'End.', 'Remember the cat.', 'Summary.'];
     const positions = order.map((text) => markdown.indexOf(text));
     expect(positions.every((at) => at >= 0)).toBe(true);
     expect(positions).toEqual([...positions].sort((a, b) => a - b));
+  });
+});
+
+describe('a Word manuscript as editors read it', () => {
+  const PROSE = 'The tide came in twice that day, and each time it brought something back that the village had thrown away years before. ';
+
+  /** The template novel in a preset, saved; `extra` chapters of plain prose make the word count a real book's. */
+  async function novel(preset: 'standard' | 'manuscript', extra = 0): Promise<{ file: string; words: number }> {
+    const { base64, words } = await page.evaluate(
+      async ({ preset, extra, prose }) => {
+        const { tw } = window;
+        const book = tw.selectScope(tw.manuscriptBook('en'), 'book');
+        const chapters = Array.from({ length: extra }, (_, i) => ({
+          id: `extra-${i}`,
+          kind: 'chapter' as const,
+          title: '',
+          body: `# Extra ${i + 1}\n\n${Array.from({ length: 40 }, () => prose.repeat(4)).join('\n\n')}`,
+          updated: 0,
+          versions: [],
+        }));
+        const full = { ...book, items: [...book.items, ...chapters] };
+        const bytes = await tw.writeDocx(full, { preset, contact: ['1 Quay Street, Saltmarsh', 'mara@example.org'] });
+        let binary = '';
+        for (const byte of bytes) binary += String.fromCharCode(byte);
+        return { base64: btoa(binary), words: tw.bookWords(full) };
+      },
+      { preset, extra, prose: PROSE },
+    );
+    const file = join(folder, `novel-${preset}-${extra}.docx`);
+    writeFileSync(file, Buffer.from(base64, 'base64'));
+    return { file, words };
+  }
+
+  type Pandoc = { t: string; c?: unknown };
+  /** Every element of pandoc's reading, depth first. */
+  function elements(node: unknown, into: Pandoc[] = []): Pandoc[] {
+    if (Array.isArray(node)) for (const child of node) elements(child, into);
+    else if (node && typeof node === 'object') {
+      if (typeof (node as Pandoc).t === 'string') into.push(node as Pandoc);
+      for (const value of Object.values(node)) elements(value, into);
+    }
+    return into;
+  }
+
+  it.each(['standard', 'manuscript'] as const)('pandoc reads real lists, a footnote, a picture, formulas and headers from the %s preset', async (preset) => {
+    const { file } = await novel(preset);
+    const all = elements(JSON.parse(run('pandoc', ['-f', 'docx', '-t', 'json', file])).blocks);
+    const kinds = new Set(all.map((e) => e.t));
+    for (const kind of ['BulletList', 'OrderedList', 'Note', 'Image', 'Math', 'BlockQuote']) expect(kinds.has(kind), kind).toBe(true);
+    // Each ordered list keeps the number it starts at.
+    const starts = all.filter((e) => e.t === 'OrderedList').map((e) => (e.c as [[number]])[0][0]);
+    expect(starts).toEqual([1, 4]);
+    // A bullet list nested in another.
+    expect(all.filter((e) => e.t === 'BulletList')).toHaveLength(2);
+    const maths = all.filter((e) => e.t === 'Math').map((e) => (e.c as [{ t: string }, string])[0].t);
+    expect(maths).toEqual(['DisplayMath', 'InlineMath']);
+    const headers = all.filter((e) => e.t === 'Header').map((e) => (e.c as [number])[0]);
+    // Parts at the top, chapters below them.
+    expect(headers.slice(0, 3)).toEqual([1, 2, 2]);
+    expect(new Set(headers)).toEqual(new Set([1, 2]));
+  });
+
+  it('loses no paragraph: pandoc’s plain text counts within half a percent of the app’s words', async () => {
+    const { file, words } = await novel('manuscript', 12);
+    const plain = run('pandoc', ['-f', 'docx', '-t', 'plain', '--wrap=none', file]);
+    const counted = plain.split(/\s+/u).filter((w) => w !== '').length;
+    expect(words).toBeGreaterThan(40_000);
+    expect(Math.abs(counted - words) / words).toBeLessThan(0.005);
+  });
+
+  it('LibreOffice sets out the manuscript: title page, running head from page 2, each chapter on a page of its own', async () => {
+    const { file } = await novel('manuscript');
+    run('soffice', ['--headless', '--convert-to', 'pdf', '--outdir', folder, file]);
+    const pages = run('pdftotext', ['-layout', file.replace(/\.docx$/, '.pdf'), '-'])
+      .split('\f')
+      .map((page) => page.split('\n').map((line) => line.trim()).filter((line) => line !== ''))
+      .filter((page) => page.length > 0);
+    expect(pages[0].join(' ')).toMatch(/^Mara Quill\s+about 1,000 words 1 Quay Street, Saltmarsh mara@example\.org The Salt Ledger Mara Quill$/);
+    expect(pages[1][0]).toBe('Quill / The Salt Ledger / 2');
+    // Every part and chapter title stands first on its page, under the running head.
+    const firsts = pages.slice(1).map((page) => page[1]);
+    for (const title of ['I. Setup', 'The ordinary world', 'Inciting incident', 'II. Confrontation']) expect(firsts, title).toContain(title);
+    expect(pages.slice(1).every((page, i) => page[0] === `Quill / The Salt Ledger / ${i + 2}`)).toBe(true);
+  });
+
+  it('LibreOffice and xmllint read every part of both presets', async () => {
+    for (const preset of ['standard', 'manuscript'] as const) {
+      const { file } = await novel(preset);
+      const unpacked = join(folder, `unpacked-${preset}`);
+      run('unzip', ['-o', '-q', file, '-d', unpacked]);
+      const parts = run('find', [unpacked, '-name', '*.xml', '-o', '-name', '*.rels']).trim().split('\n');
+      expect(parts.length).toBeGreaterThanOrEqual(8);
+      run('xmllint', ['--noout', ...parts]);
+      run('soffice', ['--headless', '--convert-to', 'pdf', '--outdir', folder, file]);
+      expect(run('pdftotext', [file.replace(/\.docx$/, '.pdf'), '-'])).toContain('The ordinary world');
+    }
   });
 });
 
@@ -142,7 +240,7 @@ describe('a hostile book in every format', () => {
         const book = tw.hostileBook(title);
         if (kind === 'md') return tw.markdownOutput(book);
         if (kind === 'pdf') return tw.printDocument(book);
-        const bytes = kind === 'epub' ? await tw.writeEpub(book, { media: { get: async () => undefined } }) : tw.writeDocx(book);
+        const bytes = kind === 'epub' ? await tw.writeEpub(book, { media: { get: async () => undefined } }) : await tw.writeDocx(book, { preset: 'manuscript' });
         let binary = '';
         for (const byte of bytes) binary += String.fromCharCode(byte);
         return btoa(binary);

@@ -17,7 +17,7 @@ interface StoredBook {
   remote?: boolean;
   metaDirty?: boolean;
   orderDirty?: boolean;
-  items: { id: string; body: string; seq?: number; dirty?: boolean; versions: { body: string; label?: string }[] }[];
+  items: { id: string; title?: string; body: string; seq?: number; dirty?: boolean; trashed?: number; versions: { body: string; label?: string }[] }[];
   syncConflict?: unknown;
   epoch?: string;
 }
@@ -91,8 +91,16 @@ async function closeCode(page: Page): Promise<string> {
   const code = (await page.getByTestId('recovery-code').textContent()) ?? '';
   await dialog(page).getByRole('checkbox').check();
   await dialog(page).getByRole('button', { name: 'Close', exact: true }).click();
-  await until(async () => (await dialog(page).count()) === 0, 'the dialog closes');
+  // The offer of guest books may follow it.
+  await until(async () => (await page.getByRole('dialog', { name: 'Keep your recovery code' }).count()) === 0, 'the dialog closes');
   return code;
+}
+
+/** The offer of this device's guest books, after a sign-in on a device that holds some: left for later. */
+async function notNow(page: Page) {
+  const offer = page.getByRole('dialog', { name: 'Books on this device' });
+  await offer.getByRole('button', { name: 'Not now' }).click();
+  await until(async () => (await offer.count()) === 0, 'the offer closes');
 }
 
 async function createAccount(page: Page, name: string): Promise<string> {
@@ -172,6 +180,11 @@ async function synced(page: Page, title: string) {
 }
 
 const bookNamed = async (page: Page, title: string) => (await library(page)).books.find((b) => b.title === title);
+/** The book's live conflict copy, if it has one. */
+const copyOf = async (page: Page, title: string) => {
+  await pull(page);
+  return (await bookNamed(page, title))?.items.find((i) => i.title === '__conflict__' && i.trashed === undefined);
+};
 const chapterOf = async (page: Page, title: string) => {
   await pull(page);
   return (await bookNamed(page, title))?.items.find((i) => i.body.startsWith('# '));
@@ -188,7 +201,7 @@ async function caretAfter(page: Page, text: string) {
 }
 
 describe('passkeys', () => {
-  it('make an account, sign out, sign in again and add a passkey; a cancelled prompt says nothing', async () => {
+  it('make an account, sign out, sign in again and add a passkey; a sign-in that ends without a passkey says so', async () => {
     const page = await device();
     const code = await createAccount(page, 'Ada');
     expect(code).toMatch(/^[0-9A-Z]{5}(-[0-9A-Z]{5}){3}$/);
@@ -219,14 +232,15 @@ describe('passkeys', () => {
     await dialog(page).getByRole('button', { name: 'Sign in with passkey' }).click();
     await expect.poll(() => accountId(page), WAIT).toBe(id);
 
-    // A prompt the writer cancels: the authenticator refuses to verify.
+    // A prompt the writer cancels, or one with no passkey to give: the page
+    // cannot tell them apart, so it names the other ways in.
     const other = await device();
     const { cdp, id: auth } = authenticators.get(other)!;
     await cdp.send('WebAuthn.setUserVerified', { authenticatorId: auth, isUserVerified: false });
     await accountButton(other).click();
     await dialog(other).getByRole('button', { name: 'Sign in with passkey' }).click();
     await expect.poll(() => dialog(other).getByRole('button', { name: 'Sign in with passkey' }).isEnabled(), WAIT).toBe(true);
-    expect(await dialog(other).getByRole('alert').count()).toBe(0);
+    expect(await dialog(other).getByRole('alert').textContent()).toContain('No passkey was used');
     expect(await accountButton(other).getAttribute('data-signed-in')).toBe('false');
   });
 });
@@ -241,6 +255,7 @@ describe('two devices of one account', () => {
     await newBook(a, ' Guest words stay on this device.');
     await toLibrary(a);
     const code = await createAccount(a, 'Writer');
+    await notNow(a);
     const replaced = await recover(b, code);
     expect(replaced).not.toBe(code);
     // A recovery sign-in ends the account's other sessions, as after a lost
@@ -253,6 +268,10 @@ describe('two devices of one account', () => {
     await accountButton(a).click();
     await dialog(a).getByRole('button', { name: 'Sign in with passkey' }).click();
     await signedIn(a);
+    await notNow(a);
+    // Each device's account id is learnt while online, whichever test runs first.
+    await library(a);
+    await library(b);
   }, 120_000);
 
   it('a book made on one device reaches the other with its words, and edits come back', async () => {
@@ -314,7 +333,7 @@ describe('two devices of one account', () => {
     await expect.poll(() => b.locator('.cm-content').textContent(), WAIT).toContain('Too quiet.');
   });
 
-  it('the same sentence edited on both devices keeps every word, in the text or the history', async () => {
+  it('the same sentence edited on both devices keeps every word, in the text or a conflict copy', async () => {
     await bookWith(a, 'Clash', ['She opened the door.']);
     await openBookNamed(b, 'Clash');
     await openBookNamed(a, 'Clash');
@@ -332,8 +351,53 @@ describe('two devices of one account', () => {
     await synced(b, 'Clash');
     const onB = await chapterOf(b, 'Clash');
     expect(onB?.body).toContain('She opened the door. Slowly.');
-    expect(onB?.versions.some((v) => v.label === 'sync' && v.body.includes('She opened the door. At once.'))).toBe(true);
+    expect((await copyOf(b, 'Clash'))?.body).toContain('She opened the door. At once.');
   });
+
+  it('a clash is told on both devices, its copy outlives 42 incoming changes, and Compare settles it everywhere', async () => {
+    // Both devices hold both texts, and both are told: in the chapter, and on the library card.
+    await expect.poll(async () => (await copyOf(a, 'Clash'))?.body ?? '', WAIT).toContain('She opened the door. At once.');
+    for (const page of [a, b]) {
+      await openBookNamed(page, 'Clash');
+      await page.getByText('Changed on another device too').waitFor();
+    }
+    await toLibrary(b);
+    await expect.poll(() => b.locator('.book-card', { hasText: 'Clash' }).locator('[data-sync-state]').getAttribute('data-sync-state'), WAIT).toBe('clash');
+
+    // Another device changes the chapter 42 times, and this device takes each change on its own.
+    const book = (await bookNamed(b, 'Clash'))!;
+    const chapter = (await chapterOf(b, 'Clash'))!;
+    let seq = chapter.seq!;
+    for (let n = 1; n <= 42; n++) {
+      seq = await a.evaluate(
+        async ({ bookId, id, body, baseSeq }) => {
+          const r = await fetch(`/api/books/${bookId}/sync`, {
+            method: 'POST',
+            headers: { 'content-type': 'application/json' },
+            body: JSON.stringify({ cursor: 0, items: [{ id, kind: 'chapter', title: '', body, baseSeq }] }),
+          });
+          return ((await r.json()) as { accepted: Record<string, number> }).accepted[id];
+        },
+        { bookId: book.id, id: chapter.id, body: `${chapter.body} Change ${n}.`, baseSeq: seq },
+      );
+      const want = seq;
+      await until(async () => (await chapterOf(b, 'Clash'))?.seq === want, `change ${n} on the second device`);
+    }
+    expect((await copyOf(b, 'Clash'))?.body).toContain('She opened the door. At once.');
+
+    // Compare on the device whose text lost: keeping its own puts it back, here and there.
+    await openBookNamed(b, 'Clash');
+    await b.getByRole('button', { name: 'Compare' }).click();
+    const compare = b.getByRole('dialog', { name: 'Compare the two texts' });
+    await compare.getByText('She opened the door. At once.').waitFor();
+    await compare.getByRole('button', { name: 'Keep mine' }).click();
+    await synced(b, 'Clash');
+    for (const page of [a, b]) {
+      await expect.poll(async () => (await chapterOf(page, 'Clash'))?.body ?? '', WAIT).toContain('She opened the door. At once.');
+      await expect.poll(async () => (await copyOf(page, 'Clash')) ?? null, WAIT).toBeNull();
+    }
+    await b.getByText('Changed on another device too').waitFor({ state: 'detached' });
+  }, 300_000);
 
   it('details changed on both devices show the conflict card, and each action does what it says', async () => {
     await bookWith(a, 'Details', ['Words.']);
@@ -357,6 +421,8 @@ describe('two devices of one account', () => {
     await openBookNamed(b, 'Details');
     await b.locator('.conflict-card').waitFor();
     expect((await bookNamed(b, 'Details'))?.author).toBe('Author A');
+    // The card names both values.
+    expect(await b.locator('.conflict-values').textContent()).toMatch(/This device: Author B.*Other device: Author A/);
     await b.getByRole('button', { name: 'Apply my change' }).click();
     await synced(b, 'Details');
     await expect.poll(async () => (await (pull(a), bookNamed(a, 'Details')))?.author, WAIT).toBe('Author B');
@@ -437,6 +503,7 @@ describe('two devices of one account', () => {
     await accountButton(a).click();
     await dialog(a).getByRole('button', { name: 'Sign in with passkey' }).click();
     await expect.poll(() => accountButton(a).getAttribute('data-signed-in'), WAIT).toBe('true');
+    await notNow(a);
     await expect.poll(() => a.locator('.book-title').allTextContents(), WAIT).toContain('Merging');
   });
 
@@ -503,6 +570,69 @@ describe('two devices of one account', () => {
       `Begin. ${Array.from({ length: 12 }, (_, i) => `word${i}`).join(' ')} Last words before the reload.`,
     );
   });
+
+  it('signing out right after typing sends the words first; offline, what waits is named and the writer chooses', async () => {
+    await bookWith(a, 'Leaving', ['Before leaving.']);
+    await openBookNamed(a, 'Leaving');
+    await caretAfter(a, 'Before leaving.');
+    await a.keyboard.type(' Typed right before signing out.');
+    await accountButton(a).click();
+    await dialog(a).getByRole('button', { name: 'Sign out' }).click();
+    // A book the service no longer has (an earlier test's) cannot go up: it is named, and the writer leaves anyway.
+    const unsent = dialog(a).locator('.unsent-list');
+    await until(async () => (await accountButton(a).getAttribute('data-signed-in')) === 'false' || (await unsent.count()) > 0, 'signed out, or told what stays');
+    if ((await unsent.count()) > 0) {
+      expect(await unsent.textContent()).not.toContain('Leaving');
+      await dialog(a).getByRole('button', { name: 'Sign out anyway' }).click();
+    }
+    await signedIn(a, false);
+    await expect.poll(async () => (await chapterOf(b, 'Leaving'))?.body ?? '', WAIT).toContain('Before leaving. Typed right before signing out.');
+
+    await accountButton(a).click();
+    await dialog(a).getByRole('button', { name: 'Sign in with passkey' }).click();
+    await signedIn(a);
+    await notNow(a);
+    await openBookNamed(a, 'Leaving');
+    await a.context().setOffline(true);
+    await caretAfter(a, 'Typed right before signing out.');
+    await a.keyboard.type(' Written offline.');
+    await accountButton(a).click();
+    await dialog(a).getByRole('button', { name: 'Sign out' }).click();
+    await dialog(a).getByText('Not sent yet').waitFor();
+    expect(await dialog(a).locator('.unsent-list').textContent()).toContain('Leaving');
+    await dialog(a).getByRole('button', { name: 'Stay signed in' }).click();
+    await a.keyboard.press('Escape');
+    expect(await accountButton(a).getAttribute('data-signed-in')).toBe('true');
+    await a.context().setOffline(false);
+    await expect.poll(async () => (await chapterOf(b, 'Leaving'))?.body ?? '', WAIT).toContain('Typed right before signing out. Written offline.');
+  }, 150_000);
+});
+
+describe('a guest who makes an account', () => {
+  it('is offered the books written here; the one added comes along whole and reaches another device', async () => {
+    const g = await device();
+    await newBook(g, ' Written before any account.');
+    await toLibrary(g);
+    await g.locator('.book-card').first().getByRole('button', { name: 'Book details' }).click();
+    await dialog(g).locator('.field input').first().fill('Guest novel');
+    await dialog(g).locator('.field input').nth(1).fill('Ada Guest');
+    await dialog(g).getByRole('button', { name: 'Save' }).click();
+    await until(async () => (await bookNamed(g, 'Guest novel'))?.author === 'Ada Guest', 'the details stored');
+
+    const code = await createAccount(g, 'Guest writer');
+    const offer = g.getByRole('dialog', { name: 'Books on this device' });
+    await offer.getByText('Guest novel').waitFor();
+    await offer.getByRole('button', { name: 'Add to my account' }).click();
+    await expect.poll(() => g.locator('.book-title').allTextContents(), WAIT).toEqual(['Guest novel']);
+    await synced(g, 'Guest novel');
+
+    const h = await device();
+    await recover(h, code);
+    await expect.poll(() => texts(h), WAIT).toContain('Written before any account.');
+    expect((await bookNamed(h, 'Guest novel'))?.author).toBe('Ada Guest');
+    // The guest's own library still holds its book, as it was.
+    expect((await ownerRecord<Stored>(g, 'guest'))?.books.map((b) => b.title)).toEqual(['Guest novel']);
+  }, 150_000);
 });
 
 describe('a restored service and a long book', () => {

@@ -53,6 +53,7 @@ AccountService::AccountService(ServiceConfig config) : state_(std::make_unique<S
   add_recovery_routes(router, services);
   add_google_routes(router, services);
   add_desktop_routes(router, services);
+  add_device_routes(router, services);
   if (!state_->config.web_dir.empty()) router.fallback(http::static_files(state_->config.web_dir));
 }
 

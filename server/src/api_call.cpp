@@ -4,6 +4,7 @@
 
 #include "api_error.h"
 #include "client_address.h"
+#include "device_description.h"
 #include "http/cross_origin.h"
 
 namespace tw {
@@ -47,7 +48,8 @@ const std::optional<SignedIn>& ApiCall::session() {
   if (!session_read_) {
     session_read_ = true;
     std::string secret = presented_secret(request, services.config);
-    if (!secret.empty()) services.db.transact([&](Transaction& tx) { session_ = find_session(tx, secret); });
+    std::string seen_as = describe_device(request.header("User-Agent"), by_bearer());
+    if (!secret.empty()) services.db.transact([&](Transaction& tx) { session_ = find_session(tx, secret, seen_as); });
   }
   return session_;
 }

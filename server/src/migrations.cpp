@@ -149,9 +149,6 @@ const std::vector<Migration> migrations = {
          // Bytes of title and body, so an answer can be cut into pages before
          // its texts are read.
          "ALTER TABLE items ADD COLUMN size BIGINT NOT NULL DEFAULT 0",
-         // When the session's holder last proved a passkey (0: never, as after
-         // a recovery code): steps that widen who can sign in ask for a recent one.
-         "ALTER TABLE sessions ADD COLUMN passkey_checked BIGINT NOT NULL DEFAULT 0",
      },
      {
          {"sqlite", "UPDATE items SET size = LENGTH(CAST(title AS BLOB)) + LENGTH(CAST(body AS BLOB))"},
@@ -161,6 +158,36 @@ const std::vector<Migration> migrations = {
                     "WHERE items.account_id = accounts.id)"},
          {"postgres", "UPDATE accounts SET text_chars = (SELECT COALESCE(SUM(size), 0) FROM items "
                       "WHERE items.account_id = accounts.id)"},
+     }},
+    {5,
+     {
+         // Each session is one signed-in device: what it is, and when it was last seen.
+         "ALTER TABLE sessions ADD COLUMN device_id TEXT",
+         "ALTER TABLE sessions ADD COLUMN description TEXT NOT NULL DEFAULT ''",
+         "ALTER TABLE sessions ADD COLUMN last_seen BIGINT NOT NULL DEFAULT 0",
+         "UPDATE sessions SET device_id = SUBSTR(token_hash, 1, 22), last_seen = created",
+         // A device waiting for another one of the account to let it in.
+         "CREATE TABLE device_requests ("
+         " code_hash TEXT PRIMARY KEY,"
+         " poll_hash TEXT NOT NULL UNIQUE,"
+         " description TEXT NOT NULL,"
+         " address TEXT NOT NULL,"
+         " account_id TEXT REFERENCES accounts(id) ON DELETE CASCADE,"
+         " created BIGINT NOT NULL,"
+         " expires BIGINT NOT NULL)",
+         "CREATE INDEX device_requests_by_expiry ON device_requests(expires)",
+         // Why a device's session ended, so that the device can tell its writer.
+         "CREATE TABLE ended_sessions ("
+         " token_hash TEXT PRIMARY KEY,"
+         " reason TEXT NOT NULL,"
+         " ended BIGINT NOT NULL)",
+         "CREATE INDEX ended_sessions_by_time ON ended_sessions(ended)",
+     }},
+    {6,
+     {
+         // When the session's holder last proved a passkey (0: never, as after
+         // a recovery code): steps that widen who can sign in ask for a recent one.
+         "ALTER TABLE sessions ADD COLUMN passkey_checked BIGINT NOT NULL DEFAULT 0",
      }},
 };
 

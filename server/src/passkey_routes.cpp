@@ -3,6 +3,7 @@
 #include "api_error.h"
 #include "challenges.h"
 #include "crypto.h"
+#include "passkey_assertion.h"
 #include "clock.h"
 #include "recovery_codes.h"
 #include "routes.h"
@@ -36,21 +37,6 @@ void store_passkey(Transaction& tx, const std::string& account_id, const NewPass
               std::int64_t{key.sign_count}, now_ms()});
 }
 
-// Spends the challenge in a transaction of its own, so that it stays spent
-// even when the answer to it is then refused.
-PendingChallenge spend_challenge(ApiCall& call, const ClientData& client, const char* purpose) {
-  std::optional<PendingChallenge> pending;
-  call.services.db.transact([&](Transaction& tx) { pending = take_challenge(tx, client.challenge, purpose); });
-  if (!pending) throw ApiError(400, "unknown or expired challenge");
-  return *pending;
-}
-
-const json& credential_of(ApiCall& call) {
-  const json& credential = member(call.body(), "response");
-  if (!credential.is_object()) throw ApiError(400, "response must be an object");
-  return credential;
-}
-
 }  // namespace
 
 void add_passkey_routes(http::Router& router, Services& services) {
@@ -76,7 +62,7 @@ void add_passkey_routes(http::Router& router, Services& services) {
                   NewAccount account = create_account(tx, pending.name.value_or(""), pending.user_handle.value_or(""));
                   store_passkey(tx, account.id, key);
                   answer = json{{"recoveryCode", issue_recovery_code(tx, account.id)}};
-                  secret = start_session(tx, account.id, SessionKind::cookie, true);
+                  secret = start_session(tx, account.id, SessionKind::cookie, "", true);
                 });
                 call.set_session_cookie(secret);
                 return answer;
@@ -99,31 +85,11 @@ void add_passkey_routes(http::Router& router, Services& services) {
   router.post("/api/auth/login/verify", api_route(services, [](ApiCall& call) {
                 const json& credential = credential_of(call);
                 ClientData client = read_client_data(credential);
-                std::string credential_id =
-                    base64url_encode(base64url_decode(string_member(credential, "rawId")).value_or(""));
                 spend_challenge(call, client, "login");
                 std::string secret;
                 call.services.db.transact([&](Transaction& tx) {
-                  auto row = tx.query_one(
-                      "SELECT p.account_id, p.algorithm, p.public_key, p.sign_count, a.user_handle "
-                      "FROM passkeys p JOIN accounts a ON a.id = p.account_id WHERE p.credential_id = $1",
-                      {credential_id});
-                  if (!row) throw ApiError(400, "unknown passkey");
-                  // A user handle, when the authenticator gives one, must be this account's.
-                  const json& response = credential.at("response");
-                  if (auto h = response.find("userHandle");
-                      h != response.end() && h->is_string() && !h->get<std::string>().empty() &&
-                      base64url_decode(h->get<std::string>()) != base64url_decode(row->text(4)))
-                    throw ApiError(400, "passkey refused: wrong user");
-                  StoredPasskey key{static_cast<int>(row->integer(1)), base64url_decode(row->text(2)).value_or(""),
-                                    static_cast<std::uint32_t>(row->integer(3))};
-                  std::uint32_t count = verify_assertion(credential, client, key, call.services.config);
-                  // Only from the counter just checked: of two sign-ins that both
-                  // passed against it, the second finds it moved and is refused.
-                  if (tx.execute("UPDATE passkeys SET sign_count = $2 WHERE credential_id = $1 AND sign_count = $3",
-                                 {credential_id, std::int64_t{count}, row->integer(3)}) == 0)
-                    throw ApiError(400, "passkey refused: signature counter went backwards");
-                  secret = start_session(tx, row->text(0), SessionKind::cookie, true);
+                  std::string account = check_passkey_assertion(tx, credential, client, call.services.config);
+                  secret = start_session(tx, account, SessionKind::cookie, "", true);
                 });
                 call.set_session_cookie(secret);
                 return json::object();

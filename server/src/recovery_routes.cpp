@@ -52,6 +52,7 @@ json recover(ApiCall& call) {
     // lost device or the old code is signed out everywhere.
     answer = json{{"recoveryCode", issue_recovery_code(tx, *lookup.account_id)},
                   {"passkeys", passkeys_for_review(tx, *lookup.account_id)}};
+    note_sessions_ending(tx, *lookup.account_id, "recovery");
     end_all_sessions(tx, *lookup.account_id);
     secret = start_session(tx, *lookup.account_id, SessionKind::cookie);
   });

@@ -12,5 +12,6 @@ void add_passkey_routes(http::Router& router, Services& services);
 void add_recovery_routes(http::Router& router, Services& services);
 void add_google_routes(http::Router& router, Services& services);
 void add_desktop_routes(http::Router& router, Services& services);
+void add_device_routes(http::Router& router, Services& services);
 
 }  // namespace tw

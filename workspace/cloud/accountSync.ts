@@ -5,12 +5,25 @@ import { ownerGeneration, switchOwner, workspaceStore } from '../model/workspace
 import { createAccountClient } from './account/accountClient';
 import { createApiClient } from './account/apiRequest';
 import { shellBridge } from './account/serviceAddress';
+import { thisDevice } from './account/thisDevice';
+import { createBookErrors } from './serverSync/bookSyncState';
 import { createPassRunner } from './serverSync/serverPass';
 import { createServerSync } from './serverSync/serverSync';
 
 const bridge = shellBridge();
 export const api = createApiClient({ fetch: (...args) => fetch(...args), bridge });
 export const inDesktop = bridge !== undefined;
+function pageStorage(): Storage | undefined {
+  try {
+    return localStorage;
+  } catch {
+    return undefined;
+  }
+}
+/** This device as conflict copies name it. */
+export const device = thisDevice(pageStorage(), navigator.userAgent, inDesktop);
+/** Books whose own exchange failed while the pass went on. */
+export const bookErrors = createBookErrors();
 
 const passes = createPassRunner({
   store: workspaceStore,
@@ -18,12 +31,14 @@ const passes = createPassRunner({
   api: api.request,
   ownerGeneration,
   now: Date.now,
+  device,
+  bookErrors,
 });
 
 export const serverSync = createServerSync({
   store: workspaceStore,
   pass: passes.run,
-  signOut: () => switchOwner(null),
+  signOut: () => account.signedOutByService(),
   online: () => navigator.onLine,
   onWake(wake) {
     const visible = () => {

@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import { forceParsing } from '@codemirror/language';
 import { EditorSelection } from '@codemirror/state';
 import { EditorView, type DecorationSet } from '@codemirror/view';
 import { describe, expect, it, vi } from 'vitest';
@@ -45,6 +46,10 @@ function picture(view: EditorView): string[] {
   });
 }
 
+function settle(view: EditorView): void {
+  expect(forceParsing(view, view.state.doc.length, 10_000)).toBe(true);
+}
+
 function open(text: string, at: number): EditorView {
   let view: EditorView | null = null;
   const host = document.createElement('div');
@@ -70,17 +75,22 @@ describe('decorations after typing inside a line', () => {
       const insert = removing ? '' : typed[random(typed.length)];
       lastEdited = false;
       view.dispatch({ changes: { from: at, to: removing ? at + 1 : at, insert }, selection: EditorSelection.cursor(at + insert.length) });
-      const typedPicture = picture(view);
       if (lastEdited) partial++;
+      // The parser works to a time budget, so on a busy machine the tree may end
+      // short of the text; the decorations follow when it catches up, as here.
+      settle(view);
+      const typedPicture = picture(view);
       // Moving the caret to another line and back builds every decoration again.
       const caret = view.state.selection;
       view.dispatch({ selection: EditorSelection.cursor(view.state.doc.line(view.state.doc.lineAt(caret.main.head).number === 1 ? 2 : 1).from) });
       view.dispatch({ selection: caret });
+      settle(view);
       expect(typedPicture, `after typing ${JSON.stringify(insert)} at ${at}`).toEqual(picture(view));
     }
     // Most plain typing takes the short road; the test is only worth something if it does.
     expect(partial).toBeGreaterThan(100);
     view.destroy();
     await new Promise((done) => setTimeout(done, 100));
-  });
+    // Hundreds of edits, each checked against a fresh build: slow on a busy machine.
+  }, 120_000);
 });

@@ -3,6 +3,7 @@
 import { translate } from '../i18n/translate';
 import { activeBook, guideHeading, newItem, pickActive, todayStamp, uuid } from './helpers';
 import { carryWords } from './wordCounts';
+import { reviveGoneElsewhere } from './goneElsewhere';
 import { wordDelta } from './wordDelta';
 import { onActiveBook, pushVersion, replaceBook, replaceItem, without } from './records';
 import { templateBook } from './templates';
@@ -72,13 +73,19 @@ export function trashBook(ws: Workspace, id: string, now: number): Partial<Works
 }
 
 export function restoreBook(ws: Workspace, id: string): Partial<Workspace> {
-  return { books: replaceBook(ws.books, id, (book) => without(book, 'trashed')) };
+  return {
+    books: replaceBook(ws.books, id, (book) => {
+      const back = without(book, 'trashed');
+      return back.goneElsewhere === undefined ? back : reviveGoneElsewhere(back, uuid());
+    }),
+  };
 }
 
 export function purgeBooks(ws: Workspace, ids: string[]): Partial<Workspace> {
   const doomed = ws.books.filter((b) => ids.includes(b.id));
   if (doomed.length === 0) return {};
-  const remoteIds = doomed.filter((b) => b.remote === true).map((b) => b.id);
+  // A book deleted elsewhere is already gone from the service.
+  const remoteIds = doomed.filter((b) => b.remote === true && b.goneElsewhere === undefined).map((b) => b.id);
   const folders = doomed.map((b) => b.drive?.folderId).filter((f): f is string => typeof f === 'string');
   return {
     books: ws.books.filter((b) => !ids.includes(b.id)),
@@ -155,7 +162,8 @@ export function renameItem(ws: Workspace, itemId: string, title: string): Partia
 
 export function trashItem(ws: Workspace, itemId: string, now: number): Partial<Workspace> {
   return onActiveBook(ws, (book) => {
-    const trashed = replaceItem(book, itemId, (item) => ({ ...item, trashed: now }));
+    // Dirty: the trash travels to the account's other devices like an edit.
+    const trashed = replaceItem(book, itemId, (item) => ({ ...item, trashed: now, dirty: true }));
     if (trashed === book) return book;
     const items = withLiveChapter(trashed.items, now);
     return { ...trashed, items, activeId: pickActive(items, book.activeId), orderDirty: true };
@@ -164,7 +172,7 @@ export function trashItem(ws: Workspace, itemId: string, now: number): Partial<W
 
 export function restoreItem(ws: Workspace, itemId: string): Partial<Workspace> {
   return onActiveBook(ws, (book) => {
-    const next = replaceItem(book, itemId, (item) => without(item, 'trashed'));
+    const next = replaceItem(book, itemId, (item) => ({ ...without(item, 'trashed'), dirty: true }));
     return next === book ? book : { ...next, orderDirty: true };
   });
 }

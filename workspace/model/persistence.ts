@@ -44,6 +44,8 @@ export interface Persistence {
   /** The page is being hidden or unloaded: journal what is not committed, then start the write. */
   pageHidden(): void;
   lock: WriterLock;
+  /** Another owner's stored Workspace, read and left as it is (the store keeps its own owner). */
+  readOwner(owner: string | null): Promise<Workspace>;
 }
 
 export interface PersistenceOptions {
@@ -263,12 +265,19 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
     }
   });
 
+  // An owner switch asked for while the start-up load still reads waits for
+  // it: otherwise the switch would save the not-yet-loaded library over the
+  // guest's, and the load would then lay the guest's books over the new owner.
+  let starting: Promise<void> | null = null;
+  const afterStart = () => starting ?? Promise.resolve();
+
   return {
     flushSaves,
-    init,
-    switchOwner: switcher.switchOwner,
+    init: () => (starting ??= init()),
+    switchOwner: (account) => afterStart().then(() => switcher.switchOwner(account), () => switcher.switchOwner(account)),
     ownerGeneration: switcher.generation,
     pageHidden,
     lock,
+    readOwner: async (who) => (await read(who, store.getState().settings)).workspace,
   };
 }

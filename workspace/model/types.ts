@@ -77,6 +77,8 @@ export interface Book {
   metaDirty?: boolean;
   orderDirty?: boolean;
   remote?: boolean;
+  /** When the account service answered that another device deleted the book forever; it waits in this device's trash. */
+  goneElsewhere?: number;
   cursor?: number;
   /** The service's epoch that `cursor` and the items' `seq` came from (a restore of the service starts a new one). */
   epoch?: string;
@@ -85,6 +87,8 @@ export interface Book {
     meta?: { title: string; author: string; genre?: string; lang?: string };
     order?: string[];
   };
+  /** The guest book this one was copied from when the writer brought it into the account; kept on the device only. */
+  copiedFrom?: string;
   drive?: { folderId?: string; metaFileId?: string; metaVersion?: string | number; metaHash?: string; [key: string]: unknown };
 }
 

@@ -5,6 +5,8 @@ import type { WorkspaceStore } from '../../model/store';
 import type { Account } from '../../model/types';
 import { isRecord, isText } from '../answerGuards';
 import type { ApiClient } from './apiRequest';
+import { endedBy } from './devices';
+import { clearSignedOutNotice, signedOutNotice } from './signedOutNotice';
 import type { ShellBridge } from './serviceAddress';
 
 export interface AccountClient {
@@ -56,11 +58,21 @@ export function createAccountClient(deps: AccountClientDeps): AccountClient {
     const user = accountOf(answer.data);
     google = answer.data.google === true;
     if (user) {
+      clearSignedOutNotice();
       await deps.switchOwner(user).catch(() => undefined);
       deps.scheduleSync(0);
     } else if (store.getState().account) {
+      signedOutNotice.setState({ reason: endedBy(answer.data) });
       await deps.switchOwner(null).catch(() => undefined);
     }
+  }
+
+  /** The service no longer knows this session: it says why when it can, and the guest's library comes back. */
+  async function signedOutByService(): Promise<void> {
+    if (!store.getState().account) return;
+    const answer = await api.request('/me').catch(() => null);
+    signedOutNotice.setState({ reason: answer ? endedBy(answer.data) : 'unknown' });
+    await deps.switchOwner(null);
   }
 
   async function signOut(): Promise<void> {
@@ -70,6 +82,7 @@ export function createAccountClient(deps: AccountClientDeps): AccountClient {
       api.setToken(null);
       await deps.bridge.core.invoke('account_sign_out').catch(() => undefined);
     }
+    clearSignedOutNotice();
     await deps.switchOwner(null);
   }
 
@@ -86,6 +99,6 @@ export function createAccountClient(deps: AccountClientDeps): AccountClient {
     googleLinked: () => google,
     signOut,
     desktopSignIn,
-    signedOutByService: () => deps.switchOwner(null),
+    signedOutByService,
   };
 }

@@ -34,11 +34,16 @@ export async function createAccount(api: ApiRequest, name: string): Promise<stri
   return typeof answer.recoveryCode === 'string' ? answer.recoveryCode : '';
 }
 
-export async function signInWithPasskey(api: ApiRequest): Promise<void> {
+/** A passkey answers the service's challenge; gives the verify call's answer. */
+export async function authenticate(api: ApiRequest, optionsPath: string, verifyPath: string) {
   const { startAuthentication } = await loadHelper();
-  const options = await post(api, '/auth/login/options', {});
+  const options = await post(api, optionsPath, {});
   const response = await startAuthentication({ optionsJSON: options as never });
-  await post(api, '/auth/login/verify', { response });
+  return post(api, verifyPath, { response });
+}
+
+export async function signInWithPasskey(api: ApiRequest): Promise<void> {
+  await authenticate(api, '/auth/login/options', '/auth/login/verify');
 }
 
 /** One more passkey for the signed-in account. */

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { applyMine } from '../../ui/book/resolveConflict';
 import type { Book, BookItem } from '../../model/types';
+import { copyOrigin, copyText } from '../../model/conflictCopy';
 import { applyExchange } from './applyExchange';
 import { buildExchange, parseExchangeAnswer, type ExchangeAnswer } from './exchangeWire';
 
@@ -41,7 +42,7 @@ describe('the request', () => {
     expect(request).toEqual({
       cursor: 5,
       items: [
-        { id: 'b', kind: 'chapter', title: '', body: 'y', baseSeq: 4 },
+        { id: 'b', kind: 'chapter', title: '', body: 'y', baseSeq: 4, trashed: false },
         { id: 'gone', kind: 'chapter', title: '', body: '', baseSeq: 2, deleted: true },
       ],
     });
@@ -60,13 +61,23 @@ describe('the answer, merged into the book as it is now', () => {
     ]);
   });
 
-  it('a conflict whose local text is still the sent one takes the service text and keeps its own in the history', () => {
-    const before = book([item('a', 'mine', { dirty: true, seq: 1 })]);
+  it('a conflict whose local text is still the sent one takes the service text and keeps its own as a conflict copy right after it', () => {
+    const before = book([item('a', 'mine', { dirty: true, seq: 1 }), item('z', 'after')]);
     const sent = buildExchange(before);
-    const result = applyExchange(before, sent, answer({ conflicts: [{ id: 'a' }], items: [{ id: 'a', kind: 'chapter', title: '', body: 'theirs', seq: 6 }] }), NOW);
+    const clash = answer({ conflicts: [{ id: 'a' }], items: [{ id: 'a', kind: 'chapter', title: '', body: 'theirs', seq: 6 }] });
+    const here = { id: 'dev-b', name: 'Chrome on Linux' };
+    const result = applyExchange(before, sent, clash, NOW, here);
     expect(result.book.items[0]).toMatchObject({ body: 'theirs', seq: 6, dirty: false });
-    expect(result.book.items[0].versions[0]).toEqual({ t: NOW, body: 'mine', label: 'sync' });
+    const copy = result.book.items[1];
+    expect(copy).toMatchObject({ kind: 'chapter', title: '__conflict__', dirty: true });
+    expect(copy.seq).toBeUndefined();
+    expect(copyText(copy.body)).toBe('mine');
+    expect(copyOrigin(copy.body)).toEqual({ of: 'a', device: here, at: NOW });
+    expect(result.book.items[2].id).toBe('z');
     expect(result.openReplaced).toBe(true);
+    // The same answer taken again makes no second copy.
+    const again = applyExchange({ ...result.book, items: [{ ...result.book.items[0], body: 'mine', dirty: true }, ...result.book.items.slice(1)] }, sent, clash, NOW, here);
+    expect(again.book.items.filter((i) => i.title === '__conflict__')).toHaveLength(1);
   });
 
   it('a conflict typed on during the exchange keeps the local text for the next pass', () => {

@@ -3,6 +3,7 @@
 // the book, what was sent, the answer and the time in; the new book out.
 import { isBookLanguage } from '../../i18n/languages';
 import { isChapterKind, needsUpload, newItem, pickActive } from '../../model/helpers';
+import { copyText, isConflictCopy, makeConflictCopy, type DeviceLabel } from '../../model/conflictCopy';
 import { pushVersion, without } from '../../model/records';
 import type { Book, BookItem } from '../../model/types';
 import { detailsOf, type ExchangeAnswer, type SentRecord, type ServiceItem } from './exchangeWire';
@@ -23,6 +24,12 @@ function sameDetails(book: Book, sent: SentRecord['details']): boolean {
   return now.title === sent.title && now.author === sent.author && now.genre === sent.genre && now.lang === sent.lang;
 }
 
+/** The trash state the service gives, keeping this device's time of trashing; the device's own when the service says nothing. */
+function trashedAfter(service: ServiceItem, local: BookItem | undefined, now: number): number | undefined {
+  if (service.trashed === undefined) return local?.trashed;
+  return service.trashed ? (local?.trashed ?? now) : undefined;
+}
+
 /** The service's item, built anew over what the device keeps of its own. */
 function fromService(service: ServiceItem, local: BookItem | undefined, now: number): BookItem {
   const item: BookItem = {
@@ -36,9 +43,10 @@ function fromService(service: ServiceItem, local: BookItem | undefined, now: num
     dirty: false,
   };
   if (service.kind === 'scene') item.level = 2;
+  const trashed = trashedAfter(service, local, now);
+  if (trashed !== undefined) item.trashed = trashed;
   if (!local) return item;
   if (local.drive) item.drive = local.drive;
-  if (local.trashed !== undefined) item.trashed = local.trashed;
   if (local.audio) item.audio = local.audio;
   item.versions =
     local.body !== service.body && local.body.trim() !== ''
@@ -63,7 +71,15 @@ function isEmpty(book: Book, sent: SentRecord, answer: ExchangeAnswer): boolean 
   );
 }
 
-export function applyExchange(book: Book, sent: SentRecord, answer: ExchangeAnswer, now: number): AppliedExchange {
+/** A device that could not say what it is. */
+const SOMEWHERE: DeviceLabel = { id: '', name: '' };
+
+/** Whether the item's lost text already has its copy (an answer taken twice makes no second one). */
+function copied(items: BookItem[], body: string): boolean {
+  return items.some((i) => i.trashed === undefined && isConflictCopy(i) && copyText(i.body) === body);
+}
+
+export function applyExchange(book: Book, sent: SentRecord, answer: ExchangeAnswer, now: number, here: DeviceLabel = SOMEWHERE): AppliedExchange {
   // A pass over an unchanged library leaves every record as it was, so nothing redraws or is written.
   if (isEmpty(book, sent, answer)) return { book, openReplaced: false };
   const returned = new Map(answer.items.map((i) => [i.id, i]));
@@ -95,8 +111,11 @@ export function applyExchange(book: Book, sent: SentRecord, answer: ExchangeAnsw
     const was = sent.items.get(service.id);
     const settledConflict = answer.conflicts.has(service.id) && was !== undefined && local?.body === was.body;
     if (local && needsUpload(local) && !settledConflict) continue;
-    const next = fromService(service, local, now);
+    // The service kept another device's text: this device's becomes a conflict copy right after the item.
+    const lost = settledConflict && local !== undefined && local.body !== service.body && local.body.trim() !== '';
+    const next = fromService(service, lost ? { ...local, body: service.body } : local, now);
     items = at < 0 ? [...items, next] : items.map((i, n) => (n === at ? next : i));
+    if (lost && !copied(items, local.body)) items.splice(at + 1, 0, makeConflictCopy(local, local.body, here, now));
   }
 
   // Order.

@@ -19,6 +19,8 @@ export interface WireItem {
   title: string;
   body: string;
   baseSeq: number;
+  /** In the book's trash: trash and restore travel like any other change. Not on deletions. */
+  trashed?: boolean;
   deleted?: true;
 }
 
@@ -49,6 +51,8 @@ export interface ServiceItem {
   body: string;
   seq: number;
   deleted: boolean;
+  /** Absent when the service does not say. */
+  trashed?: boolean;
 }
 
 export interface ExchangeAnswer {
@@ -59,12 +63,12 @@ export interface ExchangeAnswer {
   order?: string[];
   meta?: BookDetails;
   cursor: number;
+  /** The service cut its answer short: more changes wait after `cursor`. */
+  more?: boolean;
   /** The service's current epoch (absent from older services). */
   epoch?: string;
-  /** The answer was cut at the service's page limit: ask again from `cursor`. */
-  more: boolean;
   /** The book's numbers come from another epoch: nothing was done; send everything it holds. */
-  resend: boolean;
+  resend?: boolean;
 }
 
 /** The book's own details, optional fields absent when unset. */
@@ -80,17 +84,25 @@ function wireKind(item: BookItem): WireItem['kind'] {
 }
 
 /**
- * The book's changes, or with `resend` every item it holds with its base, from
- * cursor 0 and under its old epoch (after the service was restored, so that
- * it can take, merge or report each text the restored copy lacks).
+ * The book's changes, or with `resent` every item it holds but those, with its
+ * base, from cursor 0 and under its old epoch (after the service was restored,
+ * so that it can take, merge or report each text the restored copy lacks).
  */
-export function buildExchange(book: Book, resend = false): SentRecord {
+export function buildExchange(book: Book, resent?: ReadonlySet<string>): SentRecord {
+  const resend = resent !== undefined;
   const items = new Map<string, { body: string; title: string }>();
   const entries: WireItem[] = [];
   for (const item of book.items) {
-    if (!resend && !needsUpload(item)) continue;
+    if (resend ? resent.has(item.id) : !needsUpload(item)) continue;
     items.set(item.id, { body: item.body, title: item.title });
-    entries.push({ id: item.id, kind: wireKind(item), title: item.title, body: item.body, baseSeq: item.seq ?? 0 });
+    entries.push({
+      id: item.id,
+      kind: wireKind(item),
+      title: item.title,
+      body: item.body,
+      baseSeq: item.seq ?? 0,
+      trashed: item.trashed !== undefined,
+    });
   }
   for (const gone of book.removed ?? [])
     entries.push({ id: gone.id, kind: 'chapter', title: '', body: '', baseSeq: gone.seq, deleted: true });
@@ -118,9 +130,10 @@ const KINDS = new Set(['part', 'chapter', 'scene']);
 function serviceItem(v: unknown): ServiceItem | null {
   if (!isRecord(v) || !isText(v.id) || !isText(v.kind) || !KINDS.has(v.kind) || !isCount(v.seq)) return null;
   const deleted = v.deleted === true;
+  if (v.trashed !== undefined && typeof v.trashed !== 'boolean') return null;
   // A deletion may come without text; a live item must bring its own.
   if (!deleted && (!isText(v.title) || !isText(v.body))) return null;
-  return {
+  const item: ServiceItem = {
     id: v.id,
     kind: v.kind as ServiceItem['kind'],
     title: textMember(v, 'title') ?? '',
@@ -128,6 +141,8 @@ function serviceItem(v: unknown): ServiceItem | null {
     seq: v.seq,
     deleted,
   };
+  if (typeof v.trashed === 'boolean') item.trashed = v.trashed;
+  return item;
 }
 
 function details(v: unknown): BookDetails | null {
@@ -165,15 +180,9 @@ export function parseExchangeAnswer(data: JsonRecord): ExchangeAnswer | null {
     for (const m of listed) if (m === 'meta' || m === 'order') metadataConflicts.add(m);
   }
   if (data.epoch !== undefined && !isText(data.epoch)) return null;
-  const answer: ExchangeAnswer = {
-    accepted: acceptedMap,
-    items,
-    conflicts: conflictIds,
-    metadataConflicts,
-    cursor: data.cursor,
-    more: data.more === true,
-    resend: data.resend === true,
-  };
+  const answer: ExchangeAnswer = { accepted: acceptedMap, items, conflicts: conflictIds, metadataConflicts, cursor: data.cursor };
+  if (data.more === true) answer.more = true;
+  if (data.resend === true) answer.resend = true;
   if (isText(data.epoch)) answer.epoch = data.epoch;
   if (data.order !== undefined) {
     const order = listOf(data.order, isText);

@@ -36,7 +36,7 @@ function setUp(books: Book[], routes: Record<string, (body: unknown) => ApiAnswe
 const exchange = (cursor: number): ApiAnswer => ({ status: 200, data: { accepted: {}, items: [], conflicts: [], cursor } });
 
 describe('a pass', () => {
-  it('sends deletions, appends listed books once, and exchanges every book; a 410 leaves its book as it is', async () => {
+  it('sends deletions, appends listed books once, and exchanges every book; a book the service deleted goes to the trash, words and all', async () => {
     const { store, calls, runner } = setUp([book('here'), book('gone-elsewhere')], {
       'DELETE /books/d1': () => ({ status: 200, data: {} }),
       'DELETE /books/d2': () => ({ status: 500, data: {} }),
@@ -50,11 +50,23 @@ describe('a pass', () => {
     expect(state.deletedBooks).toEqual(['d2']);
     expect(state.books.map((b) => b.id)).toEqual(['here', 'gone-elsewhere', 'new']);
     expect(state.books[2]).toMatchObject({ title: 'New', author: 'A', remote: true, cursor: 1 });
-    expect(state.books[1]).toBe(before);
+    expect(state.books[1]).toMatchObject({ trashed: 5, goneElsewhere: 5 });
+    expect(state.books[1].items).toBe(before.items);
     expect(calls.filter((c) => c.startsWith('POST'))).toHaveLength(3);
+    // Never asked for again, never sent again.
+    await runner.run();
+    expect(calls.filter((c) => c.includes('gone-elsewhere'))).toHaveLength(1);
+    expect(store.getState().deletedBooks).toEqual(['d2']);
+    // Out of the trash, it is a book of its own that goes up anew.
+    store.getState().restoreBook('gone-elsewhere');
+    const revived = store.getState().books[1];
+    expect(revived.id).not.toBe('gone-elsewhere');
+    expect(revived).not.toHaveProperty('remote');
+    expect(revived.items[0]).not.toHaveProperty('seq');
+    expect(revived.items[0].body).toBe('x');
   });
 
-  it('stops with "auth" on a 401 and with "sync" on an answer out of shape', async () => {
+  it('stops with "auth" on a 401, and with "sync" after the other books when one answer is out of shape', async () => {
     const ended = setUp([book('a')], { 'GET /books': () => ({ status: 401, data: {} }) });
     await expect(ended.runner.run()).rejects.toEqual(new PassStopped('auth'));
     const broken = setUp([book('a')], { 'GET /books': () => ({ status: 200, data: { books: [] } }), 'POST': () => ({ status: 200, data: { cursor: 'soon' } }) });
@@ -114,10 +126,12 @@ describe('rounds of one book', () => {
     expect(store.getState().books[0]).toMatchObject({ epoch: 'new', cursor: 1000000012, items: [{ body: 'kept', seq: 1000000012 }] });
   });
 
-  it('stops with "sync" when a page does not move the cursor or the re-send is refused again', async () => {
+  it('stops when a page does not move the cursor, and marks the book when its re-send is refused again', async () => {
     const stuck = setUp([book('a')], { 'POST': () => ({ status: 200, data: { accepted: {}, items: [], conflicts: [], cursor: 1, more: true } }) });
-    await expect(stuck.runner.syncBook('a')).rejects.toEqual(new PassStopped('sync'));
+    await expect(stuck.runner.syncBook('a')).resolves.toBe(true);
+    expect(stuck.calls).toHaveLength(1);
     const refused = setUp([book('a', { epoch: 'old' })], { 'POST': () => ({ status: 200, data: { accepted: {}, items: [], conflicts: [], cursor: 0, resend: true } }) });
-    await expect(refused.runner.syncBook('a')).rejects.toEqual(new PassStopped('sync'));
+    await expect(refused.runner.syncBook('a')).resolves.toBe(false);
+    expect(refused.calls).toHaveLength(2);
   });
 });

@@ -6,8 +6,13 @@ import { replaceBook } from '../../model/records';
 import type { WorkspaceStore } from '../../model/store';
 import type { Book } from '../../model/types';
 import type { ApiRequest } from '../account/apiRequest';
+import type { DeviceLabel } from '../../model/conflictCopy';
 import { applyExchange } from './applyExchange';
-import { buildExchange, parseBookList, parseExchangeAnswer, type ExchangeAnswer, type SentRecord } from './exchangeWire';
+import type { BookErrors, BookSyncError } from './bookSyncState';
+import { bookErrorOf } from './bookErrorOf';
+import { firstSlice } from './exchangeSlices';
+import { buildExchange, parseBookList, parseExchangeAnswer } from './exchangeWire';
+import { markGoneElsewhere } from '../../model/goneElsewhere';
 
 /** Why a pass stopped: the session ended, a call failed, or the owner changed under it (silent). */
 export type PassStop = 'auth' | 'sync' | 'account_changed';
@@ -25,12 +30,15 @@ export interface PassPorts {
   api: ApiRequest;
   ownerGeneration(): number;
   now(): number;
+  /** This device, named in the conflict copies it makes. */
+  device?: DeviceLabel;
+  /** Each book's own error; a book whose exchange went through is cleared. */
+  bookErrors?: BookErrors;
 }
 
 const bookPath = (id: string) => `/books/${encodeURIComponent(id)}`;
-
-/** Exchanges of one book in one pass: pages of a very long book, and one re-send. */
-const MAX_ROUNDS = 1000;
+/** A book's exchanges in one pass: ten thousand items' worth of slices and pages, and a stop for a service that never says it is done. */
+const MAX_ROUNDS = 100;
 
 /** The book under the service's epoch, the same record when it already is. */
 export function adoptEpoch(book: Book, epoch: string | undefined): Book {
@@ -39,6 +47,7 @@ export function adoptEpoch(book: Book, epoch: string | undefined): Book {
 
 export function createPassRunner(ports: PassPorts) {
   const { store, api, patch } = ports;
+  const recordBookError = (id: string, error: BookSyncError) => ports.bookErrors?.record(id, error);
 
   /** A check that the owner and account a call was made for are still the store's. */
   function watch(): () => void {
@@ -88,61 +97,78 @@ export function createPassRunner(ports: PassPorts) {
   }
 
   /**
-   * One book's exchange, in rounds: again from the new cursor while the
-   * service says there is more, and once with everything the book holds when
-   * the service asks for it (it was restored from a backup). A 410 leaves the
-   * book as it is.
+   * One book's exchanges: its changes go up in slices the service takes, and
+   * answers cut short are followed until the book is level. A book the service
+   * refuses (too large, account full, an answer out of shape) is marked with
+   * its own error and the pass goes on; a book deleted elsewhere goes to the trash.
    */
-  async function syncBook(id: string): Promise<void> {
-    let resend = false;
+  async function syncBook(id: string): Promise<boolean> {
+    // While the book sends all it holds to a restored service: the ids sent so far.
+    let resent: Set<string> | undefined;
     for (let round = 0; round < MAX_ROUNDS; round++) {
-      const next = await exchangeRound(id, resend);
-      if (next === 'done') return;
-      // Asked twice in a row: the service cannot take what this book holds.
-      if (next === 'resend' && resend) throw new PassStopped('sync');
-      resend = next === 'resend';
-    }
-    throw new PassStopped('sync');
-  }
-
-  async function exchangeRound(id: string, resend: boolean): Promise<'done' | 'more' | 'resend'> {
-    const book = store.getState().books.find((b) => b.id === id);
-    if (!book) return 'done';
-    const check = watch();
-    const sent = buildExchange(book, resend);
-    let answer;
-    try {
-      answer = await api(`${bookPath(id)}/sync`, 'POST', sent.request);
-    } catch {
+      const book = store.getState().books.find((b) => b.id === id);
+      if (!book || book.goneElsewhere !== undefined) return true;
+      const check = watch();
+      const whole = buildExchange(book, resent);
+      const { sent, last } = firstSlice(whole);
+      let answer;
+      try {
+        answer = await api(`${bookPath(id)}/sync`, 'POST', sent.request);
+      } catch {
+        check();
+        throw new PassStopped('sync');
+      }
       check();
-      throw new PassStopped('sync');
+      if (answer.status === 401) throw new PassStopped('auth');
+      if (answer.status === 410) {
+        patch((s) => ({
+          books: replaceBook(s.books, id, (b) => markGoneElsewhere(b, ports.now())),
+          activeBookId: s.activeBookId === id ? null : s.activeBookId,
+        }));
+        return true;
+      }
+      const parsed = answer.status === 200 ? parseExchangeAnswer(answer.data) : null;
+      if (!parsed) {
+        recordBookError(id, bookErrorOf(answer.status));
+        return false;
+      }
+      if (parsed.resend) {
+        // Asked again while sending everything: the service cannot take what this book holds.
+        if (resent) {
+          recordBookError(id, 'failed');
+          return false;
+        }
+        resent = new Set();
+        continue;
+      }
+      // Read and written in one turn of the event loop: the book as it is at this moment.
+      const state = store.getState();
+      const current = state.books.find((b) => b.id === id);
+      if (!current) return true;
+      ports.bookErrors?.clear(id);
+      const applied = applyExchange(current, sent, parsed, ports.now(), ports.device);
+      // The order waits for the last slice, which names only items already on their way.
+      const held = !last && whole.request.order !== undefined;
+      let next = held && !applied.book.orderDirty ? { ...applied.book, orderDirty: true } : applied.book;
+      // Until the last slice of a re-send, the remaining texts' bases are the old epoch's.
+      const resending = resent !== undefined && !last;
+      if (resent) for (const sentId of sent.items.keys()) resent.add(sentId);
+      if (!resending) {
+        resent = undefined;
+        next = adoptEpoch(next, parsed.epoch);
+      }
+      if (next !== current) {
+        const openReplaced = applied.openReplaced && state.activeBookId === id;
+        patch((s) => ({
+          books: replaceBook(s.books, id, () => next),
+          ...(openReplaced ? { remoteTick: s.remoteTick + 1 } : {}),
+        }));
+      }
+      if (resending) continue;
+      const moved = parsed.accepted.size > 0 || parsed.cursor !== (book.cursor ?? 0);
+      if ((last && !parsed.more) || !moved) return true;
     }
-    check();
-    if (answer.status === 401) throw new PassStopped('auth');
-    if (answer.status === 410) return 'done';
-    const parsed = answer.status === 200 ? parseExchangeAnswer(answer.data) : null;
-    if (!parsed) throw new PassStopped('sync');
-    if (parsed.resend) return 'resend';
-    applyRound(id, sent, parsed);
-    if (!parsed.more) return 'done';
-    // A page that does not move the cursor on would be asked for forever.
-    if (parsed.cursor <= sent.request.cursor) throw new PassStopped('sync');
-    return 'more';
-  }
-
-  function applyRound(id: string, sent: SentRecord, parsed: ExchangeAnswer): void {
-    // Read and written in one turn of the event loop: the book as it is at this moment.
-    const state = store.getState();
-    const current = state.books.find((b) => b.id === id);
-    if (!current) return;
-    const applied = applyExchange(current, sent, parsed, ports.now());
-    const book = adoptEpoch(applied.book, parsed.epoch);
-    if (book === current) return;
-    const openReplaced = applied.openReplaced && state.activeBookId === id;
-    patch((s) => ({
-      books: replaceBook(s.books, id, () => book),
-      ...(openReplaced ? { remoteTick: s.remoteTick + 1 } : {}),
-    }));
+    return true;
   }
 
   /** Runs a whole pass; throws PassStopped when it ends early. */
@@ -150,12 +176,15 @@ export function createPassRunner(ports: PassPorts) {
     const check = watch();
     await deleteBooks(check);
     await listBooks(check);
+    let failed = false;
     for (const book of store.getState().books.map((b) => b.id)) {
       check();
       // Each exchange waits on the network, so typing gets the event loop between books.
-      await syncBook(book);
+      if (!(await syncBook(book))) failed = true;
     }
     check();
+    // The other books are level; the status still says that one was not.
+    if (failed) throw new PassStopped('sync');
   }
 
   return { run, syncBook };

@@ -22,6 +22,8 @@ export interface ServerSync {
   start(): () => void;
   /** Runs a pass's own change of the store, which asks for no further pass. */
   quietly(change: () => void): void;
+  /** Completes when no pass runs (at once when none does). */
+  idle(): Promise<void>;
   readonly running: boolean;
 }
 
@@ -49,6 +51,7 @@ export function createServerSync(deps: ServerSyncDeps): ServerSync {
   let running = false;
   let rerun = false;
   let own = false;
+  let waiters: (() => void)[] = [];
 
   const setStatus = (status: WorkspaceState['sync']['status'], last = store.getState().sync.last) =>
     store.setState({ sync: { status, last } });
@@ -83,6 +86,9 @@ export function createServerSync(deps: ServerSyncDeps): ServerSync {
       else if (reason !== 'account_changed') setStatus(deps.online() ? 'error' : 'offline');
     } finally {
       running = false;
+      const done = waiters;
+      waiters = [];
+      for (const wake of done) wake();
       if (rerun) {
         rerun = false;
         schedule(RERUN_DELAY);
@@ -123,6 +129,7 @@ export function createServerSync(deps: ServerSyncDeps): ServerSync {
     run,
     start,
     quietly,
+    idle: () => (running ? new Promise<void>((done) => waiters.push(done)) : Promise.resolve()),
     get running() {
       return running;
     },

@@ -12,7 +12,8 @@ import { printDocument } from './printDocument';
 import { printInFrame } from './printFrame';
 import { selectScope, type ExportScope } from './scope';
 
-export type ExportFormat = 'docx' | 'epub' | 'pdf' | 'md';
+/** `docx-manuscript` is the Word file in the standard manuscript format. */
+export type ExportFormat = 'docx' | 'docx-manuscript' | 'epub' | 'pdf' | 'md';
 
 export const FILE_TYPES = {
   docx: 'application/vnd.openxmlformats-officedocument.wordprocessingml.document',
@@ -24,25 +25,28 @@ export interface ExportEnvironment {
   media: Pick<MediaStore, 'get'>;
   doc?: Document;
   toJpeg?: ToJpeg;
-  /** The title an e-book of an untitled book carries, in the writer's interface language. */
+  /** The title an e-book or Word file of an untitled book carries, in the writer's interface language. */
   untitled?: string;
+  /** The manuscript's length line, given the rounded word count ("about 80,000 words"). */
+  lengthText?: (words: string) => string;
 }
 
-/** Any format other than Word, PDF and Markdown is written as EPUB. */
+/** Any format other than the two Word presets, PDF and Markdown is written as EPUB. */
 export async function exportBook(
   book: Book,
   format: ExportFormat | string,
   scope: ExportScope = 'book',
   notesTitle: string | undefined,
-  { media, doc = document, toJpeg, untitled }: ExportEnvironment,
+  { media, doc = document, toJpeg, untitled, lengthText }: ExportEnvironment,
 ): Promise<void> {
   const narrowed = selectScope(book, scope, notesTitle);
   if (format === 'pdf') {
     printInFrame(await printDocument(narrowed), doc);
   } else if (format === 'md') {
     handOver(markdownOutput(narrowed), fileName(narrowed.title, 'md'), FILE_TYPES.md, doc);
-  } else if (format === 'docx') {
-    handOver(writeDocx(narrowed), fileName(narrowed.title, 'docx'), FILE_TYPES.docx, doc);
+  } else if (format === 'docx' || format === 'docx-manuscript') {
+    const preset = format === 'docx' ? 'standard' : 'manuscript';
+    handOver(await writeDocx(narrowed, { preset, lengthText, untitled }), fileName(narrowed.title, 'docx'), FILE_TYPES.docx, doc);
   } else {
     handOver(await writeEpub(narrowed, { media, toJpeg, untitled }), fileName(narrowed.title, 'epub'), FILE_TYPES.epub, doc);
   }

@@ -32,6 +32,17 @@ describe('rendering a section to HTML', () => {
     expect(html).toMatch(/<input (?=[^>]*checked="")[^>]*> done/);
   });
 
+  it('ends a section with its footnotes, linked both ways under ids no other section uses', async () => {
+    const one = await renderSection('Said.[^a]\n\n[^a]: The *note*.');
+    const two = await renderSection('Other.[^a]\n\n[^a]: Another.');
+    const ids = (html: string) => [...html.matchAll(/id="([^"]+)"/g)].map((m) => m[1]).filter((id) => id !== 'footnote-label');
+    expect(one).toMatch(/<p>Said\.<sup><a href="#(n\w+-fn-a)" id="(n\w+-fnref-a)"[^>]*>1<\/a><\/sup><\/p>/);
+    expect(one).toMatch(/<div[^>]*class="footnotes"><hr id="footnote-label">\s*<ol>\s*<li id="n\w+-fn-a">\s*<p>The <em>note<\/em>\. <a href="#n\w+-fnref-a"/);
+    expect(ids(one).some((id) => ids(two).includes(id))).toBe(false);
+    expect(one).not.toContain('<section');
+    expect(one.trim().endsWith('</div>')).toBe(true);
+  });
+
   it('fills formulas in after sanitizing, as MathML', async () => {
     const html = await renderSection('Energy $E=mc^2$ and\n\n$$\n\\frac{a}{b}\n$$');
     expect(html).toMatch(/<p>Energy <span class="katex"><math xmlns="http:\/\/www.w3.org\/1998\/Math\/MathML">/);

@@ -1,6 +1,6 @@
 // The book every export is tried on by the real readers: parts, a chapter with
 // scenes, notes and the plan page, math, a picture address, videos, a table, a
-// quote, a list and awkward characters; its twin is the same book in Arabic.
+// quote, a list, a footnote and awkward characters; its twin is the same book in Arabic.
 import type { Book } from '../../model/types';
 import { bookOf } from './testBook';
 
@@ -25,7 +25,7 @@ export function sampleBook(lang = 'en'): Book {
       ['scene', '### A scene heading\n\nThe second scene.'],
       ['chapter', '<!-- only a guide -->\n'],
       ['part', 'Two'],
-      ['chapter', '# Chapter Two\nFollowing line in the heading block.\n\n#### Deep heading\n\n* * *\n\nEnd.'],
+      ['chapter', '# Chapter Two\nFollowing line in the heading block.\n\n#### Deep heading\n\n* * *\n\nEnd.[^end]\n\n[^end]: The *last* word.'],
       ['note', '# A note\n\nRemember the cat.'],
       ['plan', '# Plan\n\nSummary.'],
     ],

@@ -11,15 +11,24 @@ import { googleConfigured, renderGoogleButton, signInWithGoogle } from '../../cl
 import { addPasskey, createAccount, passkeysAvailable, signInWithPasskey } from '../../cloud/account/passkeys';
 import { MIN_RECOVERY_INPUT, signInWithRecoveryCode } from '../../cloud/account/recovery';
 import { desktopApprovalTexts } from '../i18n/screens/desktopApproval';
+import { deviceTexts } from '../i18n/screens/devices';
 import { screenTexts } from '../../i18n/translate';
 import { Modal } from '../common/Modal';
 import { useWorkspace } from '../useWorkspace';
-import { accountDialogState, closeAccountDialog } from './accountDialogState';
+import { accountDialogState, closeAccountDialog, offerAfterClose } from './accountDialogState';
+import { formatCount } from '../common/formats';
+import { twoDevicesTexts } from '../i18n/screens/twoDevices';
+import { waitingCount } from '../../cloud/serverSync/bookSyncState';
+import { findGuestBooks, offerGuestBooks, guestOffer } from './guestOffer';
+import { GuestBooksDialog } from './GuestBooksDialog';
+import { SignOutFlow } from './SignOutFlow';
 import { DesktopApproval } from './DesktopApproval';
+import { DeviceSignIn } from './DeviceSignIn';
+import { DevicesPanel } from './DevicesPanel';
 import { DriveCard } from './DriveCard';
 import { syncStatusKey, timeOfDay } from './syncStatusText';
 
-type View = 'home' | 'create' | 'recover' | 'code';
+type View = 'home' | 'create' | 'recover' | 'code' | 'device';
 /** The name field's length, as the service keeps it. */
 const MAX_NAME = 60;
 /** Longer than any recovery code with spaces or dashes typed in. */
@@ -28,7 +37,9 @@ const MAX_CODE_FIELD = 40;
 /** The account dialog while it is open; otherwise the desktop approval, which shows itself only when asked for. */
 export function AccountLayer({ lang }: { lang: string }) {
   const open = useStore(accountDialogState, (s) => s.open);
-  return open ? <AccountDialog lang={lang} /> : <DesktopApproval lang={lang} />;
+  const offering = useStore(guestOffer, (s) => s.open);
+  if (open) return <AccountDialog lang={lang} />;
+  return offering ? <GuestBooksDialog lang={lang} /> : <DesktopApproval lang={lang} />;
 }
 
 function GoogleButton({ lang, onCredential, onFail }: { lang: string; onCredential(c: string): void; onFail(): void }) {
@@ -43,17 +54,32 @@ function GoogleButton({ lang, onCredential, onFail }: { lang: string; onCredenti
 export function AccountDialog({ lang }: { lang: string }) {
   const t = (key: TextKey) => translate(lang, key);
   const desk = screenTexts(lang, desktopApprovalTexts);
+  const dev = screenTexts(lang, deviceTexts);
   const account = useWorkspace((s) => s.account);
   const sync = useWorkspace((s) => s.sync);
   const [view, setView] = useState<View>('home');
   const [name, setName] = useState('');
   const [code, setCode] = useState('');
   const [shownCode, setShownCode] = useState('');
+  /** The shown code replaced one the writer may have written down. */
+  const [replaced, setReplaced] = useState(false);
   const [saved, setSaved] = useState(false);
   const [copied, setCopied] = useState(false);
   const [message, setMessage] = useState('');
   const [busy, setBusy] = useState(false);
   const [googleLinked, setGoogleLinked] = useState(accountClient.googleLinked());
+  const texts = screenTexts(lang, twoDevicesTexts);
+  const waiting = useWorkspace((s) => (s.account ? waitingCount(s) : 0));
+  const [guestBooks, setGuestBooks] = useState(0);
+
+  // Guest books the account lacks keep their entry here, whether or not the writer took them at sign-in.
+  useEffect(() => {
+    let live = true;
+    if (account) void findGuestBooks().then((books) => live && setGuestBooks(books.length));
+    return () => {
+      live = false;
+    };
+  }, [account?.id]);
 
   // Whether Google is linked is asked again each time the dialog opens or the account changes.
   useEffect(() => {
@@ -71,8 +97,9 @@ export function AccountDialog({ lang }: { lang: string }) {
   const close = () => {
     if (view !== 'code') closeAccountDialog();
   };
-  const showCode = (recovery: string) => {
+  const showCode = (recovery: string, replacesOld = false) => {
     setShownCode(recovery);
+    setReplaced(replacesOld);
     setSaved(false);
     setCopied(false);
     setView('code');
@@ -83,14 +110,14 @@ export function AccountDialog({ lang }: { lang: string }) {
    * failure. The desktop's browser sign-in uses no passkey here, so its failure
    * never blames the window's missing passkey support.
    */
-  async function act(work: () => Promise<void>, usesPasskeys = true): Promise<void> {
+  async function act(work: () => Promise<void>, usesPasskeys = true, whenNoPasskey = ''): Promise<void> {
     setBusy(true);
     setMessage('');
     try {
       await work();
     } catch (error) {
       const key = actionFailure(error, !usesPasskeys || passkeysAvailable());
-      setMessage(key ? t(key) : '');
+      setMessage(key ? t(key) : whenNoPasskey);
     } finally {
       setBusy(false);
     }
@@ -108,6 +135,7 @@ export function AccountDialog({ lang }: { lang: string }) {
           setGoogleLinked(true);
         }
         await accountClient.refreshAccount();
+        if (outcome.kind !== 'linked') offerAfterClose();
       },
       () => setMessage(t('googleFail')),
     );
@@ -118,6 +146,7 @@ export function AccountDialog({ lang }: { lang: string }) {
   if (view === 'code') {
     body = (
       <div className="account-code">
+        {replaced && <p className="code-replaced">{dev.oldCodeVoid}</p>}
         <p>{t('recoveryText')}</p>
         <div className="recovery-code" dir="ltr" data-testid="recovery-code">
           {shownCode}
@@ -158,6 +187,9 @@ export function AccountDialog({ lang }: { lang: string }) {
               {t('lastSync')}: {timeOfDay(sync.last, lang)}
             </span>
           )}
+          <span className="waiting-count" data-testid="waiting-count">
+            {texts.waitingCount}: {formatCount(lang, waiting)}
+          </span>
         </div>
         <div className="account-actions">
           <button type="button" disabled={busy} onClick={() => void serverSync.run()}>
@@ -172,14 +204,13 @@ export function AccountDialog({ lang }: { lang: string }) {
             </button>
           )}
           {!googleLinked && google}
-          <button
-            type="button"
-            onClick={() => {
-              void accountClient.signOut().then(closeAccountDialog, () => undefined);
-            }}
-          >
-            {t('signOut')}
-          </button>
+          {view === 'home' && <DevicesPanel lang={lang} setMessage={setMessage} onFreshCode={(c) => showCode(c, true)} />}
+          {guestBooks > 0 && (
+            <button type="button" onClick={() => void offerGuestBooks().then(closeAccountDialog)}>
+              {texts.addFromDevice}
+            </button>
+          )}
+          <SignOutFlow lang={lang} onFailure={setMessage} />
         </div>
         {view === 'home' && <DriveCard lang={lang} />}
       </div>
@@ -194,6 +225,7 @@ export function AccountDialog({ lang }: { lang: string }) {
             const recovery = await createAccount(api.request, name);
             showCode(recovery);
             await accountClient.refreshAccount();
+            offerAfterClose();
           });
         }}
       >
@@ -218,11 +250,13 @@ export function AccountDialog({ lang }: { lang: string }) {
             const outcome = await signInWithRecoveryCode(api.request, code);
             if (outcome.kind === 'tooMany') return setMessage(t('tooMany'));
             if (outcome.kind === 'wrong') return setMessage(t('wrongCode'));
-            showCode(outcome.code);
+            showCode(outcome.code, true);
             await accountClient.refreshAccount();
+            offerAfterClose();
           });
         }}
       >
+        <p className="recover-warning">{dev.recoverWarn}</p>
         <input
           className="code-field"
           dir="ltr"
@@ -243,6 +277,8 @@ export function AccountDialog({ lang }: { lang: string }) {
         </div>
       </form>
     );
+  } else if (view === 'device') {
+    body = <DeviceSignIn lang={lang} onBack={() => setView('home')} />;
   } else if (inDesktop) {
     body = (
       <div className="account-home">
@@ -256,6 +292,7 @@ export function AccountDialog({ lang }: { lang: string }) {
               setMessage(desk.waiting);
               try {
                 await accountClient.desktopSignIn();
+                offerAfterClose();
               } finally {
                 setMessage('');
               }
@@ -280,14 +317,18 @@ export function AccountDialog({ lang }: { lang: string }) {
               void act(async () => {
                 await signInWithPasskey(api.request);
                 await accountClient.refreshAccount();
+                offerAfterClose();
                 closeAccountDialog();
-              })
+              }, true, dev.noPasskey)
             }
           >
             {t('signIn')}
           </button>
           <button type="button" onClick={() => { setMessage(''); setView('create'); }}>
             {t('createAccount')}
+          </button>
+          <button type="button" onClick={() => { setMessage(''); setView('device'); }}>
+            {dev.anotherDevice}
           </button>
           <button type="button" onClick={() => { setMessage(''); setView('recover'); }}>
             {t('recoverWith')}

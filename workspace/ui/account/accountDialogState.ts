@@ -1,6 +1,14 @@
-// Whether the account dialog is open; either account button opens it.
+// Whether the account dialog is open; either account button opens it. A sign-in
+// made in it asks, once the dialog closes, whether to bring guest books along.
 import { createStore } from 'zustand/vanilla';
+import { offerGuestBooks } from './guestOffer';
 
-export const accountDialogState = createStore<{ open: boolean }>()(() => ({ open: false }));
+export const accountDialogState = createStore<{ open: boolean; offer: boolean }>()(() => ({ open: false, offer: false }));
 export const openAccountDialog = () => accountDialogState.setState({ open: true });
-export const closeAccountDialog = () => accountDialogState.setState({ open: false });
+export function closeAccountDialog(): void {
+  const { offer } = accountDialogState.getState();
+  accountDialogState.setState({ open: false, offer: false });
+  if (offer) void offerGuestBooks();
+}
+/** A sign-in on this device completed: the guest's books are offered when the dialog closes. */
+export const offerAfterClose = () => accountDialogState.setState({ offer: true });

@@ -15,6 +15,7 @@ import { Sidebar } from '../outline/Sidebar';
 import { toggleFullScreen } from '../root/fullScreen';
 import { viewState } from '../root/viewState';
 import { useWorkspace, useTextsRedraw } from '../useWorkspace';
+import { ClashNotice } from './ClashNotice';
 import { ConflictCard } from './ConflictCard';
 import { ContextMenu, type MenuRequest } from './ContextMenu';
 import { ChapterNav, StatusLine, Toast } from './EditorFoot';
@@ -24,6 +25,7 @@ import { SelectionBubble } from './SelectionBubble';
 import { Toolbar } from './Toolbar';
 import { useBookmarkOnce } from './useBookmarkOnce';
 import { useDictation } from './useDictation';
+import { useMergedNotice } from './useMergedNotice';
 import { neighbours } from './chapterNav';
 import { displayTitle } from '../../model/helpers';
 import { itemWords } from '../../model/wordCounts';
@@ -64,6 +66,7 @@ export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; 
   const live = useRef<EditorView | null>(null);
   const editor = useCallback(() => live.current, []);
   const dictation = useDictation(book, lang, editor);
+  useMergedNotice(lang);
 
   const itemId = item.id;
   const onChange = useCallback((text: string, edit: TextEdit) => workspaceStore.peekState().setBody(itemId, text, edit), [itemId]);
@@ -91,6 +94,7 @@ export function BookWorkspace({ lang, book, item }: { lang: string; book: Book; 
       {!zen && tools && <Toolbar lang={lang} editor={editor} dictating={dictation.dictating} onDictate={dictation.toggle} />}
       {!tools && selection && <SelectionBubble lang={lang} point={selection} editor={editor} />}
       {book.syncConflict && <ConflictCard lang={lang} book={book} />}
+      <ClashNotice lang={lang} book={book} item={item} />
       <div className="writing-body">
         {sidebar && (
           <div

@@ -4,6 +4,7 @@ import type { Book } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
 import { conflictCardTexts } from '../i18n/screens/conflictCard';
 import { screenTexts } from '../../i18n/translate';
+import { ConflictValues } from './ConflictValues';
 import { applyMine, keepTheirs } from './resolveConflict';
 
 export function ConflictCard({ lang, book }: { lang: string; book: Book }) {
@@ -13,6 +14,7 @@ export function ConflictCard({ lang, book }: { lang: string; book: Book }) {
   return (
     <div className="conflict-card" role="alert">
       <p>{texts.text}</p>
+      <ConflictValues lang={lang} book={book} />
       <button type="button" className="primary" onClick={() => settle(applyMine)}>
         {texts.mine}
       </button>

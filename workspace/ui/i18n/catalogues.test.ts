@@ -9,6 +9,7 @@ import { desktopApprovalTexts } from './screens/desktopApproval';
 import { exportDialogTexts } from './screens/exportDialog';
 import { importerTexts } from './screens/importer';
 import { libraryTexts } from './screens/library';
+import { twoDevicesTexts } from './screens/twoDevices';
 import { en, type UiTexts } from '../../i18n/texts-en';
 import { tr } from '../../i18n/texts-tr';
 
@@ -53,6 +54,7 @@ describe('screen tables', () => {
     ['import', importerTexts, 9],
     ['export dialog', exportDialogTexts, 9],
     ['conflict card', conflictCardTexts, 9],
+    ['two devices', twoDevicesTexts, 9],
     ['editorial board guide', boardGuideTexts, 2],
     ['desktop approval', desktopApprovalTexts, 2],
   ] as const)('%s: every entry has the same keys and no empty text', (_, table, languages) => {

@@ -6,6 +6,7 @@ import type { Book } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
 import { libraryTexts } from '../i18n/screens/library';
 import { screenTexts, translate } from '../../i18n/translate';
+import { BookSyncBadge } from './BookSyncBadge';
 import { bookExcerpt, chapterCount } from './excerpt';
 import { GenreSign } from '../common/pictures';
 import { useMediaUrl } from '../common/useMediaUrl';
@@ -42,6 +43,7 @@ export function BookCard({ lang, book, onDetails }: { lang: string; book: Book; 
         <button type="button" className="continue-link" onClick={() => openBook(book.id)}>
           {texts.continue} <span className="flip-rtl" aria-hidden>→</span>
         </button>
+        <BookSyncBadge lang={lang} book={book} />
         <div className="book-meta">
           <span className="book-counts">
             {countText(lang, 'words', bookWords(book))} · {countText(lang, 'chapters', chapterCount(book))}

@@ -1,6 +1,7 @@
 // The library screen: the shelf, the sample library, the trash and their dialogs.
 import '../../../web/styles/library.css';
 import { useState } from 'react';
+import { SignedOutNotice } from '../account/SignedOutNotice';
 import { importerTexts } from '../i18n/screens/importer';
 import { screenTexts } from '../../i18n/translate';
 import { useWorkspace } from '../useWorkspace';
@@ -21,6 +22,7 @@ export function LibraryView({ lang }: { lang: string }) {
 
   return (
     <div className="library">
+      <SignedOutNotice lang={lang} />
       {importFailed && (
         <div className="import-alert" role="alert">
           {screenTexts(lang, importerTexts).failed}

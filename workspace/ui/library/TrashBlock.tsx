@@ -7,6 +7,8 @@ export interface TrashRow {
   id: string;
   title: string;
   trashed: number;
+  /** Why the row is here, when it was not this device's doing. */
+  note?: string;
 }
 
 export interface TrashBlockProps {
@@ -31,6 +33,7 @@ export function TrashBlock({ lang, rows, onRestore, onPurge, onEmpty }: TrashBlo
         {rows.map((row) => (
           <li key={row.id} className="trash-row">
             <span className="trash-title" dir="auto">{row.title}</span>
+            {row.note && <span className="trash-note">{row.note}</span>}
             <time className="trash-date" dateTime={new Date(row.trashed).toISOString()}>
               {formatDayMonth(lang, row.trashed)}
             </time>

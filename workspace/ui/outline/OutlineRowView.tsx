@@ -2,7 +2,7 @@
 // changes no name or count of a row leaves the row as it was drawn.
 import { useTextsRedraw } from '../useWorkspace';
 import { memo, type DragEvent } from 'react';
-import { Bookmark, ChevronDown, ChevronRight, FileText, Volume2 } from 'lucide-react';
+import { Bookmark, ChevronDown, ChevronRight, FileText, GitCompare, Volume2 } from 'lucide-react';
 import { translate } from '../../i18n/translate';
 import { formatCount } from '../common/formats';
 import type { RowKind } from './outlineModel';
@@ -34,6 +34,9 @@ export interface OutlineRowProps {
   active: boolean;
   marked: boolean;
   narrated: boolean;
+  /** The chapter changed on two devices and waits to be compared. */
+  clash: boolean;
+  clashLabel: string;
   levels: boolean;
   draggable: boolean;
   over: boolean;
@@ -122,6 +125,7 @@ export const OutlineRowView = memo(function OutlineRowView(props: OutlineRowProp
           {t('conflictCopy')} ✓
         </button>
       )}
+      {props.clash && <GitCompare size={13} role="img" aria-label={props.clashLabel} className="row-sign clash-sign" />}
       {props.marked && <Bookmark size={13} role="img" aria-label={t('bookmarkGo')} className="row-sign" />}
       {props.narrated && <Volume2 size={13} role="img" aria-label={t('audio')} className="row-sign" />}
       {props.words !== undefined && <span className="row-words">{formatCount(lang, props.words)}</span>}

@@ -3,7 +3,10 @@
 import '../../../web/styles/outline.css';
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react';
 import { BookOpen, ChevronDown, ChevronRight, Pencil, Plus, ScrollText, Search, StickyNote, X } from 'lucide-react';
-import { displayTitle, hasLevels } from '../../model/helpers';
+import { activeBook, displayTitle, hasLevels } from '../../model/helpers';
+import { clashesOf } from '../../model/conflictCopy';
+import { settle } from '../book/clashSides';
+import { twoDevicesTexts } from '../i18n/screens/twoDevices';
 import type { Book, BookItem } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
 import { outlineTexts } from '../i18n/screens/outline';
@@ -44,6 +47,9 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
   const picker = () => head.current?.querySelector<HTMLElement>('.book-picker');
 
   const outline = outlineOf(book);
+  // Once per items list: a keystroke in a chapter without a copy finds nothing new here.
+  const clashed = useMemo(() => new Set(clashesOf(book).map((c) => c.item.id)), [book.items]);
+  const clashText = screenTexts(lang, twoDevicesTexts).clashMark;
   const searching = query.trim() !== '';
   const rows = useMemo(
     () => (searching ? searchRows(outline, query, lang) : visibleRows(outline, folded, copiesShown)),
@@ -96,7 +102,12 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
         if (answer !== null) store().renameItem(id, answer);
       },
       trash: (id) => store().trashItem(id),
-      resolveCopy: (id) => store().renameItem(id, ''),
+      // The copy becomes an ordinary chapter, its header gone; a copy with no chapter to clash with is only renamed.
+      resolveCopy(id) {
+        const book = activeBook(store());
+        if (book && clashesOf(book).some((c) => c.copy.id === id)) settle(book.id, id, 'both');
+        else store().renameItem(id, '');
+      },
       dragStart: (id) => setDragged(id),
       dragOver: (id) => setOver(id === live.current.dragged ? null : id),
       drop(id) {
@@ -164,6 +175,8 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
     active: row.item.id === book.activeId,
     marked: book.mark?.item === row.item.id,
     narrated: row.kind !== 'part' && row.item.audio !== undefined,
+    clash: clashed.has(row.item.id),
+    clashLabel: clashText,
     levels,
     draggable: !searching,
     over: over === row.item.id,

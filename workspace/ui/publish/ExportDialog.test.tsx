@@ -37,13 +37,13 @@ const buttons = (host: HTMLElement) => Array.from(host.querySelectorAll<HTMLButt
 const withNotes: Row[] = [['chapter', '# C'], ['note', 'N']];
 
 describe('the export dialog', () => {
-  it('offers the four formats in order and no scope choice for a book without notes', async () => {
+  it('offers the five formats in order and no scope choice for a book without notes', async () => {
     const { run, calls, end } = controlled();
     const host = show(bookOf([['chapter', '# C'], ['note', 'gone', 'trashed']]), 'en', run);
-    expect(buttons(host).map((b) => b.textContent)).toEqual(['Download Word', 'Download ePub', 'Save as PDF', 'Download Markdown']);
+    expect(buttons(host).map((b) => b.textContent)).toEqual(['Download Word', 'Download Word — manuscript format', 'Download ePub', 'Save as PDF', 'Download Markdown']);
     expect(host.querySelector('[role="radiogroup"]')).toBeNull();
     act(() => buttons(host)[1].click());
-    expect(calls[0].slice(1)).toEqual(['epub', 'book', 'Notes']);
+    expect(calls[0].slice(1)).toEqual(['docx-manuscript', 'book', 'Notes']);
     await end();
   });
 
@@ -60,12 +60,12 @@ describe('the export dialog', () => {
     ]);
     act(() => scopes[2].click());
     expect(scopes[2].getAttribute('aria-checked')).toBe('true');
-    act(() => buttons(host)[3].click());
+    act(() => buttons(host)[4].click());
     expect(calls[0].slice(1)).toEqual(['md', 'notes', 'Notlar']);
     await end();
   });
 
-  it('keeps all four buttons disabled while one export runs, and shows the alert after a failure', async () => {
+  it('keeps all the buttons disabled while one export runs, and shows the alert after a failure', async () => {
     const { run, calls, end } = controlled();
     const host = show(bookOf(withNotes), 'en', run);
     act(() => {
@@ -106,7 +106,7 @@ describe('the export dialog', () => {
     const host = document.body.appendChild(document.createElement('div'));
     root = createRoot(host);
     act(() => root!.render(<ExportDialog book={bookOf([['chapter', '# C']], { title: 'T' })} lang="en" media={{ get: async () => undefined }} />));
-    await act(async () => buttons(host)[3].click());
+    await act(async () => buttons(host)[4].click());
     await expect.poll(() => blobs.length).toBe(1);
     expect(await blobs[0].text()).toBe('# T\n\n# C\n');
     expect(host.querySelector('[role="alert"]')).toBeNull();

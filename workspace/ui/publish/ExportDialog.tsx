@@ -29,11 +29,19 @@ export interface ExportDialogProps {
   run?: RunExport;
 }
 
-const FORMATS: readonly ExportFormat[] = ['docx', 'epub', 'pdf', 'md'];
+const FORMATS: readonly ExportFormat[] = ['docx', 'docx-manuscript', 'epub', 'pdf', 'md'];
 
-async function loadAndRun(media: ExportDialogProps['media'], untitled: string, ...args: Parameters<RunExport>): Promise<void> {
+const LABELS = { docx: 'docx', 'docx-manuscript': 'docxManuscript', epub: 'epub', pdf: 'pdf', md: 'md' } as const;
+
+interface ExportWords {
+  untitled: string;
+  manuscriptLength: string;
+}
+
+async function loadAndRun(media: ExportDialogProps['media'], words: ExportWords, ...args: Parameters<RunExport>): Promise<void> {
   const { exportBook } = await import('../../io/export/exportBook');
-  await exportBook(...args, { media: media ?? mediaStore, untitled });
+  const lengthText = (count: string) => words.manuscriptLength.replace('{words}', count);
+  await exportBook(...args, { media: media ?? mediaStore, untitled: words.untitled, lengthText });
 }
 
 export function ExportDialog({ book, lang, media, site, run }: ExportDialogProps) {
@@ -53,7 +61,7 @@ export function ExportDialog({ book, lang, media, site, run }: ExportDialogProps
     setFailed(false);
     try {
       const notesTitle = translate(lang, 'notes');
-      await (run ? run(book, format, scope, notesTitle) : loadAndRun(media, translate(lang, 'untitledBook'), book, format, scope, notesTitle));
+      await (run ? run(book, format, scope, notesTitle) : loadAndRun(media, { untitled: translate(lang, 'untitledBook'), manuscriptLength: texts.manuscriptLength }, book, format, scope, notesTitle));
     } catch {
       setFailed(true);
     } finally {
@@ -71,7 +79,7 @@ export function ExportDialog({ book, lang, media, site, run }: ExportDialogProps
         {FORMATS.map((format) => (
           <button key={format} type="button" data-format={format} disabled={busy} onClick={() => void start(format)}>
             <Download size={16} aria-hidden />
-            {texts[format]}
+            {texts[LABELS[format]]}
           </button>
         ))}
       </div>

@@ -1,27 +1,105 @@
-// A book, already narrowed to its export scope, as a minimal Word document: a
-// title, the author, and the manuscript as headings and paragraphs.
+// A book, already narrowed to its export scope, as a Word document: a title
+// page, then every part and chapter from a new page, with real lists, quotes,
+// footnotes, pictures and equations. Two presets: the richer "Word" look and
+// the standard manuscript format editors and agents ask for.
+import { bookWords } from '../../../model/helpers';
 import type { Book } from '../../../model/types';
-import { utf8, writeArchive } from '../archive';
+import { utf8, type ArchiveEntry } from '../archive';
 import { exportLanguage } from '../bookLanguage';
-import { sectionList } from '../sections';
-import { CONTENT_TYPES, DOCUMENT_RELATIONSHIPS, PACKAGE_RELATIONSHIPS, STYLES, documentPart } from './packageParts';
-import { sectionParagraphs, textParagraph } from './paragraphs';
+import { writeArchiveNatively } from '../nativeArchive';
+import { capNesting } from '../nestingCap';
+import { UNTITLED } from '../epub/writeEpub';
+import { hasText, sectionList } from '../sections';
+import { BodyWriter, pictureAddresses, type DocumentParts } from './bodyWriter';
+import { takeFootnotes } from './footnoteText';
+import { FormulaTable, type Typeset } from './formulas';
+import { Numbering } from './numbering';
+import {
+  contentTypes,
+  documentPart,
+  footnotesPart,
+  headerPart,
+  PACKAGE_RELATIONSHIPS,
+  PART_TYPES,
+  Relationships,
+  settingsPart,
+} from './packageParts';
+import { loadPictures, type PictureSources } from './pictures';
+import { PAGE, stylesPart, type DocxPreset } from './styles';
+import { roundedWords, runningHead, titlePage } from './titlePage';
 
-export function writeDocx(book: Book, now: Date = new Date()): Uint8Array {
-  const { rtl } = exportLanguage(book);
-  const paragraphs = [
-    textParagraph(book.title, { style: 'Title' }, rtl),
-    ...(book.author ? [textParagraph(book.author, {}, rtl)] : []),
-    ...sectionList(book).flatMap((section) => sectionParagraphs(section, rtl)),
+export interface DocxOptions {
+  preset?: DocxPreset;
+  now?: Date;
+  /** The length line of the manuscript's title page, given the rounded count written out ("about 80,000 words"). */
+  lengthText?: (words: string) => string;
+  /** Contact lines under the author's name on a manuscript's title page. */
+  contact?: string[];
+  /** The title of a book that has none, so the title page is never blank. */
+  untitled?: string;
+  pictures?: PictureSources;
+  typeset?: Typeset;
+}
+
+export const englishLength = (words: string) => `about ${words} words`;
+
+export async function writeDocx(titled: Book, options: DocxOptions = {}): Promise<Uint8Array> {
+  const { preset = 'standard', now = new Date(), lengthText = englishLength, contact = [], untitled = UNTITLED } = options;
+  const book = titled.title.trim() ? titled : { ...titled, title: untitled };
+  const { rtl, tag } = exportLanguage(book);
+  const formulas = new FormulaTable(options.typeset);
+  const sections = sectionList(book).filter(hasText);
+  // Formulas are typeset and pictures fetched before anything is written; the rest does not wait.
+  const held: string[] = [];
+  for (const section of sections) held.push(await formulas.hold(section.md));
+  const pictures = await loadPictures(held.flatMap(pictureAddresses), options.pictures);
+
+  const relationships = new Relationships();
+  relationships.add('styles', 'styles.xml');
+  relationships.add('settings', 'settings.xml');
+  relationships.add('numbering', 'numbering.xml');
+  relationships.add('footnotes', 'footnotes.xml');
+  const headerId = preset === 'manuscript' ? relationships.add('header', 'header1.xml') : '';
+  const parts: DocumentParts = { rtl, preset, formulas, pictures, relationships, numbering: new Numbering(), media: [], footnotes: [] };
+
+  const words = new Intl.NumberFormat(tag).format(roundedWords(bookWords(book)));
+  const body = titlePage(preset, { title: book.title, author: book.author.trim(), contact, length: lengthText(words) }, rtl);
+  const writer = new BodyWriter(parts);
+  // With parts in the book, a chapter's own headings sit one level below the part's.
+  const shift = sections.some((section) => section.part) ? 1 : 0;
+  for (const [index, section] of sections.entries()) {
+    const { text, notes } = takeFootnotes(held[index]);
+    body.push(...writer.section(capNesting(text), notes, { part: section.part, shift }));
+  }
+
+  const sectionProperties =
+    '<w:sectPr>' +
+    (headerId ? `<w:headerReference w:type="default" r:id="${headerId}"/>` : '') +
+    `<w:pgSz w:w="${PAGE.width}" w:h="${PAGE.height}"/>` +
+    `<w:pgMar w:top="${PAGE.margin}" w:right="${PAGE.margin}" w:bottom="${PAGE.margin}" w:left="${PAGE.margin}" w:header="720" w:footer="720" w:gutter="0"/>` +
+    (headerId ? '<w:titlePg/>' : '') +
+    (rtl ? '<w:bidi/>' : '') +
+    '</w:sectPr>';
+
+  const overrides: [string, string][] = [
+    ['word/document.xml', PART_TYPES.document],
+    ['word/styles.xml', PART_TYPES.styles],
+    ['word/settings.xml', PART_TYPES.settings],
+    ['word/numbering.xml', PART_TYPES.numbering],
+    ['word/footnotes.xml', PART_TYPES.footnotes],
+    ...(headerId ? [['word/header1.xml', PART_TYPES.header] as [string, string]] : []),
   ];
-  return writeArchive(
-    [
-      { name: '[Content_Types].xml', data: utf8(CONTENT_TYPES) },
-      { name: '_rels/.rels', data: utf8(PACKAGE_RELATIONSHIPS) },
-      { name: 'word/_rels/document.xml.rels', data: utf8(DOCUMENT_RELATIONSHIPS) },
-      { name: 'word/styles.xml', data: utf8(STYLES) },
-      { name: 'word/document.xml', data: utf8(documentPart(paragraphs.join(''))) },
-    ],
-    now,
-  );
+  const entries: ArchiveEntry[] = [
+    { name: '[Content_Types].xml', data: utf8(contentTypes(overrides, parts.media.map((m) => m.extension))) },
+    { name: '_rels/.rels', data: utf8(PACKAGE_RELATIONSHIPS) },
+    { name: 'word/document.xml', data: utf8(documentPart(body.join(''), sectionProperties)) },
+    { name: 'word/_rels/document.xml.rels', data: utf8(relationships.xml()) },
+    { name: 'word/styles.xml', data: utf8(stylesPart(preset, tag, rtl)) },
+    { name: 'word/settings.xml', data: utf8(settingsPart(tag, rtl)) },
+    { name: 'word/numbering.xml', data: utf8(parts.numbering.xml()) },
+    { name: 'word/footnotes.xml', data: utf8(footnotesPart(parts.footnotes.join(''))) },
+    ...(headerId ? [{ name: 'word/header1.xml', data: utf8(headerPart(runningHead(book.title, book.author, rtl))) }] : []),
+    ...parts.media.map((m) => ({ name: m.name, data: m.data, stored: true })),
+  ];
+  return writeArchiveNatively(entries, now);
 }

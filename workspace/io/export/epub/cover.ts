@@ -2,6 +2,7 @@
 // picture drawn again as a JPEG of the same pixel size.
 import type { Book } from '../../../model/types';
 import type { MediaStore } from '../../../model/media';
+import { canvasRedraw } from '../redraw';
 
 export interface CoverImage {
   bytes: Uint8Array;
@@ -12,18 +13,7 @@ export interface CoverImage {
 export type ToJpeg = (image: Blob) => Promise<Blob>;
 
 /** Fails when the picture cannot be decoded: the export then ends with its error. */
-export const canvasJpeg: ToJpeg = async (image) => {
-  const bitmap = await createImageBitmap(image);
-  try {
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const context = canvas.getContext('2d');
-    if (!context) throw new Error('no drawing context');
-    context.drawImage(bitmap, 0, 0);
-    return await canvas.convertToBlob({ type: 'image/jpeg', quality: 0.9 });
-  } finally {
-    bitmap.close();
-  }
-};
+export const canvasJpeg: ToJpeg = canvasRedraw('image/jpeg', 0.9);
 
 export async function coverImage(book: Book, media: Pick<MediaStore, 'get'>, toJpeg: ToJpeg = canvasJpeg): Promise<CoverImage | undefined> {
   if (!book.cover) return undefined;

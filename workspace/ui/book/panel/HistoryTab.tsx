@@ -1,16 +1,41 @@
 // Versions of the open item, newest first, each with its restore button.
 import { countText } from '../../i18n/plurals';
-import type { BookItem } from '../../../model/types';
+import type { BookItem, ItemVersion } from '../../../model/types';
 import { wordCount } from '../../../model/helpers';
 import { workspaceStore } from '../../../model/workspace';
 import { translate } from '../../../i18n/translate';
 import { viewState } from '../../root/viewState';
 import { versionPreview } from '../goal';
 import { formatDayTime } from '../../common/formats';
+import { screenTexts } from '../../../i18n/translate';
+import { twoDevicesTexts, type TwoDevicesTexts } from '../../i18n/screens/twoDevices';
+
+type VersionKind = keyof TwoDevicesTexts['versions'];
+
+/** Where a version's text came from, as its label says. */
+function versionKind(version: ItemVersion): VersionKind {
+  switch (version.label) {
+    case undefined:
+      return 'typed';
+    case 'manual':
+      return 'milestone';
+    case 'restore':
+      return 'restored';
+    case 'sync':
+      return 'device';
+    case 'drive':
+      return 'drive';
+    case 'conflict':
+      return 'conflict';
+    default:
+      return 'typed';
+  }
+}
 
 export function HistoryTab({ lang, item }: { lang: string; item: BookItem }) {
   const t = (key: Parameters<typeof translate>[1]) => translate(lang, key);
   const store = () => workspaceStore.getState();
+  const labels = screenTexts(lang, twoDevicesTexts).versions;
   return (
     <section className="panel-tab history-tab">
       <h2>{t('history')}</h2>
@@ -25,6 +50,7 @@ export function HistoryTab({ lang, item }: { lang: string; item: BookItem }) {
             <li key={`${version.t}:${index}`} className="version-card">
               <div className="version-head">
                 <time dateTime={new Date(version.t).toISOString()}>{formatDayTime(lang, version.t)}</time>
+                <span className={`version-label ${versionKind(version)}`}>{labels[versionKind(version)]}</span>
                 <span>
                   {countText(lang, 'words', wordCount(version.body))}
                 </span>

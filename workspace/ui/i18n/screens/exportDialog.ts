@@ -5,6 +5,10 @@ export interface ExportDialogTexts {
   heading: string;
   intro: string;
   docx: string;
+  /** The Word file in the standard manuscript format. */
+  docxManuscript: string;
+  /** The manuscript's stated length; {words} is the rounded count. */
+  manuscriptLength: string;
   epub: string;
   pdf: string;
   md: string;
@@ -21,6 +25,8 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     heading: 'Prepare to publish',
     intro: 'Download your manuscript, send it to a publisher or publish through your chosen channel.',
     docx: 'Download Word',
+    docxManuscript: 'Download Word — manuscript format',
+    manuscriptLength: 'about {words} words',
     epub: 'Download ePub',
     pdf: 'Save as PDF',
     md: 'Download Markdown',
@@ -36,6 +42,8 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     heading: 'Yayıma hazırlan',
     intro: 'Taslağını indir, bir yayınevine gönder ya da seçtiğin kanaldan yayımla.',
     docx: 'Word olarak indir',
+    docxManuscript: 'Word olarak indir — dosya biçimi',
+    manuscriptLength: 'yaklaşık {words} kelime',
     epub: 'ePub olarak indir',
     pdf: 'PDF olarak kaydet',
     md: 'Markdown olarak indir',
@@ -51,6 +59,8 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     heading: 'نشره حاضرلان',
     intro: 'مسوده‌ڭى ايندير، بر نشرياته گوندر ياخود سچديگڭ يولدن نشر ايت.',
     docx: 'Word اولارق ايندير',
+    docxManuscript: 'Word اولارق ايندير — مسوده شكلی',
+    manuscriptLength: 'تخميناً {words} كلمه',
     epub: 'ePub اولارق ايندير',
     pdf: 'PDF اولارق قيد ايت',
     md: 'Markdown اولارق ايندير',
@@ -66,6 +76,8 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     heading: 'Ji bo weşanê amade bibe',
     intro: 'Destnivîsa xwe daxîne, bişîne weşanxaneyekê an jî bi rêya ku tu hilbijêrî biweşîne.',
     docx: 'Wekî Word daxîne',
+    docxManuscript: 'Wekî Word daxîne — teşeya destnivîsê',
+    manuscriptLength: 'nêzîkî {words} peyv',
     epub: 'Wekî ePub daxîne',
     pdf: 'Wekî PDF tomar bike',
     md: 'Wekî Markdown daxîne',
@@ -81,6 +93,8 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     heading: 'استعد للنشر',
     intro: 'نزّل مخطوطتك، أو أرسلها إلى ناشر، أو انشرها عبر القناة التي تختارها.',
     docx: 'تنزيل Word',
+    docxManuscript: 'تنزيل Word — بتنسيق المخطوطة',
+    manuscriptLength: 'نحو {words} كلمة',
     epub: 'تنزيل ePub',
     pdf: 'حفظ بصيغة PDF',
     md: 'تنزيل Markdown',
@@ -96,6 +110,8 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     heading: 'Veröffentlichung vorbereiten',
     intro: 'Lade dein Manuskript herunter, schick es an einen Verlag oder veröffentliche es über den Weg deiner Wahl.',
     docx: 'Word herunterladen',
+    docxManuscript: 'Word herunterladen — Manuskriptformat',
+    manuscriptLength: 'etwa {words} Wörter',
     epub: 'ePub herunterladen',
     pdf: 'Als PDF speichern',
     md: 'Markdown herunterladen',
@@ -111,6 +127,8 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     heading: 'Préparer la publication',
     intro: 'Téléchargez votre manuscrit, envoyez-le à un éditeur ou publiez-le par le canal de votre choix.',
     docx: 'Télécharger en Word',
+    docxManuscript: 'Télécharger en Word — format manuscrit',
+    manuscriptLength: 'environ {words} mots',
     epub: 'Télécharger en ePub',
     pdf: 'Enregistrer en PDF',
     md: 'Télécharger en Markdown',
@@ -126,6 +144,8 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     heading: 'Подготовка к публикации',
     intro: 'Скачайте рукопись, отправьте её издателю или опубликуйте через выбранный канал.',
     docx: 'Скачать Word',
+    docxManuscript: 'Скачать Word — формат рукописи',
+    manuscriptLength: 'около {words} слов',
     epub: 'Скачать ePub',
     pdf: 'Сохранить как PDF',
     md: 'Скачать Markdown',
@@ -141,6 +161,8 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     heading: '出版の準備',
     intro: '原稿をダウンロードして出版社に送るか、お好みの方法で出版しましょう。',
     docx: 'Word をダウンロード',
+    docxManuscript: 'Word をダウンロード — 原稿書式',
+    manuscriptLength: '約 {words} 語',
     epub: 'ePub をダウンロード',
     pdf: 'PDF として保存',
     md: 'Markdown をダウンロード',

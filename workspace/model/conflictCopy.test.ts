@@ -1,0 +1,87 @@
+import { describe, expect, it } from 'vitest';
+import { clashesOf, copyOrigin, copyText, makeConflictCopy, settleClash } from './conflictCopy';
+import { MAX_VERSIONS, pushVersion } from './records';
+import type { Book, BookItem, ItemVersion, Workspace } from './types';
+
+const NOW = 1_800_000_000_000;
+const HERE = { id: 'dev-1', name: 'Chrome on Linux' };
+const HOUR = 3_600_000;
+
+function item(id: string, body: string, extra: Partial<BookItem> = {}): BookItem {
+  return { id, kind: 'chapter', title: '', body, updated: 0, versions: [], ...extra };
+}
+function ws(items: BookItem[]): Workspace {
+  const book: Book = { id: 'b', title: 'T', author: '', created: 0, items, activeId: items[0].id, remote: true };
+  return { books: [book], activeBookId: 'b', settings: {} as Workspace['settings'], daily: { date: '', words: 0 }, deletedBooks: [], owner: 'u', driveTrash: [] };
+}
+
+describe('the history', () => {
+  const own = (n: number, label?: string): ItemVersion[] => Array.from({ length: n }, (_, i) => ({ t: NOW - i * HOUR * 2, body: `own ${i}`, ...(label ? { label } : {}) }));
+
+  it('incoming texts never push out the writer’s own versions or milestones, and come at most once an hour', () => {
+    let versions = own(MAX_VERSIONS);
+    for (let n = 1; n <= 42; n++) versions = pushVersion({ versions }, { t: NOW + n * 60_000, body: `incoming ${n}`, label: 'sync' });
+    expect(versions.filter((v) => v.label === 'sync').map((v) => v.body)).toEqual(['incoming 1']);
+    for (let n = 1; n <= 45; n++) versions = pushVersion({ versions }, { t: NOW + n * HOUR * 2, body: `later ${n}`, label: 'drive' });
+    expect(versions.filter((v) => v.label === undefined)).toHaveLength(MAX_VERSIONS);
+    expect(versions.filter((v) => v.label === 'sync' || v.label === 'drive')).toHaveLength(MAX_VERSIONS);
+  });
+
+  it('a full own history gives up its oldest automatic version before a milestone; pinned texts stay whatever comes', () => {
+    let versions: ItemVersion[] = [...own(1, 'manual'), { t: 1, body: 'lost clash', label: 'conflict' }, ...own(MAX_VERSIONS - 1)];
+    for (let n = 0; n < 60; n++) versions = pushVersion({ versions }, { t: NOW + n, body: `typed ${n}` });
+    expect(versions.some((v) => v.label === 'manual')).toBe(true);
+    expect(versions.some((v) => v.label === 'conflict')).toBe(true);
+    expect(versions.filter((v) => v.label !== 'conflict')).toHaveLength(MAX_VERSIONS);
+  });
+});
+
+describe('conflict copies', () => {
+  it('name their item, device and time; a damaged or oversized header leaves plain text', () => {
+    const copy = makeConflictCopy(item('a', 'x'), 'My words --> here', { id: 'd', name: 'Evil --> name' }, NOW);
+    expect(copyOrigin(copy.body)).toEqual({ of: 'a', device: { id: 'd', name: 'Evil --> name' }, at: NOW });
+    expect(copyText(copy.body)).toBe('My words --> here');
+    for (const body of ['<!-- tw-conflict {"of":1} -->\nx', '<!-- tw-conflict {bad -->\nx', `<!-- tw-conflict ${'x'.repeat(5000)} -->\nx`, 'plain'])
+      expect(copyOrigin(body)).toBeNull();
+  });
+
+  it('belong to the item their header names, else to the chapter above them', () => {
+    const a = item('a', '# A');
+    const b = item('b', '# B');
+    const named = makeConflictCopy(a, 'mine', HERE, NOW);
+    const plain = item('c', 'from drive', { title: '__conflict__' });
+    const found = clashesOf(ws([a, b, named, plain]).books[0]);
+    expect(found.map((c) => [c.copy.id, c.item.id])).toEqual([
+      [named.id, 'a'],
+      ['c', 'b'],
+    ]);
+  });
+
+  it.each([
+    ['copy', 'mine', ['theirs']],
+    ['item', 'theirs', ['mine']],
+  ] as const)('keeping %s keeps the other text pinned in the history and deletes the copy everywhere', (choice, body, pinned) => {
+    const a = item('a', 'theirs', { seq: 4 });
+    const copy = { ...makeConflictCopy(a, 'mine', HERE, NOW), seq: 9, drive: { fileId: 'f1' } };
+    const start = ws([a, copy]);
+    const out = settleClash(start, 'b', copy.id, choice, NOW + 1);
+    const book = out.books![0];
+    expect(book.items.map((i) => i.id)).toEqual(['a']);
+    expect(book.items[0].body).toBe(body);
+    expect(book.items[0].versions.filter((v) => v.label === 'conflict').map((v) => v.body)).toEqual(pinned);
+    expect(book.items[0].dirty).toBe(choice === 'copy' ? true : undefined);
+    expect(book.removed).toEqual([{ id: copy.id, seq: 9 }]);
+    expect(out.driveTrash).toEqual(['f1']);
+  });
+
+  it('keeping both makes the copy an ordinary chapter that goes up again', () => {
+    const a = item('a', 'theirs', { seq: 4 });
+    const copy = { ...makeConflictCopy(a, 'mine', HERE, NOW), seq: 9, dirty: false };
+    const book = settleClash(ws([a, copy]), 'b', copy.id, 'both', NOW + 1).books![0];
+    expect(book.items.map((i) => [i.title, i.body, i.dirty])).toEqual([
+      ['', 'theirs', undefined],
+      ['', 'mine', true],
+    ]);
+    expect(clashesOf(book)).toEqual([]);
+  });
+});

@@ -1,0 +1,128 @@
+// Conflict copies: when another device's text wins an item, the text that lost
+// becomes an item of its own right after it, so it travels with the book and no
+// rotation of the history can drop it. Its first line says whose text it is.
+import { isChapterKind, newItem, pickActive } from './helpers';
+import { PINNED_LABEL, pushVersion, replaceBook, replaceItem } from './records';
+import type { Book, BookItem, Workspace } from './types';
+
+export const CONFLICT_TITLE = '__conflict__';
+
+/** The device a text was written on: a random id kept on the device, and a description a writer recognises. */
+export interface DeviceLabel {
+  id: string;
+  name: string;
+}
+
+/** Whose text a copy holds: the item it lost against, the device, and when it was set aside. */
+export interface CopyOrigin {
+  of: string;
+  device: DeviceLabel;
+  at: number;
+}
+
+const HEAD_START = '<!-- tw-conflict ';
+const HEAD_END = ' -->\n';
+/** A header is one short line; anything longer is text, not a header. */
+const MAX_HEAD = 600;
+const MAX_NAME = 80;
+
+export const isConflictCopy = (item: BookItem): boolean => item.kind === 'chapter' && item.level === undefined && item.title === CONFLICT_TITLE;
+
+/** The copy's text as the writer wrote it, without its header. */
+export function copyText(body: string): string {
+  if (!body.startsWith(HEAD_START)) return body;
+  const end = body.indexOf(HEAD_END);
+  return end < 0 || end > MAX_HEAD ? body : body.slice(end + HEAD_END.length);
+}
+
+/** The header of a copy, or null when it has none or it is damaged (the copy then stays plain text). */
+export function copyOrigin(body: string): CopyOrigin | null {
+  if (!body.startsWith(HEAD_START)) return null;
+  const end = body.indexOf(HEAD_END);
+  if (end < 0 || end > MAX_HEAD) return null;
+  let v: unknown;
+  try {
+    v = JSON.parse(body.slice(HEAD_START.length, end));
+  } catch {
+    return null;
+  }
+  if (typeof v !== 'object' || v === null) return null;
+  const { of, id, name, at } = v as Record<string, unknown>;
+  if (typeof of !== 'string' || typeof id !== 'string' || typeof name !== 'string' || typeof at !== 'number' || !Number.isFinite(at)) return null;
+  return { of, device: { id, name: name.slice(0, MAX_NAME) }, at };
+}
+
+function withOrigin(origin: CopyOrigin, text: string): string {
+  const { of, device, at } = origin;
+  // Guide comments are the writer's margin: the header shows in the editor, never in exports or counts.
+  const head = JSON.stringify({ of, id: device.id, name: device.name.slice(0, MAX_NAME), at }).replace(/-->/g, '--\\u003e');
+  return `${HEAD_START}${head}${HEAD_END}${text}`;
+}
+
+/** The conflict copy of an item's own text, told where it came from. */
+export function makeConflictCopy(of: BookItem, text: string, here: DeviceLabel, now: number): BookItem {
+  return newItem('chapter', CONFLICT_TITLE, withOrigin({ of: of.id, device: here, at: now }, text), now);
+}
+
+/** A copy's body with its item's id renamed, for a book copied under new ids; anything else unchanged. */
+export function renameOrigin(body: string, ids: ReadonlyMap<string, string>): string {
+  const origin = copyOrigin(body);
+  const of = origin && ids.get(origin.of);
+  return of ? withOrigin({ ...origin, of }, copyText(body)) : body;
+}
+
+/** Each live copy with the item it clashes with: the one its header names, else the nearest chapter above it. */
+export function clashesOf(book: Book): { copy: BookItem; item: BookItem; origin: CopyOrigin | null }[] {
+  const live = book.items.filter((i) => i.trashed === undefined);
+  const byId = new Map(live.map((i) => [i.id, i]));
+  const out: { copy: BookItem; item: BookItem; origin: CopyOrigin | null }[] = [];
+  let above: BookItem | undefined;
+  for (const entry of live) {
+    if (!isConflictCopy(entry)) {
+      if (isChapterKind(entry)) above = entry;
+      continue;
+    }
+    const origin = copyOrigin(entry.body);
+    const named = origin ? byId.get(origin.of) : undefined;
+    const item = named && !isConflictCopy(named) ? named : above;
+    if (item) out.push({ copy: entry, item, origin });
+  }
+  return out;
+}
+
+export function hasClash(book: Book): boolean {
+  return book.items.some((i) => i.trashed === undefined && isConflictCopy(i));
+}
+
+/** Which text stays: the copy's, the item's, or both as two chapters. */
+export type ClashChoice = 'copy' | 'item' | 'both';
+
+/**
+ * Settles one clash of a book. The text that does not stay is kept in the
+ * item's history, pinned; a copy that goes is deleted so the other devices lose
+ * it too; keeping both makes the copy an ordinary chapter right after the item.
+ */
+export function settleClash(ws: Workspace, bookId: string, copyId: string, choice: ClashChoice, now: number): Partial<Workspace> {
+  const book = ws.books.find((b) => b.id === bookId);
+  const clash = book && clashesOf(book).find((c) => c.copy.id === copyId);
+  if (!book || !clash) return {};
+  const mine = copyText(clash.copy.body);
+  if (choice === 'both') {
+    const next = replaceItem(book, copyId, (copy) => ({ ...copy, title: '', body: mine, updated: now, dirty: true }));
+    return { books: replaceBook(ws.books, bookId, () => next) };
+  }
+  let next = replaceItem(book, clash.item.id, (item) =>
+    choice === 'copy'
+      ? { ...item, body: mine, updated: now, dirty: true, versions: pushVersion(item, { t: now, body: item.body, label: PINNED_LABEL }) }
+      : { ...item, versions: pushVersion(item, { t: now, body: mine, label: PINNED_LABEL }) },
+  );
+  const gone = next.items.find((i) => i.id === copyId)!;
+  const items = next.items.filter((i) => i !== gone);
+  next = { ...next, items, activeId: pickActive(items, next.activeId === copyId ? clash.item.id : next.activeId), orderDirty: true };
+  if (gone.seq !== undefined) next = { ...next, removed: [...(next.removed ?? []), { id: gone.id, seq: gone.seq }] };
+  const driveId = gone.drive?.fileId;
+  return {
+    books: replaceBook(ws.books, bookId, () => next),
+    ...(typeof driveId === 'string' ? { driveTrash: [...ws.driveTrash, driveId] } : {}),
+  };
+}

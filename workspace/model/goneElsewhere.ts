@@ -1,0 +1,18 @@
+// A book the account service no longer has (deleted forever on another
+// device) is neither kept live as if it synced nor erased: it moves to this
+// device's trash, marked, and no pass asks the service for it again. Restored,
+// it comes back as a book of its own that goes up to the account anew.
+import { without } from './records';
+import type { Book } from './types';
+
+export function markGoneElsewhere(book: Book, now: number): Book {
+  return { ...book, trashed: book.trashed ?? now, goneElsewhere: now };
+}
+
+/** The book out of the trash under a new id, unknown to the service and to Drive: every item goes up again. */
+export function reviveGoneElsewhere(book: Book, id: string): Book {
+  let next: Book = { ...book, id, items: book.items.map((item) => without(without(item, 'seq'), 'drive')) };
+  for (const key of ['goneElsewhere', 'remote', 'cursor', 'removed', 'metaDirty', 'orderDirty', 'syncConflict', 'drive'] as const)
+    next = without(next, key);
+  return next;
+}
