@@ -2,8 +2,8 @@
 // 127.0.0.1 with an SQLite database in a temporary folder, serving the built
 // web edition at http://localhost:PORT (passkeys need a host name). It can be
 // killed outright and started again on the same port and database.
-import { spawn, type ChildProcess } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
+import { copyFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -19,6 +19,10 @@ export interface AccountService {
   /** Starts the program again on the same port and database. */
   restart(): Promise<void>;
   stop(): Promise<void>;
+  /** The README's backup while the service runs: a consistent copy of the database; returns its path. */
+  backup(): string;
+  /** The README's restore: stop, put the copy in place, run once with --after-restore, start again on the same port. */
+  restore(copy: string): Promise<void>;
 }
 
 function launch(db: string, listen: string, extra: string[]): Promise<{ child: ChildProcess; origin: string }> {
@@ -55,6 +59,20 @@ export async function startAccountService(extra: string[] = [], listen = '127.0.
       child.kill('SIGTERM');
       await ended(child);
       rmSync(dir, { recursive: true, force: true });
+    },
+    backup() {
+      const copy = join(dir, `backup-${Date.now()}.db`);
+      execFileSync('sqlite3', [db, `.backup '${copy}'`]);
+      return copy;
+    },
+    async restore(copy: string) {
+      child.kill('SIGTERM');
+      await ended(child);
+      rmSync(`${db}-wal`, { force: true });
+      rmSync(`${db}-shm`, { force: true });
+      copyFileSync(copy, db);
+      execFileSync(PROGRAM, ['--db', `sqlite:${db}`, '--after-restore']);
+      ({ child } = await launch(db, `127.0.0.1:${port}`, extra));
     },
   };
 }

@@ -19,6 +19,7 @@ interface StoredBook {
   orderDirty?: boolean;
   items: { id: string; title?: string; body: string; seq?: number; dirty?: boolean; trashed?: number; versions: { body: string; label?: string }[] }[];
   syncConflict?: unknown;
+  epoch?: string;
 }
 interface Stored {
   books: StoredBook[];
@@ -40,10 +41,10 @@ const WAIT = { timeout: 45_000, interval: 400 };
 
 const authenticators = new WeakMap<Page, Awaited<ReturnType<typeof addAuthenticator>>>();
 
-async function device(): Promise<Page> {
+async function device(origin = service.origin): Promise<Page> {
   const context = await browser.newContext({ locale: 'en-US', viewport: { width: 1100, height: 800 } });
   const page = await context.newPage();
-  await page.goto(service.origin + '/');
+  await page.goto(origin + '/');
   authenticators.set(page, await addAuthenticator(page));
   await page.locator('.library').waitFor();
   return page;
@@ -643,4 +644,66 @@ describe('a guest who makes an account', () => {
     // The guest's own library still holds its book, as it was.
     expect((await ownerRecord<Stored>(g, 'guest'))?.books.map((b) => b.title)).toEqual(['Guest novel']);
   }, 150_000);
+});
+
+describe('a restored service and a long book', () => {
+  let own: AccountService;
+  beforeAll(async () => {
+    own = await startAccountService();
+  });
+  afterAll(async () => {
+    await own?.stop();
+  });
+
+  /** The service's own copy of a book, read from the page with its session. */
+  const serviceBook = (page: Page, id: string) =>
+    page.evaluate(async (id) => {
+      const r = await fetch(`/api/books/${id}/sync`, { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify({ cursor: 0, items: [] }) });
+      return ((await r.json()) as { items: { body: string }[] }).items.map((i) => i.body).join('\n');
+    }, id);
+
+  it('words acknowledged after the backup survive the README restore: the device sends them again under its old epoch', async () => {
+    const page = await device(own.origin);
+    await createAccount(page, 'Ada');
+    await bookWith(page, 'Restored', ['Before the backup.']);
+    const copy = own.backup();
+    await openBookNamed(page, 'Restored');
+    await caretAfter(page, 'Before the backup.');
+    await page.keyboard.type(' After the backup.');
+    await stored(page, 'Restored', 'After the backup.');
+    await synced(page, 'Restored');
+    const before = (await bookNamed(page, 'Restored'))!;
+
+    await own.restore(copy);
+    expect(await serviceBook(page, before.id)).not.toContain('After the backup.');
+    await until(async () => {
+      await pull(page);
+      return (await serviceBook(page, before.id)).includes('Before the backup. After the backup.');
+    }, 'the device sends its words again');
+    await until(async () => {
+      const epoch = (await bookNamed(page, 'Restored'))?.epoch;
+      return !!epoch && epoch !== before.epoch;
+    }, 'the book takes the new epoch');
+    expect(await texts(page)).toContain('Before the backup. After the backup.');
+  });
+
+  it('a book longer than one answer arrives page by page, every chapter once', async () => {
+    const page = await device(own.origin);
+    await createAccount(page, 'Long');
+    const id = await page.evaluate(async () => {
+      const id = crypto.randomUUID();
+      const items = Array.from({ length: 1100 }, (_, n) => ({ id: crypto.randomUUID(), kind: 'chapter', title: '', body: `# Chapter ${n}\n\nText ${n}.`, baseSeq: 0 }));
+      const body = { cursor: 0, meta: { title: 'Very long', author: '' }, order: items.map((i) => i.id), items };
+      const r = await fetch(`/api/books/${id}/sync`, { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body) });
+      if (r.status !== 200) throw new Error(`seeding answered ${r.status}`);
+      return id;
+    });
+    await until(async () => {
+      await pull(page);
+      return ((await library(page)).books.find((b) => b.id === id)?.items.length ?? 0) >= 1100;
+    }, 'every chapter of the long book');
+    const book = (await library(page)).books.find((b) => b.id === id)!;
+    expect(new Set(book.items.map((i) => i.id)).size).toBe(1100);
+    expect(book.items.at(-1)!.body).toBe('# Chapter 1099\n\nText 1099.');
+  });
 });

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -297,18 +298,24 @@ void crowd_bench(double seconds) {
               crowded.p99 / quiet.p99, open);
 }
 
-// One writer's exchange latency while another account keeps sending the
-// largest exchange allowed (10,000 items), beside the same writer alone.
-void large_exchange_bench(const std::string& engine, double seconds) {
-  constexpr int items = 10'000;
+// One writer's exchange latency alone, then while another account keeps
+// sending `load` (the largest exchange allowed, or a stale edit that asks
+// for the largest merge), each returning the new base for its next send.
+struct Burden {
+  const char* what;
+  // The next body, from the answer to the previous one (empty at first).
+  std::function<json(int version, const Reply& last)> body;
+};
+
+void beside_bench(const std::string& engine, double seconds, const Burden& burden) {
   TestService service(engine_options(engine));
   SoftAuthenticator small_key, large_key;
   SimDevice writer(service.port());
   writer.http.create_account(small_key);
   writer.book = random_uuid();
-  Device large(service.port());
-  large.forwarded_for = "198.19.0.1";
-  large.create_account(large_key);
+  Device other(service.port());
+  other.forwarded_for = "198.19.0.1";
+  other.create_account(large_key);
   auto measure = [&] {
     writer.latencies_ms.clear();
     auto start = Clock::now();
@@ -320,31 +327,102 @@ void large_exchange_bench(const std::string& engine, double seconds) {
   };
   auto alone = measure();
   std::atomic<bool> stop = false;
-  std::atomic<int> large_sent = 0;
-  std::vector<double> large_ms;
+  std::atomic<int> sent = 0;
+  std::vector<double> other_ms;
   std::thread sender([&] {
     std::string book = "/api/books/" + random_uuid() + "/sync";
-    json body = {{"cursor", 0}, {"items", json::array()}};
-    for (int i = 0; i < items; ++i) body["items"].push_back(chapter_entry(i, "A short scene of a long book.", 0));
+    Reply last;
     for (int version = 0; !stop; ++version) {
-      for (auto& item : body["items"]) item["body"] = "A short scene of a long book, version " + std::to_string(version);
+      json body = burden.body(version, last);
       auto before = Clock::now();
-      Reply r = large.post(book, body);
-      large_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
-      if (r.status == 200)
-        for (auto& item : body["items"]) item["baseSeq"] = r.body["accepted"][item["id"].get<std::string>()];
-      ++large_sent;
+      last = other.post(book, body);
+      other_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+      ++sent;
     }
   });
   auto beside = measure();
   stop = true;
   sender.join();
-  double large_mean = 0;
-  for (double ms : large_ms) large_mean += ms / static_cast<double>(large_ms.size());
+  double mean = 0;
+  for (double ms : other_ms) mean += ms / static_cast<double>(other_ms.size());
   std::printf("%-9s one chapter alone                 p50 %7.2f ms  p99 %7.2f ms\n", engine.c_str(), alone.first, alone.second);
-  std::printf("%-9s beside another account's %d-item exchanges (%d sent, %.0f ms each)  p50 %7.2f ms (x%.1f)  p99 %7.2f ms (x%.1f)\n",
-              engine.c_str(), items, large_sent.load(), large_mean, beside.first, beside.first / alone.first, beside.second,
+  std::printf("%-9s beside another account's %s (%d sent, %.0f ms each)  p50 %7.2f ms (x%.1f)  p99 %7.2f ms (x%.1f)\n",
+              engine.c_str(), burden.what, sent.load(), mean, beside.first, beside.first / alone.first, beside.second,
               beside.second / alone.second);
+}
+
+Burden large_exchanges() {
+  constexpr int items = 10'000;
+  return {"10000-item exchanges", [](int version, const Reply&) {
+            json body = {{"cursor", 0}, {"items", json::array()}};
+            for (int i = 0; i < items; ++i)
+              body["items"].push_back(
+                  chapter_entry(i, "A short scene of a long book, version " + std::to_string(version), 0));
+            return body;
+          }};
+}
+
+// Edits of a chapter of many short lines, each on the base before the
+// service's newest: the largest merge the service runs, asked for again and again.
+Burden hostile_merges() {
+  return {"stale edits of 19,000 two-letter lines",
+          [older = std::int64_t{0}, newest = std::int64_t{0}](int version, const Reply& last) mutable {
+            if (last.status == 200 && last.body["accepted"].contains(chapter_id(0))) {
+              older = newest;
+              newest = last.body["accepted"][chapter_id(0)];
+            }
+            std::string lines;
+            for (int i = 0; i < 19'000; ++i) lines += i == version % 19'000 ? "xy\n" : "ab\n";
+            return json{{"cursor", 0}, {"items", json::array({chapter_entry(0, lines, older ? older : newest)})}};
+          }};
+}
+
+// The service's resident memory after whole-book pulls of a large book, each
+// from cursor 0 and page by page, against its memory before them.
+long resident_kib() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  char line[256];
+  long kib = 0;
+  while (status && std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1) break;
+  if (status) std::fclose(status);
+  return kib;
+}
+
+void memory_bench(const std::string& engine) {
+  constexpr int chapters_of_1mib = 100, pulls = 16;
+  TestService service(engine_options(engine));
+  SoftAuthenticator key;
+  Device d(service.port());
+  d.create_account(key);
+  const std::string book = "/api/books/" + random_uuid() + "/sync";
+  const std::string text(1 << 20, 'w');
+  for (int start = 0; start < chapters_of_1mib; start += 8) {
+    json items = json::array();
+    for (int i = start; i < std::min(chapters_of_1mib, start + 8); ++i) items.push_back(chapter_entry(i, text, 0));
+    d.post(book, {{"cursor", 0}, {"items", items}});
+  }
+  long idle = resident_kib();
+  int pages = 0;
+  std::vector<std::thread> pullers;
+  for (int p = 0; p < pulls; ++p)
+    pullers.emplace_back([&, port = service.port()] {
+      Device reader(port);
+      reader.cookie = d.cookie;
+      json answer;
+      std::int64_t cursor = 0;
+      do {
+        Reply r = reader.post(book, {{"cursor", cursor}, {"items", json::array()}});
+        if (r.status != 200) return;
+        cursor = r.body["cursor"];
+        answer = std::move(r.body);
+        ++pages;
+      } while (answer.value("more", false));
+    });
+  for (auto& t : pullers) t.join();
+  std::printf("%-9s %d pulls at once of a %d MiB book (%d pages in all): resident memory %ld MiB above %ld MiB idle "
+              "(this process holds the service and the 16 readers)\n",
+              engine.c_str(), pulls, chapters_of_1mib, pages, (resident_kib() - idle) >> 10, idle >> 10);
 }
 
 }  // namespace
@@ -386,6 +464,10 @@ int main() {
     }
   }
   crowd_bench(std::min(seconds, 5.0));
-  for (const std::string engine : {"sqlite", "postgres"}) large_exchange_bench(engine, seconds);
+  for (const std::string engine : {"sqlite", "postgres"}) {
+    beside_bench(engine, seconds, large_exchanges());
+    beside_bench(engine, seconds, hostile_merges());
+    memory_bench(engine);
+  }
   return 0;
 }

@@ -220,7 +220,7 @@ void add_device_routes(http::Router& router, Services& services) {
   router.post("/api/devices/lookup", api_route(services, [](ApiCall& call) { return look_up(call, false); }));
   router.post("/api/devices/approve", api_route(services, [](ApiCall& call) { return look_up(call, true); }));
   router.get("/api/devices", api_route(services, devices));
-  router.del(R"(/api/devices/([A-Za-z0-9_-]{1,64}))", api_route(services, sign_device_out));
+  router.del("/api/devices/{id}", api_route(services, sign_device_out));
   router.get("/api/passkeys", api_route(services, passkeys));
   router.post("/api/auth/recovery-code/options", api_route(services, reissue_options));
   router.post("/api/auth/recovery-code/verify", api_route(services, reissue_verify));

@@ -1,5 +1,6 @@
 #include "accounts.h"
 #include "api_error.h"
+#include "clock.h"
 #include "crypto.h"
 #include "google_id_token.h"
 #include "recovery_codes.h"
@@ -24,6 +25,10 @@ void add_google_routes(http::Router& router, Services& services) {
                     return;
                   }
                   if (session) {
+                    // Linking lets another sign-in into the account: whoever holds
+                    // only a session (a recovery, a stolen cookie) proves a passkey first.
+                    if (now_ms() - session->passkey_checked > fresh_passkey_check_ms)
+                      throw ApiError(403, "sign in with your passkey again before linking Google");
                     if (tx.query_one("SELECT 1 FROM google_links WHERE account_id = $1", {session->account_id}))
                       throw ApiError(409, "another Google account is linked to this account");
                     tx.execute("INSERT INTO google_links (subject, account_id) VALUES ($1, $2)",

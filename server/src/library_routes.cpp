@@ -5,7 +5,7 @@
 
 namespace tw {
 namespace {
-constexpr const char* book_path = R"(/api/books/([A-Za-z0-9_-]{1,64}))";
+constexpr const char* book_path = "/api/books/{id}";
 
 // One book's exchange: the body is parsed before any transaction begins, so
 // a large body holds no lock while it is read.

@@ -183,6 +183,12 @@ const std::vector<Migration> migrations = {
          " ended BIGINT NOT NULL)",
          "CREATE INDEX ended_sessions_by_time ON ended_sessions(ended)",
      }},
+    {6,
+     {
+         // When the session's holder last proved a passkey (0: never, as after
+         // a recovery code): steps that widen who can sign in ask for a recent one.
+         "ALTER TABLE sessions ADD COLUMN passkey_checked BIGINT NOT NULL DEFAULT 0",
+     }},
 };
 
 }  // namespace

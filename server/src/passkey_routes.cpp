@@ -62,7 +62,7 @@ void add_passkey_routes(http::Router& router, Services& services) {
                   NewAccount account = create_account(tx, pending.name.value_or(""), pending.user_handle.value_or(""));
                   store_passkey(tx, account.id, key);
                   answer = json{{"recoveryCode", issue_recovery_code(tx, account.id)}};
-                  secret = start_session(tx, account.id, SessionKind::cookie);
+                  secret = start_session(tx, account.id, SessionKind::cookie, "", true);
                 });
                 call.set_session_cookie(secret);
                 return answer;
@@ -89,7 +89,7 @@ void add_passkey_routes(http::Router& router, Services& services) {
                 std::string secret;
                 call.services.db.transact([&](Transaction& tx) {
                   std::string account = check_passkey_assertion(tx, credential, client, call.services.config);
-                  secret = start_session(tx, account, SessionKind::cookie);
+                  secret = start_session(tx, account, SessionKind::cookie, "", true);
                 });
                 call.set_session_cookie(secret);
                 return json::object();

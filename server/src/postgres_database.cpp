@@ -60,6 +60,10 @@ class PostgresDatabase : public Database {
  public:
   PostgresDatabase(std::string uri, std::size_t size) : uri_(std::move(uri)) {
     for (std::size_t i = 0; i < size; ++i) idle_.push_back(std::make_unique<pqxx::connection>(uri_));
+    // Another encoding stores bytes unchecked (SQL_ASCII) or refuses a writer's
+    // characters, and byte counts of texts would drift from what is stored.
+    if (pqxx::nontransaction(*idle_.front()).exec1("SHOW server_encoding")[0].as<std::string>() != "UTF8")
+      throw std::runtime_error("the PostgreSQL database must use the UTF8 encoding (createdb -E UTF8)");
   }
 
   void transact(const std::function<void(Transaction&)>& work) override { run(work, false); }

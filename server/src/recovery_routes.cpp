@@ -12,6 +12,17 @@ namespace {
 constexpr int failures_per_account = 5;
 constexpr int failures_per_address = 10;
 
+// The account's passkeys, listed in the recovery's answer for the writer to
+// remove the lost device's: a recovery alone never removes one, since the
+// writer's other devices still sign in with theirs.
+json passkeys_for_review(Transaction& tx, const std::string& account_id) {
+  json keys = json::array();
+  for (const Row& r : tx.query("SELECT credential_id, created FROM passkeys WHERE account_id = $1 ORDER BY created",
+                               {account_id}))
+    keys.push_back(json{{"id", r.text(0)}, {"created", r.integer(1)}});
+  return keys;
+}
+
 json recover(ApiCall& call) {
   std::string typed = string_member(call.body(), "code");
   std::string address = "address:" + call.client_address();
@@ -39,7 +50,8 @@ json recover(ApiCall& call) {
     }
     // The code is spent: the writer gets a new one to keep. Whoever held the
     // lost device or the old code is signed out everywhere.
-    answer = json{{"recoveryCode", issue_recovery_code(tx, *lookup.account_id)}};
+    answer = json{{"recoveryCode", issue_recovery_code(tx, *lookup.account_id)},
+                  {"passkeys", passkeys_for_review(tx, *lookup.account_id)}};
     note_sessions_ending(tx, *lookup.account_id, "recovery");
     end_all_sessions(tx, *lookup.account_id);
     secret = start_session(tx, *lookup.account_id, SessionKind::cookie);

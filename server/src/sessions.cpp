@@ -14,15 +14,15 @@ constexpr std::int64_t seen_step_ms = 60 * 1000;
 }  // namespace
 
 std::string start_session(Transaction& tx, const std::string& account_id, SessionKind kind,
-                          const std::string& description) {
+                          const std::string& description, bool passkey_checked) {
   std::string secret = random_token(32);
   std::int64_t now = now_ms();
   tx.execute("DELETE FROM sessions WHERE expires <= $1", {now});
-  tx.execute("INSERT INTO sessions (token_hash, account_id, kind, created, expires, device_id, description, last_seen) "
-             "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
+  tx.execute("INSERT INTO sessions (token_hash, account_id, kind, created, expires, device_id, description, last_seen, "
+             "passkey_checked) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
              {secret_hash(secret), account_id, std::string(kind == SessionKind::cookie ? "cookie" : "bearer"), now,
               now + (kind == SessionKind::cookie ? cookie_lifetime_ms : bearer_lifetime_ms), random_token(16),
-              description, now});
+              description, now, passkey_checked ? now : std::int64_t{0}});
   return secret;
 }
 
@@ -30,8 +30,8 @@ std::optional<SignedIn> find_session(Transaction& tx, const std::string& secret,
   if (secret.empty() || secret.size() > 256) return std::nullopt;
   std::string hash = secret_hash(secret);
   auto row = tx.query_one(
-      "SELECT s.account_id, a.name, s.expires, s.device_id, s.last_seen, s.description FROM sessions s "
-      "JOIN accounts a ON a.id = s.account_id "
+      "SELECT s.account_id, a.name, s.expires, s.device_id, s.last_seen, s.description, s.passkey_checked "
+      "FROM sessions s JOIN accounts a ON a.id = s.account_id "
       "WHERE s.token_hash = $1",
       {hash});
   if (!row) return std::nullopt;
@@ -44,7 +44,7 @@ std::optional<SignedIn> find_session(Transaction& tx, const std::string& secret,
     tx.execute("UPDATE sessions SET last_seen = $2, description = CASE WHEN description = '' THEN $3 ELSE description END "
                "WHERE token_hash = $1",
                {hash, now, seen_as});
-  return SignedIn{row->text(0), row->text(1), hash, row->optional_text(3).value_or("")};
+  return SignedIn{row->text(0), row->text(1), hash, row->optional_text(3).value_or(""), row->integer(6)};
 }
 
 void end_session(Transaction& tx, const std::string& token_hash) {

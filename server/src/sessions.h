@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,12 +14,18 @@ struct SignedIn {
   std::string name;
   std::string token_hash;  // identifies the session for sign-out
   std::string device_id;   // names the session to the account's other devices
+  std::int64_t passkey_checked = 0;  // when a passkey last signed this session in (ms), 0 for never
 };
+
+// How recent a passkey check must be for a step that widens who can sign in
+// (linking a Google account): long enough to finish that step after signing in.
+inline constexpr std::int64_t fresh_passkey_check_ms = 10 * 60 * 1000;
 
 // Creates a session and returns its secret; only the secret's hash is stored.
 // `description` says what the device is; empty, the device's next request says.
+// `passkey_checked`: the session starts from a passkey ceremony just verified.
 std::string start_session(Transaction& tx, const std::string& account_id, SessionKind kind,
-                          const std::string& description = "");
+                          const std::string& description = "", bool passkey_checked = false);
 // The account behind a presented secret, when its session is still valid.
 // Marks the session seen now, describing it by `seen_as` when it has no description yet.
 std::optional<SignedIn> find_session(Transaction& tx, const std::string& secret, const std::string& seen_as = "");

@@ -37,6 +37,25 @@ TEST_P(GoogleTest, LinkingToAPasskeyAccountAndRefusingAnotherAccount) {
   EXPECT_EQ(b.get("/api/me").body["google"], false);
 }
 
+TEST_P(GoogleTest, OnlyASessionWithARecentPasskeyCanLinkGoogleAndARecoveryListsThePasskeys) {
+  SoftAuthenticator key;
+  Device owner = device();
+  std::string code = owner.create_account(key);
+  // Whoever holds the recovery code (or a session it started) cannot add a
+  // sign-in of their own without the writer's passkey.
+  Device finder = device();
+  Reply recovered = finder.post("/api/auth/recover", {{"code", code}});
+  ASSERT_EQ(recovered.status, 200);
+  ASSERT_EQ(recovered.body["passkeys"].size(), 1u) << "listed for the writer to remove a lost device's";
+  EXPECT_TRUE(recovered.body["passkeys"][0]["id"].is_string());
+  json credential = {{"credential", issuer().sign(FakeIssuer::claims_for("g-fresh"))}};
+  EXPECT_EQ(finder.post("/api/auth/google", credential).status, 403);
+  EXPECT_EQ(finder.get("/api/me").body["google"], false);
+
+  ASSERT_EQ(finder.sign_in(key), 200);
+  EXPECT_EQ(finder.post("/api/auth/google", credential).status, 200);
+}
+
 TEST_P(GoogleTest, TokensThatFailAnyCheckAreRefused) {
   auto with = [](const char* key, json value) {
     json claims = FakeIssuer::claims_for("g-3");

@@ -148,6 +148,64 @@ TEST_F(HttpAttackTest, AHeadStopsAt16KiB) {
   EXPECT_EQ(me_status(), 200);
 }
 
+TEST_F(HttpAttackTest, LongPathsOfEveryMethodAreMatchedWithoutRecursion) {
+  // Each within the head limit; a matcher that recursed per character of the
+  // path took the service down with the first one.
+  const std::string long_path = "/api/" + std::string(15'000, 'a');
+  for (const char* method : {"OPTIONS", "GET", "POST", "DELETE", "HEAD"}) {
+    RawConnection c(port_);
+    c.send(std::string(method) + " " + long_path + " HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n");
+    EXPECT_NE(RawConnection::status_of(c.read(generous)), -1) << method;
+  }
+  EXPECT_EQ(status("DELETE /api/books/" + std::string(65, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n"), 404)
+      << "an id longer than any is no book";
+  EXPECT_EQ(me_status(), 200);
+}
+
+TEST_F(HttpAttackTest, HeadIsAnsweredLikeGetWithoutABodySoPipelinedAnswersStayFramed) {
+  RawConnection c(port_);
+  c.send("HEAD /api/nothing HTTP/1.1\r\nHost: x\r\n\r\nHEAD /api/me HTTP/1.1\r\nHost: x\r\n\r\n"
+         "HEAD / HTTP/1.1\r\nHost: x\r\n\r\nGET /api/me HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  std::string answers = c.read_until_closed(generous);
+  std::vector<std::string> heads;
+  for (std::size_t at = 0; at < answers.size();) {
+    std::size_t end = answers.find("\r\n\r\n", at);
+    if (end == std::string::npos) break;
+    heads.push_back(answers.substr(at, end - at));
+    at = end + 4;
+    // Only the last answer, to a GET, carries its body.
+    if (heads.size() == 4) {
+      EXPECT_EQ(answers.substr(at), R"({"user":null})");
+      break;
+    }
+  }
+  ASSERT_EQ(heads.size(), 4u) << answers;
+  const char* statuses[] = {"HTTP/1.1 404", "HTTP/1.1 200", "HTTP/1.1 200", "HTTP/1.1 200"};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(heads[i].rfind(statuses[i], 0), 0u) << heads[i];
+  EXPECT_NE(heads[2].find("text/html"), std::string::npos) << "the web edition's page, as GET has it";
+}
+
+TEST_F(HttpAttackTest, AnAnswerLargerThanTheDeadlineAllowsAtOnceReachesASlowLink) {
+  SoftAuthenticator passkey;
+  Device d(port_);
+  d.create_account(passkey);
+  const std::string book = random_uuid();
+  // One item near the body limit: far more than the kernel's buffers hold,
+  // so the answer leaves at the reader's pace, about 16 s.
+  const std::string body(9 << 20, 'w');
+  json item{{"id", "c1"}, {"kind", "chapter"}, {"title", ""}, {"body", body}, {"baseSeq", 0}};
+  ASSERT_EQ(d.post("/api/books/" + book + "/sync", {{"cursor", 0}, {"items", {item}}}).status, 200);
+
+  RawConnection slow(port_);
+  const std::string pull = R"({"cursor":0,"items":[]})";
+  slow.send("POST /api/books/" + book + "/sync HTTP/1.1\r\nHost: x\r\nConnection: close\r\nOrigin: " + d.origin +
+            "\r\nCookie: " + test_cookie_name + "=" + d.cookie + "\r\nContent-Type: application/json\r\n" +
+            "Content-Length: " + std::to_string(pull.size()) + "\r\n\r\n" + pull);
+  std::string answer = slow.read_until_closed(generous * 3, 600 * 1024);
+  EXPECT_EQ(RawConnection::status_of(answer), 200);
+  EXPECT_GT(answer.size(), body.size()) << "the whole answer arrived";
+}
+
 TEST_F(HttpAttackTest, StaticPathsAreDecodedOnceAndTheirTypeIsTheFilesOwn) {
   struct Case {
     const char* path;

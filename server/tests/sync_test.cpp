@@ -137,6 +137,22 @@ TEST_P(SyncTest, EditsOfDifferentParagraphsOnAnOlderBaseAreMerged) {
   EXPECT_EQ(next.body["accepted"].count("c1"), 1u);
 }
 
+TEST_P(SyncTest, TextsBeyondTheMergeBoundsKeepBothSidesAsAConflict) {
+  two_devices();
+  Replica &on_a = *on_a_, &on_b = *on_b_;
+  // Many short lines: merge work grows with lines, and a hostile text has millions.
+  std::string lines;
+  for (int i = 0; i < 25'000; ++i) lines += "ab\n";
+  on_a.exchange({chapter("c1", lines, 0)});
+  on_b.exchange(json::array());
+  std::int64_t base = on_b.seqs["c1"];
+  on_a.exchange({chapter("c1", "first\n" + lines, base)});
+  Reply clash = on_b.exchange({chapter("c1", lines + "last\n", base)});
+  EXPECT_EQ(clash.body["conflicts"], json::array({{{"id", "c1"}}})) << "different lines, but too many to merge";
+  ASSERT_EQ(clash.body["items"].size(), 1u);
+  EXPECT_EQ(clash.body["items"][0]["body"], "first\n" + lines);
+}
+
 TEST_P(SyncTest, OverlappingEditsDeletionsAndForgottenBasesStillConflict) {
   two_devices();
   Replica &on_a = *on_a_, &on_b = *on_b_;

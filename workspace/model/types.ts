@@ -80,6 +80,8 @@ export interface Book {
   /** When the account service answered that another device deleted the book forever; it waits in this device's trash. */
   goneElsewhere?: number;
   cursor?: number;
+  /** The service's epoch that `cursor` and the items' `seq` came from (a restore of the service starts a new one). */
+  epoch?: string;
   removed?: { id: string; seq: number }[];
   /**
    * Items that Drive or the service removed in numbers too large to follow

@@ -20,7 +20,7 @@ bool is_json(const std::string& content_type) {
 }  // namespace
 
 void add_cross_origin(Router& router, const ServiceConfig& config) {
-  router.options(R"(/api/.*)", [&config](const HttpRequest& request) {
+  router.options("/api/*", [&config](const HttpRequest& request) {
     HttpResponse response;
     response.status = 204;
     if (!allowed(config, request.header("Origin"))) return response;

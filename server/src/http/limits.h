@@ -18,7 +18,13 @@ inline constexpr std::chrono::seconds head_deadline{10};
 // a 10 MiB exchange over a poor mobile link still passes.
 inline constexpr std::size_t min_body_bytes_per_second = 8 * 1024;
 inline constexpr std::chrono::seconds body_grace{10};
+// Answers may leave slowly, but not slower than this after a grace period:
+// a page of the largest size (4 MiB) crosses a 3 Mbit/s link in a dozen
+// seconds, and a client that falls behind 32 KiB/s is let go. Each step of
+// the write sends at most `write_step_bytes`.
 inline constexpr std::chrono::seconds write_deadline{10};
+inline constexpr std::size_t min_answer_bytes_per_second = 32 * 1024;
+inline constexpr std::size_t write_step_bytes = 64 * 1024;
 // A kept-alive connection waits this long for its next request's head.
 inline constexpr std::chrono::seconds keep_alive_idle{5};
 // When stopping, requests in hand get this long to be answered.

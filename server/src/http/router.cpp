@@ -5,27 +5,27 @@
 namespace tw::http {
 
 void Router::get(const std::string& pattern, Handler handler) {
-  routes_.push_back({"GET", std::regex(pattern), std::move(handler), 0});
+  routes_.push_back({"GET", PathPattern(pattern), std::move(handler), 0, {}});
 }
 
 void Router::post(const std::string& pattern, Handler handler, std::size_t body_limit, Admit admit) {
-  routes_.push_back({"POST", std::regex(pattern), std::move(handler), body_limit, std::move(admit)});
+  routes_.push_back({"POST", PathPattern(pattern), std::move(handler), body_limit, std::move(admit)});
 }
 
 void Router::del(const std::string& pattern, Handler handler) {
-  routes_.push_back({"DELETE", std::regex(pattern), std::move(handler), 0});
+  routes_.push_back({"DELETE", PathPattern(pattern), std::move(handler), 0, {}});
 }
 
 void Router::options(const std::string& pattern, Handler handler) {
-  routes_.push_back({"OPTIONS", std::regex(pattern), std::move(handler), 0});
+  routes_.push_back({"OPTIONS", PathPattern(pattern), std::move(handler), 0, {}});
 }
 
 Router::Match Router::find(const std::string& method, const std::string& path) const {
-  std::smatch groups;
+  const std::string as = method == "HEAD" ? "GET" : method;
+  Match match;
   for (const Route& route : routes_) {
-    if (route.method != method || !std::regex_match(path, groups, route.pattern)) continue;
-    Match match{&route, {}};
-    for (const auto& group : groups) match.captures.push_back(group.str());
+    if (route.method != as || !route.pattern.match(path, match.captures)) continue;
+    match.route = &route;
     return match;
   }
   return {};
@@ -53,7 +53,7 @@ HttpResponse Router::handle(HttpRequest& request, const Match& match) const {
     if (match.route) {
       request.captures = match.captures;
       response = match.route->handler(request);
-    } else if (!api && fallback_ && request.method == "GET") {
+    } else if (!api && fallback_ && (request.method == "GET" || request.method == "HEAD")) {
       response = fallback_(request);
     } else {
       response = error_response(404, "not found");

@@ -3,10 +3,10 @@
 // that a body's size is judged from the request head before it is read.
 #include <functional>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "http/path_pattern.h"
 #include "http/request.h"
 
 namespace tw::http {
@@ -23,7 +23,7 @@ class Router {
  public:
   struct Route {
     std::string method;
-    std::regex pattern;
+    PathPattern pattern;
     Handler handler;
     std::size_t body_limit;
     Admit admit;
@@ -34,7 +34,7 @@ class Router {
     std::vector<std::string> captures;
   };
 
-  // `pattern` must match the whole path.
+  // `pattern` must match the whole path (path_pattern.h).
   void get(const std::string& pattern, Handler handler);
   void post(const std::string& pattern, Handler handler, std::size_t body_limit = default_body_limit, Admit admit = {});
   void del(const std::string& pattern, Handler handler);
@@ -45,6 +45,7 @@ class Router {
   // Answers GET requests that no route takes (the web edition's files).
   void fallback(Handler handler) { fallback_ = std::move(handler); }
 
+  // A HEAD request is matched as a GET; the session sends its answer's head only.
   Match find(const std::string& method, const std::string& path) const;
   // The largest body the request with this head may send.
   static std::size_t body_limit(const Match& match) { return match.route ? match.route->body_limit : default_body_limit; }

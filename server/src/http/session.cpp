@@ -2,6 +2,7 @@
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
+#include <malloc.h>
 #include <strings.h>
 
 #include "http/limits.h"
@@ -18,6 +19,7 @@ namespace {
 // a moment, so the refusal is not lost to a reset of the connection.
 constexpr std::chrono::seconds linger_time{1};
 constexpr std::size_t linger_bytes = 1024 * 1024;
+constexpr std::size_t trim_after_bytes = 1024 * 1024;
 
 bool is_identity(std::string_view coding) {
   return coding.empty() || (coding.size() == 8 && strncasecmp(coding.data(), "identity", 8) == 0);
@@ -64,6 +66,7 @@ void Session::close_soon() {
 void Session::read_head() {
   if (stopping_) return close();
   step_ = Step::reading;
+  head_only_ = false;
   parser_.emplace();
   parser_->header_limit(max_header_bytes);
   // The route's own limit is set once the head says which route it is.
@@ -89,6 +92,7 @@ void Session::on_head(beast::error_code ec) {
   const auto& head = parser_->get();
   if (!is_identity(head[bhttp::field::content_encoding])) return refuse(415, "content encodings are not accepted");
   if (!is_chunked_only(head[bhttp::field::transfer_encoding])) return refuse(415, "only chunked transfer is accepted");
+  head_only_ = head.method() == bhttp::verb::head;
   match_ = shared_.router.find(std::string(head.method_string()), std::string(head.target().substr(0, head.target().find('?'))));
   std::size_t limit = Router::body_limit(match_);
   if (parser_->is_done()) return run_handler();
@@ -163,6 +167,8 @@ void Session::run_handler() {
   auto request = std::make_shared<HttpRequest>();
   fill_head(message, remote_address_, *request);
   request->body = std::move(message.body());
+  // Routes answer a HEAD as the GET it stands for; only the head goes out.
+  if (head_only_) request->method = "GET";
   bool keep_alive = message.keep_alive();
   // The handler may block on the database: it runs on a worker, and its answer
   // comes back to this connection's strand.
@@ -182,20 +188,44 @@ void Session::refuse(int status, const std::string& message) {
 
 void Session::write(HttpResponse response, bool keep_alive) {
   step_ = Step::writing;
-  auto answer = std::make_shared<bhttp::response<bhttp::string_body>>(static_cast<bhttp::status>(response.status), 11);
+  auto answer = std::make_unique<Answer>(static_cast<bhttp::status>(response.status), 11);
   for (auto& [name, value] : response.headers) answer->insert(name, value);
   answer->body() = std::move(response.body);
   answer->keep_alive(keep_alive);
   answer->prepare_payload();
-  answer_ = answer;
-  stream_.expires_after(write_deadline);
-  bhttp::async_write(stream_, *answer, [self = shared_from_this(), keep_alive](beast::error_code ec, std::size_t) {
-    self->on_write(ec, keep_alive);
-  });
+  // The length stays that of the GET's body, which a HEAD's answer never
+  // carries: bytes after the head would be read as the next answer.
+  if (head_only_) answer->body().clear();
+  answer_ = std::move(answer);
+  serializer_ = std::make_unique<Serializer>(*answer_);
+  serializer_->limit(write_step_bytes);
+  write_started_ = Clock::now();
+  written_ = 0;
+  write_step(keep_alive);
+}
+
+void Session::write_step(bool keep_alive) {
+  // The client must have taken at least the minimum rate's worth of bytes
+  // since the grace period ended: a slow link passes, a stalled reader does not.
+  auto earned = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(double(written_ + write_step_bytes) / min_answer_bytes_per_second));
+  stream_.expires_at(write_started_ + write_deadline + earned);
+  bhttp::async_write_some(stream_, *serializer_,
+                          [self = shared_from_this(), keep_alive](beast::error_code ec, std::size_t bytes) {
+                            self->written_ += bytes;
+                            if (!ec && !self->serializer_->is_done()) return self->write_step(keep_alive);
+                            self->on_write(ec, keep_alive);
+                          });
 }
 
 void Session::on_write(beast::error_code ec, bool keep_alive) {
+  serializer_.reset();
   answer_.reset();
+  // glibc keeps what a worker freed in that thread's arena for its next use;
+  // after a large answer (a page of a book, its JSON and its rows) that is
+  // megabytes per thread, held for good. Giving it back costs a walk of the
+  // heap, so it runs on a worker and only after large answers.
+  if (written_ > trim_after_bytes) asio::post(shared_.workers, [] { malloc_trim(0); });
   if (ec) return close();
   if (keep_alive && !stopping_) return read_head();
   linger();

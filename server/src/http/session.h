@@ -45,6 +45,8 @@ class Session : public Closable, public std::enable_shared_from_this<Session> {
   // Answers without reading the body; the connection closes after it.
   void refuse(int status, const std::string& message);
   void write(HttpResponse response, bool keep_alive);
+  // One step of the answer's write, under a deadline that grows with what was sent.
+  void write_step(bool keep_alive);
   void on_write(boost::beast::error_code ec, bool keep_alive);
   void linger();
   void drain(boost::beast::error_code ec, std::size_t bytes);
@@ -60,11 +62,17 @@ class Session : public Closable, public std::enable_shared_from_this<Session> {
   Router::Match match_;
   Step step_ = Step::reading;
   bool first_request_ = true;
+  bool head_only_ = false;  // the request in hand is a HEAD
   bool stopping_ = false;
   std::size_t body_reserved_ = 0;
   std::size_t body_received_ = 0;
   std::chrono::steady_clock::time_point body_started_;
-  std::shared_ptr<void> answer_;
+  using Answer = boost::beast::http::response<boost::beast::http::string_body>;
+  using Serializer = boost::beast::http::response_serializer<boost::beast::http::string_body>;
+  std::unique_ptr<Answer> answer_;
+  std::unique_ptr<Serializer> serializer_;
+  std::chrono::steady_clock::time_point write_started_;
+  std::size_t written_ = 0;
   std::unique_ptr<std::array<char, 16 * 1024>> scratch_;  // only while lingering
   std::size_t lingered_ = 0;  // the response being written, kept until written
 };

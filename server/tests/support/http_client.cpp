@@ -45,7 +45,7 @@ HttpReply HttpClient::attempt(const std::string& method, const std::string& targ
   bhttp::read(*stream_, buffer, parser, ec);
   if (ec) throw std::runtime_error("no answer: " + ec.message());
   auto answer = parser.release();
-  HttpReply reply{answer.result_int(), {}, std::move(answer.body())};
+  HttpReply reply{static_cast<int>(answer.result_int()), {}, std::move(answer.body())};
   for (const auto& field : answer) reply.headers.emplace_back(field.name_string(), field.value());
   if (!answer.keep_alive()) stream_.reset();
   return reply;

@@ -1,5 +1,7 @@
 #include "raw_connection.h"
 
+#include <thread>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -48,16 +50,23 @@ bool RawConnection::answer_waiting() {
   return poll(&p, 1, 0) > 0;
 }
 
+RawConnection::Received RawConnection::receive(std::string& got) {
+  pollfd p{fd_, POLLIN, 0};
+  if (poll(&p, 1, 100) <= 0) return Received::nothing;
+  char buffer[4096];
+  ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+  if (n <= 0) return Received::closed;
+  got.append(buffer, static_cast<std::size_t>(n));
+  return Received::bytes;
+}
+
 std::string RawConnection::read(std::chrono::seconds wait) {
   std::string got;
   auto until = std::chrono::steady_clock::now() + wait;
   while (std::chrono::steady_clock::now() < until) {
-    pollfd p{fd_, POLLIN, 100};
-    if (poll(&p, 1, 100) <= 0) continue;
-    char buffer[4096];
-    ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
-    if (n <= 0) break;
-    got.append(buffer, static_cast<std::size_t>(n));
+    Received r = receive(got);
+    if (r == Received::closed) break;
+    if (r == Received::nothing) continue;
     // One answer is enough once its head and announced body are in.
     auto end = got.find("\r\n\r\n");
     // An interim answer (100 Continue) has a head only.
@@ -66,6 +75,27 @@ std::string RawConnection::read(std::chrono::seconds wait) {
     if (end != std::string::npos && length != std::string::npos && length < end &&
         got.size() >= end + 4 + std::strtoul(got.c_str() + length + 16, nullptr, 10))
       break;
+  }
+  return got;
+}
+
+std::string RawConnection::read_until_closed(std::chrono::seconds wait, std::size_t bytes_per_second) {
+  using Clock = std::chrono::steady_clock;
+  std::string got;
+  auto start = Clock::now();
+  auto until = start + wait;
+  if (bytes_per_second) {
+    // A small window, so the service's writes wait on this reader.
+    int window = 16 * 1024;
+    setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+  }
+  while (Clock::now() < until) {
+    if (bytes_per_second) {
+      auto due = start + std::chrono::duration_cast<Clock::duration>(
+                             std::chrono::duration<double>(double(got.size()) / double(bytes_per_second)));
+      std::this_thread::sleep_until(due);
+    }
+    if (receive(got) == Received::closed) break;
   }
   return got;
 }

@@ -23,12 +23,19 @@ class RawConnection {
   bool answer_waiting();
   // What the service sent until it closed or `wait` passed.
   std::string read(std::chrono::seconds wait);
+  // Everything the service sends until it closes or `wait` passes, taken at
+  // no more than `bytes_per_second` when that is not 0 (a slow link).
+  std::string read_until_closed(std::chrono::seconds wait, std::size_t bytes_per_second = 0);
   // The status code of the answer read so far, or -1.
   static int status_of(const std::string& answer);
   // True when the service closes the connection within `wait`.
   bool closed_within(std::chrono::seconds wait);
 
  private:
+  enum class Received { nothing, bytes, closed };
+  // Waits up to 100 ms for bytes and appends them to `got`.
+  Received receive(std::string& got);
+
   int fd_ = -1;
 };
 

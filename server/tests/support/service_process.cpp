@@ -24,6 +24,10 @@ ServiceProcess::ServiceProcess(const std::string& program, std::vector<std::stri
       // Each of glibc's per-thread arenas reserves 64 MiB of address space
       // up front; two keep the limit about memory actually used.
       setenv("MALLOC_ARENA_MAX", "2", 1);
+      // Threads take their stacks' size from here: a matcher that recurses
+      // per byte of a request overflows it instead of passing on a roomy default.
+      rlimit stack{limited_stack, limited_stack};
+      setrlimit(RLIMIT_STACK, &stack);
     }
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (auto& a : args) argv.push_back(a.data());

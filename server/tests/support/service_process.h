@@ -11,6 +11,9 @@ namespace tw::test {
 
 class ServiceProcess {
  public:
+  // The stack of each thread of a process under an address-space limit.
+  static constexpr std::size_t limited_stack = std::size_t{4} << 20;
+
   // Starts ACCOUNT_PROGRAM-like `program` with `args`; `address_space` bytes
   // caps its memory when not 0. Its standard output and error are read by line().
   ServiceProcess(const std::string& program, std::vector<std::string> args, std::size_t address_space = 0);

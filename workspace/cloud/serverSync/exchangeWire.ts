@@ -26,6 +26,10 @@ export interface WireItem {
 
 export interface ExchangeRequest {
   cursor: number;
+  /** The epoch the cursor and bases came from, when the book has one. */
+  epoch?: string;
+  /** Everything the book holds, sent again because the service asked for it. */
+  resend?: true;
   meta?: BookDetails;
   order?: string[];
   items: WireItem[];
@@ -61,6 +65,10 @@ export interface ExchangeAnswer {
   cursor: number;
   /** The service cut its answer short: more changes wait after `cursor`. */
   more?: boolean;
+  /** The service's current epoch (absent from older services). */
+  epoch?: string;
+  /** The book's numbers come from another epoch: nothing was done; send everything it holds. */
+  resend?: boolean;
 }
 
 /** The book's own details, optional fields absent when unset. */
@@ -75,11 +83,17 @@ function wireKind(item: BookItem): WireItem['kind'] {
   return item.kind === 'chapter' && item.level === 2 ? 'scene' : item.kind;
 }
 
-export function buildExchange(book: Book): SentRecord {
+/**
+ * The book's changes, or with `resent` every item it holds but those, with its
+ * base, from cursor 0 and under its old epoch (after the service was restored,
+ * so that it can take, merge or report each text the restored copy lacks).
+ */
+export function buildExchange(book: Book, resent?: ReadonlySet<string>): SentRecord {
+  const resend = resent !== undefined;
   const items = new Map<string, { body: string; title: string }>();
   const entries: WireItem[] = [];
   for (const item of book.items) {
-    if (!needsUpload(item)) continue;
+    if (resend ? resent.has(item.id) : !needsUpload(item)) continue;
     items.set(item.id, { body: item.body, title: item.title });
     entries.push({
       id: item.id,
@@ -93,8 +107,10 @@ export function buildExchange(book: Book): SentRecord {
   for (const gone of book.removed ?? [])
     entries.push({ id: gone.id, kind: 'chapter', title: '', body: '', baseSeq: gone.seq, deleted: true });
 
-  // Members go out in the order cursor, meta, order, items.
-  const request = { cursor: book.cursor ?? 0 } as ExchangeRequest;
+  // Members go out in the order cursor, epoch, meta, order, items.
+  const request = { cursor: resend ? 0 : book.cursor ?? 0 } as ExchangeRequest;
+  if (book.epoch !== undefined) request.epoch = book.epoch;
+  if (resend) request.resend = true;
   const fresh = !book.remote;
   let details: BookDetails | undefined;
   if (fresh || book.metaDirty) {
@@ -163,8 +179,11 @@ export function parseExchangeAnswer(data: JsonRecord): ExchangeAnswer | null {
     if (!listed) return null;
     for (const m of listed) if (m === 'meta' || m === 'order') metadataConflicts.add(m);
   }
+  if (data.epoch !== undefined && !isText(data.epoch)) return null;
   const answer: ExchangeAnswer = { accepted: acceptedMap, items, conflicts: conflictIds, metadataConflicts, cursor: data.cursor };
   if (data.more === true) answer.more = true;
+  if (data.resend === true) answer.resend = true;
+  if (isText(data.epoch)) answer.epoch = data.epoch;
   if (data.order !== undefined) {
     const order = listOf(data.order, isText);
     if (!order) return null;

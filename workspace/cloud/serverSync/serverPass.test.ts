@@ -88,3 +88,50 @@ describe('a pass', () => {
     expect(setup.store.getState().books[0].cursor).toBe(1);
   });
 });
+
+describe('rounds of one book', () => {
+  const item = (id: string, body: string, seq: number) => ({ id, kind: 'chapter', title: '', body, seq });
+
+  it('asks again from each new cursor while the service says more, and keeps the epoch it is given', async () => {
+    const sent: { cursor: number; epoch?: string }[] = [];
+    const pages = [
+      { accepted: {}, items: [item('p1', 'one', 3)], conflicts: [], cursor: 3, epoch: 'e1', more: true },
+      { accepted: {}, items: [item('p2', 'two', 5)], conflicts: [], cursor: 5, epoch: 'e1' },
+    ];
+    const { store, runner } = setUp([book('a', { cursor: 0, epoch: 'e1' })], {
+      'POST /books/a/sync': (body) => {
+        sent.push(body as { cursor: number; epoch?: string });
+        return { status: 200, data: pages[sent.length - 1] };
+      },
+    });
+    await runner.syncBook('a');
+    expect(sent.map((b) => [b.cursor, b.epoch])).toEqual([[0, 'e1'], [3, 'e1']]);
+    expect(store.getState().books[0].items.map((i) => i.body)).toEqual(['x', 'one', 'two']);
+    expect(store.getState().books[0]).toMatchObject({ cursor: 5, epoch: 'e1' });
+  });
+
+  it('sends everything it holds under the old epoch when asked, then takes the new one', async () => {
+    const sent: { cursor: number; epoch?: string; resend?: boolean; items: { id: string; baseSeq: number }[] }[] = [];
+    const held = book('a', { cursor: 9, epoch: 'old', items: [{ id: 'c', kind: 'chapter', title: '', body: 'kept', updated: 0, versions: [], seq: 7, dirty: false }] });
+    const { store, runner } = setUp([held], {
+      'POST /books/a/sync': (body) => {
+        sent.push(body as (typeof sent)[number]);
+        return sent.length === 1
+          ? { status: 200, data: { accepted: {}, items: [], conflicts: [], cursor: 0, epoch: 'new', resend: true } }
+          : { status: 200, data: { accepted: { c: 1000000012 }, items: [], conflicts: [], cursor: 1000000012, epoch: 'new' } };
+      },
+    });
+    await runner.syncBook('a');
+    expect(sent[1]).toMatchObject({ cursor: 0, epoch: 'old', resend: true, items: [{ id: 'c', baseSeq: 7 }] });
+    expect(store.getState().books[0]).toMatchObject({ epoch: 'new', cursor: 1000000012, items: [{ body: 'kept', seq: 1000000012 }] });
+  });
+
+  it('stops when a page does not move the cursor, and marks the book when its re-send is refused again', async () => {
+    const stuck = setUp([book('a')], { 'POST': () => ({ status: 200, data: { accepted: {}, items: [], conflicts: [], cursor: 1, more: true } }) });
+    await expect(stuck.runner.syncBook('a')).resolves.toBe(true);
+    expect(stuck.calls).toHaveLength(1);
+    const refused = setUp([book('a', { epoch: 'old' })], { 'POST': () => ({ status: 200, data: { accepted: {}, items: [], conflicts: [], cursor: 0, resend: true } }) });
+    await expect(refused.runner.syncBook('a')).resolves.toBe(false);
+    expect(refused.calls).toHaveLength(2);
+  });
+});

@@ -41,6 +41,11 @@ const bookPath = (id: string) => `/books/${encodeURIComponent(id)}`;
 /** A book's exchanges in one pass: ten thousand items' worth of slices and pages, and a stop for a service that never says it is done. */
 const MAX_ROUNDS = 100;
 
+/** The book under the service's epoch, the same record when it already is. */
+export function adoptEpoch(book: Book, epoch: string | undefined): Book {
+  return epoch === undefined || book.epoch === epoch ? book : { ...book, epoch };
+}
+
 export function createPassRunner(ports: PassPorts) {
   const { store, api, patch } = ports;
   const recordBookError = (id: string, error: BookSyncError) => ports.bookErrors?.record(id, error);
@@ -99,11 +104,13 @@ export function createPassRunner(ports: PassPorts) {
    * its own error and the pass goes on; a book deleted elsewhere goes to the trash.
    */
   async function syncBook(id: string): Promise<boolean> {
+    // While the book sends all it holds to a restored service: the ids sent so far.
+    let resent: Set<string> | undefined;
     for (let round = 0; round < MAX_ROUNDS; round++) {
       const book = store.getState().books.find((b) => b.id === id);
       if (!book || book.goneElsewhere !== undefined) return true;
       const check = watch();
-      const whole = buildExchange(book);
+      const whole = buildExchange(book, resent);
       const { sent, last } = firstSlice(whole);
       let answer;
       try {
@@ -126,6 +133,15 @@ export function createPassRunner(ports: PassPorts) {
         recordBookError(id, bookErrorOf(answer.status));
         return false;
       }
+      if (parsed.resend) {
+        // Asked again while sending everything: the service cannot take what this book holds.
+        if (resent) {
+          recordBookError(id, 'failed');
+          return false;
+        }
+        resent = new Set();
+        continue;
+      }
       // Read and written in one turn of the event loop: the book as it is at this moment.
       const state = store.getState();
       const current = state.books.find((b) => b.id === id);
@@ -134,7 +150,14 @@ export function createPassRunner(ports: PassPorts) {
       const applied = applyExchange(current, sent, parsed, ports.now(), ports.device, itemIdsOutside(state.books, id));
       // The order waits for the last slice, which names only items already on their way.
       const held = !last && whole.request.order !== undefined;
-      const next = held && !applied.book.orderDirty ? { ...applied.book, orderDirty: true } : applied.book;
+      let next = held && !applied.book.orderDirty ? { ...applied.book, orderDirty: true } : applied.book;
+      // Until the last slice of a re-send, the remaining texts' bases are the old epoch's.
+      const resending = resent !== undefined && !last;
+      if (resent) for (const sentId of sent.items.keys()) resent.add(sentId);
+      if (!resending) {
+        resent = undefined;
+        next = adoptEpoch(next, parsed.epoch);
+      }
       if (next !== current) {
         const openReplaced = applied.openReplaced && state.activeBookId === id;
         patch((s) => ({
@@ -142,6 +165,7 @@ export function createPassRunner(ports: PassPorts) {
           ...(openReplaced ? { remoteTick: s.remoteTick + 1 } : {}),
         }));
       }
+      if (resending) continue;
       const moved = parsed.accepted.size > 0 || parsed.cursor !== (book.cursor ?? 0);
       if ((last && !parsed.more) || !moved) return true;
     }
