@@ -104,6 +104,7 @@ describe('deletions travel', () => {
     await card(a, 'Gone for good').getByRole('button', { name: 'Delete' }).click();
     const trashRow = (page: Page) => page.locator('.trash-row', { hasText: 'Gone for good' });
     await trashRow(a).getByRole('button', { name: 'Delete forever' }).click();
+    await a.getByRole('dialog').getByRole('button', { name: 'Yes, delete forever' }).click();
     await expect.poll(async () => (await books(a)).some((x) => x.title === 'Gone for good'), WAIT).toBe(false);
 
     await toLibrary(b);

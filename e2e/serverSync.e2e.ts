@@ -485,6 +485,7 @@ describe('two devices of one account', () => {
     await toLibrary(b);
     await b.locator('.book-card', { hasText: 'Gone' }).getByRole('button', { name: 'Delete', exact: true }).click();
     await b.locator('.trash-row', { hasText: 'Gone' }).getByRole('button', { name: 'Delete forever' }).click();
+    await b.getByRole('dialog').getByRole('button', { name: 'Yes, delete forever' }).click();
     const listed = () => b.evaluate(async () => ((await (await fetch('/api/books')).json()) as { books: { title: string }[] }).books.map((x) => x.title));
     await until(async () => (await pull(b), !(await listed()).includes('Gone')), 'the deletion on the service');
 
