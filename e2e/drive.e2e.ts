@@ -265,11 +265,11 @@ describe('the web edition’s content policy', () => {
 });
 
 describe('a build without a client id', () => {
-  it('still shows the Drive card and says it could not connect', async () => {
+  it('still shows the Drive card and says Drive is not set up on this server, offering no button', async () => {
     const page = await device(newFakeDrive(), plain);
     await openAccount(page);
     await expect(card(page).getAttribute('data-drive-status')).resolves.toBe('off');
-    await page.getByRole('button', { name: 'Connect Google Drive' }).click();
-    await expect.poll(() => page.getByRole('alert').textContent()).toBe('Could not connect to Google.');
+    await expect.poll(() => card(page).locator('.drive-text').textContent()).toBe('Google Drive is not set up on this server.');
+    expect(await page.getByRole('button', { name: 'Connect Google Drive' }).count()).toBe(0);
   });
 });

@@ -68,7 +68,8 @@ describe('the template dialog', () => {
     await page.keyboard.press('Enter');
     const dialog = page.getByRole('dialog', { name: 'New' });
     const focused = () => page.evaluate(() => document.activeElement?.getAttribute('aria-label') ?? document.activeElement?.getAttribute('data-template'));
-    expect(await focused()).toBe('Close');
+    // The dialog opens once the template words of the language have arrived.
+    await expect.poll(focused).toBe('Close');
     await page.keyboard.press('Shift+Tab');
     expect(await focused()).toBe('oyun');
     await page.keyboard.press('Tab');
