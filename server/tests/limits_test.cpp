@@ -90,7 +90,7 @@ TEST_P(QuotaTest, AFullAccountIsRefusedWithAClearErrorAndKeepsWhatItHad) {
   EXPECT_EQ(writer.post(sync, chapter("c1", 100, first.body["accepted"]["c1"])).status, 200);
   EXPECT_EQ(writer.post(sync, chapter("c2", 600'000, 0)).status, 200);
 
-  // The account's total follows deleted books and chapters, and counts characters, not bytes.
+  // The account's total follows deleted books and chapters, and counts bytes as stored.
   const std::string book = "/api/books/" + random_uuid();
   EXPECT_EQ(writer.post(book + "/sync", chapter("c3", 600'000, 0)).status, 507);
   EXPECT_EQ(writer.del(sync.substr(0, sync.size() - 5)).status, 200);
@@ -102,10 +102,13 @@ TEST_P(QuotaTest, AFullAccountIsRefusedWithAClearErrorAndKeepsWhatItHad) {
                            {"baseSeq", third.body["accepted"]["c3"]}}}}};
   EXPECT_EQ(writer.post(book + "/sync", gone).status, 200);
   EXPECT_EQ(writer.post(book + "/sync", chapter("c4", 600'000, 0)).status, 200);
-  std::string accents;
-  for (int i = 0; i < 400'000; ++i) accents += "\u00e9";
-  json wide = {{"cursor", 0}, {"items", {{{"id", "c5"}, {"kind", "chapter"}, {"title", ""}, {"body", accents}, {"baseSeq", 0}}}}};
-  EXPECT_EQ(writer.post(book + "/sync", wide).status, 200) << "400,000 characters in 800,000 bytes beside 600,000";
+  auto accents = [](int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += "\u00e9";
+    return json{{"cursor", 0}, {"items", {{{"id", "c5"}, {"kind", "chapter"}, {"title", ""}, {"body", out}, {"baseSeq", 0}}}}};
+  };
+  EXPECT_EQ(writer.post(book + "/sync", accents(400'000)).status, 507) << "400,000 characters in 800,000 bytes beside 600,000";
+  EXPECT_EQ(writer.post(book + "/sync", accents(200'000)).status, 200) << "200,000 characters in 400,000 bytes beside 600,000";
 }
 
 }  // namespace
