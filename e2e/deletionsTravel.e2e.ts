@@ -65,6 +65,7 @@ async function twoChapterBook(page: Page, title: string, text: string) {
   if ((await page.getByRole('button', { name: 'Sidebar', pressed: false }).count()) > 0) await page.getByRole('button', { name: 'Sidebar' }).click();
   await page.getByRole('button', { name: 'Add', exact: true }).click();
   await page.getByRole('button', { name: 'Add chapter' }).click();
+  // A new chapter opens with its title selected, so the words become its title.
   await page.keyboard.type('Second chapter words.');
   await page.locator('.title-button').click();
   await page.locator('.book-card').first().getByRole('button', { name: 'Book details' }).click();
@@ -86,7 +87,7 @@ describe('deletions travel', () => {
     expect((await second(b))!.trashed).toBeUndefined();
 
     await card(a, 'Trash travels').locator('.continue-link').click();
-    const row = a.locator('.outline-row', { has: a.locator('.row-name', { hasText: 'New chapter' }) });
+    const row = a.locator('.outline-row', { has: a.locator('.row-name', { hasText: 'Second chapter words.' }) });
     await row.hover();
     await row.getByRole('button', { name: 'Delete' }).click();
     await expect.poll(async () => (await second(b))?.trashed !== undefined, WAIT).toBe(true);
