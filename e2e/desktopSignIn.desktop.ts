@@ -106,8 +106,9 @@ it('the desktop program signs in through the approval page and shows the account
   // The desktop asks; its browser is told the approval address.
   await inDesktop(`
     document.querySelector('.account-button').click();
-    await new Promise((r) => setTimeout(r, 200));
-    [...document.querySelectorAll('[role=dialog] button')].find((b) => b.textContent === 'Sign in with passkey').click();
+    const find = () => [...document.querySelectorAll('[role=dialog] button')].find((b) => b.textContent === 'Continue in the browser');
+    for (let tries = 0; !find() && tries < 300; tries++) await new Promise((r) => setTimeout(r, 50));
+    find().click();
     return true;`);
   const opened = join(home, 'opened.txt');
   await until(async () => existsSync(opened), 'the approval address opened in the browser');
