@@ -192,7 +192,7 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
   const std::int64_t start_seq = seq;
 
   auto book = tx.query_one(
-      "SELECT deleted, title, author, genre, lang, meta_seq, item_order, order_seq FROM books "
+      "SELECT deleted, title, author, genre, lang, meta_seq, item_order, order_seq, trashed, trash_seq FROM books "
       "WHERE account_id = $1 AND id = $2",
       {account_id, book_id});
   if (book && book->integer(0) != 0) throw ApiError(410, "the book was deleted");
@@ -207,13 +207,16 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
 
   const bool is_new = !book;
   BookMeta meta;
-  std::int64_t meta_seq = 0, order_seq = 0;
+  std::int64_t meta_seq = 0, order_seq = 0, trash_seq = 0;
   std::optional<std::string> order_text;
+  bool trashed = false;
   if (book) {
     meta = BookMeta{book->text(1), book->text(2), book->optional_text(3), book->optional_text(4)};
     meta_seq = book->integer(5);
     order_text = book->optional_text(6);
     order_seq = book->integer(7);
+    trashed = book->integer(8) != 0;
+    trash_seq = book->integer(9);
   } else {
     tx.execute("INSERT INTO books (account_id, id) VALUES ($1, $2)", {account_id, book_id});
   }
@@ -243,6 +246,18 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
         order_seq = ++seq;
         order_taken = true;
       }
+    }
+  }
+
+  // The book's trash state: another device's change since the cursor stands.
+  bool trash_taken = false, trash_refused = false;
+  if (request.trashed && *request.trashed != trashed) {
+    if (!is_new && trash_seq > request.cursor) {
+      trash_refused = true;
+    } else {
+      trashed = *request.trashed;
+      trash_seq = ++seq;
+      trash_taken = true;
     }
   }
 
@@ -302,6 +317,9 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
                {account_id, book_id, meta.title, meta.author,
                 meta.genre ? Value(*meta.genre) : Value(nullptr), meta.lang ? Value(*meta.lang) : Value(nullptr),
                 meta_seq, order_text ? Value(*order_text) : Value(nullptr), order_seq});
+  if (trash_taken)
+    tx.execute("UPDATE books SET trashed = $3, trash_seq = $4 WHERE account_id = $1 AND id = $2",
+               {account_id, book_id, std::int64_t{trashed ? 1 : 0}, trash_seq});
 
   json& answer = out.answer;
   answer = json{{"accepted", accepted},
@@ -314,6 +332,7 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
   if (meta_conflict || (!meta_taken && meta_seq > request.cursor)) answer["meta"] = meta_json(meta);
   if (order_text && (order_conflict || (!order_taken && order_seq > request.cursor)))
     answer["order"] = json::parse(*order_text);
+  if (trash_refused || (!trash_taken && trash_seq > request.cursor)) answer["trashed"] = trashed;
   return out;
 }
 

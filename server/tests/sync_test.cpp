@@ -227,6 +227,36 @@ TEST_P(SyncTest, DetailsAndOrderChangedElsewhereConflict) {
   EXPECT_EQ(a.get("/api/books").body["books"][0]["title"], "T by B");
 }
 
+TEST_P(SyncTest, AWholeBooksTrashAndRestoreTravelAndTheLaterDeviceAgrees) {
+  two_devices();
+  Replica &on_a = *on_a_, &on_b = *on_b_;
+  on_a.exchange({chapter("c1", "words", 0)}, {{"meta", {{"title", "T"}, {"author", ""}}}});
+  EXPECT_FALSE(on_b.exchange(json::array()).body.contains("trashed")) << "a book never trashed says nothing of it";
+
+  Reply binned = on_a.exchange(json::array(), {{"trashed", true}});
+  ASSERT_EQ(binned.status, 200) << binned.body;
+  EXPECT_FALSE(binned.body.contains("trashed")) << "the sender is not told its own change";
+  EXPECT_EQ(on_b.exchange(json::array()).body["trashed"], true);
+  EXPECT_FALSE(on_b.exchange(json::array()).body.contains("trashed")) << "told once, as of its cursor";
+  Replica fresh{*b_, on_a.book};
+  EXPECT_EQ(fresh.exchange(json::array()).body["trashed"], true) << "a device new to the book learns it";
+
+  // A device that has not seen the trashing restores on an older cursor: the
+  // service's state stands and comes back to it.
+  std::int64_t seen = on_b.cursor;
+  on_b.exchange(json::array(), {{"trashed", false}});
+  EXPECT_EQ(on_a.exchange(json::array()).body["trashed"], false);
+  on_a.cursor = seen;
+  Reply late = on_a.exchange(json::array(), {{"trashed", true}});
+  EXPECT_EQ(late.body["trashed"], false);
+  EXPECT_TRUE(late.body["accepted"].empty());
+
+  // A device that predates the flag changes nothing by leaving it out.
+  on_b.exchange({chapter("c1", "more words", on_b.seqs["c1"])});
+  EXPECT_FALSE(on_a.exchange(json::array()).body.contains("trashed"));
+  EXPECT_EQ(on_a.exchange(json::array(), {{"trashed", "yes"}}).status, 400);
+}
+
 TEST_P(SyncTest, ADeletedBookAnswers410) {
   SoftAuthenticator passkey;
   Device a = signed_in_device(passkey);

@@ -74,6 +74,8 @@ export interface Book {
   cover?: MediaRef;
   mark?: Bookmark;
   trashed?: number;
+  /** The book went to the trash or came back from it since the account service last accepted its trash state. */
+  trashDirty?: boolean;
   metaDirty?: boolean;
   orderDirty?: boolean;
   remote?: boolean;

@@ -58,12 +58,29 @@ function fromService(service: ServiceItem, local: BookItem | undefined, now: num
 
 const localKind = (service: ServiceItem): BookItem['kind'] => (service.kind === 'scene' ? 'chapter' : service.kind);
 
+/**
+ * The whole book's trash state: the service's when it gives one, unless the
+ * writer moved the book in or out of the trash again during the exchange
+ * (that change goes up next). What was sent is settled once the book still
+ * stands as sent.
+ */
+function withTrashState(next: Book, book: Book, sent: boolean | undefined, service: boolean | undefined, now: number): Book {
+  const standsAsSent = sent !== undefined && (book.trashed !== undefined) === sent;
+  if (service !== undefined && (!book.trashDirty || standsAsSent)) {
+    if (!service) next = without(next, 'trashed');
+    else if (next.trashed === undefined) next = { ...next, trashed: now };
+  }
+  return standsAsSent ? without(next, 'trashDirty') : next;
+}
+
 /** An answer that changes nothing: nothing was sent or came back, and the cursor stays. */
 function isEmpty(book: Book, sent: SentRecord, answer: ExchangeAnswer): boolean {
   return (
     sent.request.items.length === 0 &&
     !sent.request.meta &&
     !sent.request.order &&
+    sent.request.trashed === undefined &&
+    answer.trashed === undefined &&
     answer.items.length === 0 &&
     answer.accepted.size === 0 &&
     answer.metadataConflicts.size === 0 &&
@@ -171,6 +188,8 @@ export function applyExchange(
     next = without(next, 'metaDirty');
   if (answer.metadataConflicts.has('order') || (sent.request.order && sameIds(book.items, sent.request.order)))
     next = without(next, 'orderDirty');
+
+  next = withTrashState(next, book, sent.request.trashed, answer.trashed, now);
 
   if (book.removed) {
     const live = new Set(answer.items.filter((i) => !i.deleted).map((i) => i.id));

@@ -160,9 +160,12 @@ export function createPassRunner(ports: PassPorts) {
       }
       if (next !== current) {
         const openReplaced = applied.openReplaced && state.activeBookId === id;
+        // Moved to the trash on another device: it closes here as it would have there.
+        const binned = current.trashed === undefined && next.trashed !== undefined;
         patch((s) => ({
           books: replaceBook(s.books, id, () => next),
           ...(openReplaced ? { remoteTick: s.remoteTick + 1 } : {}),
+          ...(binned && s.activeBookId === id ? { activeBookId: null } : {}),
         }));
       }
       if (resending) continue;
