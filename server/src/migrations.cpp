@@ -195,6 +195,8 @@ const std::vector<Migration> migrations = {
          // change: a book never flagged is not in the trash.
          "ALTER TABLE books ADD COLUMN trashed INTEGER NOT NULL DEFAULT 0",
          "ALTER TABLE books ADD COLUMN trash_seq BIGINT NOT NULL DEFAULT 0",
+         // What added each passkey, so the account's list can name it.
+         "ALTER TABLE passkeys ADD COLUMN description TEXT NOT NULL DEFAULT ''",
      }},
 };
 
