@@ -6,7 +6,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { launchChromium } from '../scripts/chromium.mjs';
-import { accountButton, accountId, addDevice, createAccount, device, dialog, WAIT } from './accountDevices';
+import { accountButton, accountId, addDevice, createAccount, device, dialog, pull, toLibrary, WAIT } from './accountDevices';
 import { startAccountService, type AccountService } from './accountService';
 import { ownerRecord } from './harness';
 
@@ -40,18 +40,10 @@ afterAll(async () => {
   await service?.stop();
 });
 
-const pull = (page: Page) =>
-  page.evaluate(() => {
-    if (document.querySelector('.account-button')?.getAttribute('data-sync-status') !== 'syncing') window.dispatchEvent(new Event('online'));
-  });
 const books = async (page: Page) => ((await ownerRecord<{ books: StoredBook[] }>(page, owner))?.books ?? []) as StoredBook[];
 const named = async (page: Page, title: string) => {
   await pull(page);
   return (await books(page)).find((x) => x.title === title);
-};
-const toLibrary = async (page: Page) => {
-  if ((await page.locator('.library').count()) === 0) await page.locator('.title-button').click();
-  await page.locator('.library').waitFor();
 };
 const card = (page: Page, title: string) => page.locator('.book-card', { has: page.locator('.book-title', { hasText: title }) });
 
