@@ -189,6 +189,11 @@ const std::vector<Migration> migrations = {
          // a recovery code): steps that widen who can sign in ask for a recent one.
          "ALTER TABLE sessions ADD COLUMN passkey_checked BIGINT NOT NULL DEFAULT 0",
      }},
+    {7,
+     {
+         // The writer's contact lines, one of the book's details.
+         "ALTER TABLE books ADD COLUMN contact TEXT NOT NULL DEFAULT ''",
+     }},
 };
 
 }  // namespace

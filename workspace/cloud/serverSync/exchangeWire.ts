@@ -9,6 +9,11 @@ import { isCount, isRecord, isText, listOf, textMember, type JsonRecord } from '
 export interface BookDetails {
   title: string;
   author: string;
+  /**
+   * Always sent, empty when the book has none; absent only in what an older
+   * peer sends or answers, and then the contact lines already held stay.
+   */
+  contact?: string;
   genre?: string;
   lang?: string;
 }
@@ -73,7 +78,7 @@ export interface ExchangeAnswer {
 
 /** The book's own details, optional fields absent when unset. */
 export function detailsOf(book: Book): BookDetails {
-  const out: BookDetails = { title: book.title, author: book.author };
+  const out: BookDetails = { title: book.title, author: book.author, contact: book.contact ?? '' };
   if (book.genre !== undefined) out.genre = book.genre;
   if (book.lang !== undefined) out.lang = book.lang;
   return out;
@@ -115,7 +120,7 @@ export function buildExchange(book: Book, resent?: ReadonlySet<string>): SentRec
   let details: BookDetails | undefined;
   if (fresh || book.metaDirty) {
     details = detailsOf(book);
-    const meta: BookDetails = { title: book.title, author: book.author };
+    const meta: BookDetails = { title: book.title, author: book.author, contact: book.contact ?? '' };
     if (book.genre) meta.genre = book.genre;
     if (isBookLanguage(book.lang)) meta.lang = book.lang;
     request.meta = meta;
@@ -148,6 +153,7 @@ function serviceItem(v: unknown): ServiceItem | null {
 function details(v: unknown): BookDetails | null {
   if (!isRecord(v) || !isText(v.title) || !isText(v.author)) return null;
   const out: BookDetails = { title: v.title, author: v.author };
+  if (isText(v.contact)) out.contact = v.contact;
   if (isText(v.genre)) out.genre = v.genre;
   if (isText(v.lang)) out.lang = v.lang;
   return out;
