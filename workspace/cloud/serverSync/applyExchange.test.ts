@@ -147,6 +147,7 @@ describe('the answer, merged into the book as it is now', () => {
     expect(after({ title: 'T', author: 'A', contact: 'Harbour Road\nmara@example.org' })).toBe('Harbour Road\nmara@example.org');
     expect(after({ title: 'T', author: 'A', contact: '' })).toBeUndefined();
     expect(after({ title: 'T', author: 'A' })).toBe('Quay Street');
+    expect(after({ title: 'T', author: 'A', contact: 'x'.repeat(600) })).toHaveLength(500);
   });
 
   it('details changed during the exchange stay dirty; deletions the service took are forgotten', () => {

@@ -3,7 +3,7 @@
 // when the service lacks them), and the answer checked into a typed record.
 import { isBookLanguage } from '../../i18n/languages';
 import { needsUpload } from '../../model/helpers';
-import type { Book, BookItem } from '../../model/types';
+import { MAX_CONTACT, type Book, type BookItem } from '../../model/types';
 import { isCount, isRecord, isText, listOf, textMember, type JsonRecord } from '../answerGuards';
 
 export interface BookDetails {
@@ -153,7 +153,8 @@ function serviceItem(v: unknown): ServiceItem | null {
 function details(v: unknown): BookDetails | null {
   if (!isRecord(v) || !isText(v.title) || !isText(v.author)) return null;
   const out: BookDetails = { title: v.title, author: v.author };
-  if (isText(v.contact)) out.contact = v.contact;
+  // Lines no writer typed that long: a bigger answer is cut to what the form holds.
+  if (isText(v.contact)) out.contact = v.contact.slice(0, MAX_CONTACT);
   if (isText(v.genre)) out.genre = v.genre;
   if (isText(v.lang)) out.lang = v.lang;
   return out;
