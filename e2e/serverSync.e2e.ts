@@ -28,6 +28,7 @@ interface StoredBook {
   id: string;
   title: string;
   author: string;
+  contact?: string;
   remote?: boolean;
   metaDirty?: boolean;
   orderDirty?: boolean;
@@ -362,6 +363,7 @@ describe('two devices of one account', () => {
     await b.context().setOffline(true);
     await a.locator('.book-card', { hasText: 'Details' }).getByRole('button', { name: 'Book details' }).click();
     await a.getByRole('dialog').locator('.field input').nth(1).fill('Author A');
+    await a.getByRole('dialog').locator('.field textarea').fill('1 Quay Street');
     await a.getByRole('dialog').getByRole('button', { name: 'Save' }).click();
     await toLibrary(b);
     await b.locator('.book-card', { hasText: 'Details' }).getByRole('button', { name: 'Book details' }).click();
@@ -375,12 +377,13 @@ describe('two devices of one account', () => {
     await synced(b, 'Details');
     await openBookNamed(b, 'Details');
     await b.locator('.conflict-card').waitFor();
-    expect((await bookNamed(b, 'Details'))?.author).toBe('Author A');
+    expect(await bookNamed(b, 'Details')).toMatchObject({ author: 'Author A', contact: '1 Quay Street' });
     // The card names both values.
     expect(await b.locator('.conflict-values').textContent()).toMatch(/This device: Author B.*Other device: Author A/);
     await b.getByRole('button', { name: 'Apply my change' }).click();
     await synced(b, 'Details');
     await expect.poll(async () => (await (pull(a), bookNamed(a, 'Details')))?.author, WAIT).toBe('Author B');
+    expect((await bookNamed(a, 'Details'))?.contact).toBeUndefined();
 
     // Once more, and this time the other device's version stays.
     await toLibrary(a);

@@ -42,7 +42,7 @@ std::int64_t lock_account(Transaction& tx, const std::string& account_id) {
 }
 
 json meta_json(const BookMeta& meta) {
-  json out{{"title", meta.title}, {"author", meta.author}};
+  json out{{"title", meta.title}, {"author", meta.author}, {"contact", meta.contact.value_or("")}};
   if (meta.genre) out["genre"] = *meta.genre;
   if (meta.lang) out["lang"] = *meta.lang;
   return out;
@@ -192,7 +192,8 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
   const std::int64_t start_seq = seq;
 
   auto book = tx.query_one(
-      "SELECT deleted, title, author, genre, lang, meta_seq, item_order, order_seq, trashed, trash_seq FROM books "
+      "SELECT deleted, title, author, genre, lang, meta_seq, item_order, order_seq, trashed, trash_seq, contact "
+      "FROM books "
       "WHERE account_id = $1 AND id = $2",
       {account_id, book_id});
   if (book && book->integer(0) != 0) throw ApiError(410, "the book was deleted");
@@ -211,7 +212,7 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
   std::optional<std::string> order_text;
   bool trashed = false;
   if (book) {
-    meta = BookMeta{book->text(1), book->text(2), book->optional_text(3), book->optional_text(4)};
+    meta = BookMeta{book->text(1), book->text(2), book->optional_text(3), book->optional_text(4), book->text(10)};
     meta_seq = book->integer(5);
     order_text = book->optional_text(6);
     order_seq = book->integer(7);
@@ -225,12 +226,14 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
   // Details and order carry no base number of their own: they conflict when
   // another device changed them after the cursor this device last saw.
   bool meta_taken = false, order_taken = false, meta_conflict = false, order_conflict = false;
-  if (request.meta && *request.meta != meta) {
+  std::optional<BookMeta> sent_meta = request.meta;
+  if (sent_meta && !sent_meta->contact) sent_meta->contact = meta.contact;
+  if (sent_meta && *sent_meta != meta) {
     if (!is_new && meta_seq > request.cursor) {
       metadata_conflicts.push_back("meta");
       meta_conflict = true;
     } else {
-      meta = *request.meta;
+      meta = *sent_meta;
       meta_seq = ++seq;
       meta_taken = true;
     }
@@ -313,10 +316,10 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
     tx.execute("UPDATE accounts SET last_seq = $2, text_chars = text_chars + $3 WHERE id = $1", {account_id, seq, grown});
   if (meta_taken || order_taken)
     tx.execute("UPDATE books SET title = $3, author = $4, genre = $5, lang = $6, meta_seq = $7, item_order = $8, "
-               "order_seq = $9 WHERE account_id = $1 AND id = $2",
+               "order_seq = $9, contact = $10 WHERE account_id = $1 AND id = $2",
                {account_id, book_id, meta.title, meta.author,
                 meta.genre ? Value(*meta.genre) : Value(nullptr), meta.lang ? Value(*meta.lang) : Value(nullptr),
-                meta_seq, order_text ? Value(*order_text) : Value(nullptr), order_seq});
+                meta_seq, order_text ? Value(*order_text) : Value(nullptr), order_seq, meta.contact.value_or("")});
   if (trash_taken)
     tx.execute("UPDATE books SET trashed = $3, trash_seq = $4 WHERE account_id = $1 AND id = $2",
                {account_id, book_id, std::int64_t{trashed ? 1 : 0}, trash_seq});
@@ -417,7 +420,7 @@ void delete_book(Transaction& tx, const std::string& account_id, const std::stri
   tx.execute("DELETE FROM items WHERE account_id = $1 AND book_id = $2", {account_id, book_id});
   forget_bodies(tx, account_id, book_id);
   // Deleting twice, or a book the service never saw, ends in the same state.
-  if (tx.execute("UPDATE books SET deleted = 1, title = '', author = '', genre = NULL, lang = NULL, item_order = NULL "
+  if (tx.execute("UPDATE books SET deleted = 1, title = '', author = '', contact = '', genre = NULL, lang = NULL, item_order = NULL "
                  "WHERE account_id = $1 AND id = $2",
                  {account_id, book_id}) == 0)
     tx.execute("INSERT INTO books (account_id, id, deleted) VALUES ($1, $2, 1)", {account_id, book_id});

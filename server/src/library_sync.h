@@ -7,6 +7,9 @@
 //   answer   {accepted, items: [{id, kind, title, body, seq, deleted?, trashed}],
 //            conflicts, metadataConflicts?, meta?, order?, trashed?, cursor,
 //            epoch, more?, resend?}
+// `meta` is {title, author, contact?, genre?, lang?}; answers always carry
+// `contact`, and a request's meta without it (from a device older than the
+// field) leaves the stored contact lines as they are.
 // `trashed` is the device's trash flag: the item is recoverable, unlike a
 // deletion; it is stored per item and every answered item carries it.
 // The book's own `trashed` (the whole book in the trash, or restored) is sent

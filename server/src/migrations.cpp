@@ -198,6 +198,11 @@ const std::vector<Migration> migrations = {
          // What added each passkey, so the account's list can name it.
          "ALTER TABLE passkeys ADD COLUMN description TEXT NOT NULL DEFAULT ''",
      }},
+    {8,
+     {
+         // The writer's contact lines, one of the book's details.
+         "ALTER TABLE books ADD COLUMN contact TEXT NOT NULL DEFAULT ''",
+     }},
 };
 
 }  // namespace

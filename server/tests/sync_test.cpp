@@ -65,7 +65,7 @@ TEST_P(SyncTest, ABookMadeOnOneDeviceReachesTheOther) {
   two_devices();
   Device &b = *b_;
   Replica &on_a = *on_a_, &on_b = *on_b_;
-  json meta = {{"title", "Kitap"}, {"author", "Ada"}, {"genre", "roman"}};
+  json meta = {{"title", "Kitap"}, {"author", "Ada"}, {"contact", "1 Quay Street\nada@example.org"}, {"genre", "roman"}};
   Reply first = on_a.exchange({chapter("c1", "# One\n", 0), chapter("s1", "scene", 0, "scene"), chapter("p1", "", 0, "part")},
                               {{"meta", meta}, {"order", {"p1", "c1", "s1"}}});
   ASSERT_EQ(first.status, 200) << first.body;
@@ -214,7 +214,7 @@ TEST_P(SyncTest, DetailsAndOrderChangedElsewhereConflict) {
   on_a.exchange({chapter("c1", "1", 0), chapter("c2", "2", 0)}, {{"meta", meta}, {"order", {"c1", "c2"}}});
   on_b.exchange(json::array());
 
-  json meta_a = {{"title", "T by A"}, {"author", "A"}, {"lang", "tr"}};
+  json meta_a = {{"title", "T by A"}, {"author", "A"}, {"contact", "A's lines"}, {"lang", "tr"}};
   on_a.exchange(json::array(), {{"meta", meta_a}, {"order", {"c2", "c1"}}});
   Reply clash = on_b.exchange(json::array(), {{"meta", {{"title", "T by B"}, {"author", "B"}}}, {"order", {"c1", "c2"}}});
   EXPECT_EQ(clash.body["metadataConflicts"], json({"meta", "order"}));
@@ -255,6 +255,23 @@ TEST_P(SyncTest, AWholeBooksTrashAndRestoreTravelAndTheLaterDeviceAgrees) {
   on_b.exchange({chapter("c1", "more words", on_b.seqs["c1"])});
   EXPECT_FALSE(on_a.exchange(json::array()).body.contains("trashed"));
   EXPECT_EQ(on_a.exchange(json::array(), {{"trashed", "yes"}}).status, 400);
+}
+
+TEST_P(SyncTest, ContactLinesOutliveDetailsFromADeviceThatDoesNotKnowThem) {
+  two_devices();
+  Replica &on_a = *on_a_, &on_b = *on_b_;
+  on_a.exchange({chapter("c1", "1", 0)}, {{"meta", {{"title", "T"}, {"author", "A"}, {"contact", "1 Quay Street"}}}});
+  on_b.exchange(json::array());
+
+  // An older device renames the book and sends its details without contact lines.
+  Reply renamed = on_b.exchange(json::array(), {{"meta", {{"title", "T2"}, {"author", "A"}}}});
+  ASSERT_EQ(renamed.status, 200) << renamed.body;
+  EXPECT_FALSE(renamed.body.contains("metadataConflicts"));
+  EXPECT_EQ(on_a.exchange(json::array()).body["meta"], json({{"title", "T2"}, {"author", "A"}, {"contact", "1 Quay Street"}}));
+
+  // Cleared lines travel as empty ones.
+  on_a.exchange(json::array(), {{"meta", {{"title", "T2"}, {"author", "A"}, {"contact", ""}}}});
+  EXPECT_EQ(on_b.exchange(json::array()).body["meta"]["contact"], "");
 }
 
 TEST_P(SyncTest, ADeletedBookAnswers410) {

@@ -64,10 +64,16 @@ export function addBook(ws: Workspace, templateId: string | undefined, now: numb
 
 export function updateBook(ws: Workspace, id: string, fields: BookFields): Partial<Workspace> {
   const picked: BookFields = {};
-  for (const key of ['title', 'author', 'genre', 'lang'] as const) {
+  for (const key of ['title', 'author', 'contact', 'genre', 'lang'] as const) {
     if (fields[key] !== undefined) picked[key] = fields[key];
   }
-  return { books: replaceBook(ws.books, id, (book) => ({ ...book, ...picked, metaDirty: true })) };
+  return {
+    books: replaceBook(ws.books, id, (book) => {
+      const next = { ...book, ...picked, metaDirty: true };
+      // No contact lines is no field at all.
+      return next.contact === '' ? without(next, 'contact') : next;
+    }),
+  };
 }
 
 export function trashBook(ws: Workspace, id: string, now: number): Partial<Workspace> {

@@ -22,7 +22,9 @@ function sameIds(items: BookItem[], ids: string[]): boolean {
 function sameDetails(book: Book, sent: SentRecord['details']): boolean {
   if (!sent) return false;
   const now = detailsOf(book);
-  return now.title === sent.title && now.author === sent.author && now.genre === sent.genre && now.lang === sent.lang;
+  return (
+    now.title === sent.title && now.author === sent.author && now.contact === sent.contact && now.genre === sent.genre && now.lang === sent.lang
+  );
 }
 
 /** The trash state the service gives, keeping this device's time of trashing; the device's own when the service says nothing. */
@@ -178,8 +180,9 @@ export function applyExchange(
   }
 
   if (answer.meta && (!book.metaDirty || answer.metadataConflicts.has('meta'))) {
-    const { title, author, genre, lang } = answer.meta;
+    const { title, author, contact, genre, lang } = answer.meta;
     next = { ...next, title, author };
+    if (contact !== undefined) next = contact ? { ...next, contact } : without(next, 'contact');
     if (genre !== undefined) next.genre = genre;
     if (lang !== undefined && isBookLanguage(lang)) next.lang = lang;
   }

@@ -3,12 +3,17 @@
 // when the service lacks them), and the answer checked into a typed record.
 import { isBookLanguage } from '../../i18n/languages';
 import { needsUpload } from '../../model/helpers';
-import type { Book, BookItem } from '../../model/types';
+import { MAX_CONTACT, type Book, type BookItem } from '../../model/types';
 import { isCount, isRecord, isText, listOf, textMember, type JsonRecord } from '../answerGuards';
 
 export interface BookDetails {
   title: string;
   author: string;
+  /**
+   * Always sent, empty when the book has none; absent only in what an older
+   * peer sends or answers, and then the contact lines already held stay.
+   */
+  contact?: string;
   genre?: string;
   lang?: string;
 }
@@ -77,7 +82,7 @@ export interface ExchangeAnswer {
 
 /** The book's own details, optional fields absent when unset. */
 export function detailsOf(book: Book): BookDetails {
-  const out: BookDetails = { title: book.title, author: book.author };
+  const out: BookDetails = { title: book.title, author: book.author, contact: book.contact ?? '' };
   if (book.genre !== undefined) out.genre = book.genre;
   if (book.lang !== undefined) out.lang = book.lang;
   return out;
@@ -119,7 +124,7 @@ export function buildExchange(book: Book, resent?: ReadonlySet<string>): SentRec
   let details: BookDetails | undefined;
   if (fresh || book.metaDirty) {
     details = detailsOf(book);
-    const meta: BookDetails = { title: book.title, author: book.author };
+    const meta: BookDetails = { title: book.title, author: book.author, contact: book.contact ?? '' };
     if (book.genre) meta.genre = book.genre;
     if (isBookLanguage(book.lang)) meta.lang = book.lang;
     request.meta = meta;
@@ -153,6 +158,8 @@ function serviceItem(v: unknown): ServiceItem | null {
 function details(v: unknown): BookDetails | null {
   if (!isRecord(v) || !isText(v.title) || !isText(v.author)) return null;
   const out: BookDetails = { title: v.title, author: v.author };
+  // Lines no writer typed that long: a bigger answer is cut to what the form holds.
+  if (isText(v.contact)) out.contact = v.contact.slice(0, MAX_CONTACT);
   if (isText(v.genre)) out.genre = v.genre;
   if (isText(v.lang)) out.lang = v.lang;
   return out;

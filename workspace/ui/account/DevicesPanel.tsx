@@ -18,6 +18,7 @@ import {
 import { passkeysAvailable } from '../../cloud/account/passkeys';
 import { screenTexts, translate } from '../../i18n/translate';
 import { deviceTexts } from '../i18n/screens/devices';
+import { formatDateTime } from '../common/formats';
 import { PasskeyRows } from './PasskeyRows';
 
 /** The lists follow devices that sign in or out and passkeys added while the dialog is open, such as one just approved. */
@@ -25,7 +26,7 @@ const LIST_REFRESH_MS = 4000;
 /** Long enough for the code with a space or two typed in. */
 const MAX_DEVICE_CODE = 20;
 
-const when = (t: number, lang: string) => new Date(t).toLocaleString(lang, { dateStyle: 'medium', timeStyle: 'short' });
+const when = (t: number, lang: string) => formatDateTime(lang, t);
 
 interface Props {
   lang: string;
