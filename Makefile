@@ -29,7 +29,7 @@ serve: web
 typecheck: setup
 	@npx tsc --noEmit
 
-test-unit: setup
+test-unit: setup server-build
 	@npx vitest run
 
 # Seeded simulation of several devices syncing through the real service over

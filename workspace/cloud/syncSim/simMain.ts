@@ -41,6 +41,7 @@ async function main(): Promise<number> {
       const small = traced ? plan : await shrinkPlan(plan, async (p) => (await runPlan(p, service)).failures.length > 0);
       console.log(`  steps (${small.steps.length} of ${plan.steps.length}; ${plan.devices} devices${plan.separate ? ', separate paragraphs' : ''}):`);
       for (const s of small.steps) console.log(`    ${describeStep(s)}`);
+      console.log(`  shrunk plan: ${JSON.stringify(small)}`);
       console.log(`  replay: make sync-sim SIM_SEEDS=${seed}:1 SIM_TRACE=1`);
     }
   } finally {

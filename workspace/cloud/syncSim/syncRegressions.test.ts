@@ -1,0 +1,35 @@
+// Plans the simulation once failed, shrunk to the steps that failed them, run
+// again against the real service: each must now end with the devices level
+// and every word kept. Needs the service program (make server-build).
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { RealService } from './realService';
+import { runPlan } from './simRun';
+import type { Plan } from './simSteps';
+
+const CASES: { found: string; plan: Plan }[] = [
+  {
+    found: 'a 410 that did not come from the service left a book in the trash as deleted elsewhere, out of sync for good',
+    plan: {
+      seed: 35,
+      devices: 4,
+      skews: [0, 0, -122719168, 0],
+      separate: false,
+      steps: [
+        { n: 2, at: 12992, op: 'addBook', dev: 3, pick: 0.6663810051977634, pick2: 0.630367056466639 },
+        { n: 15, at: 113413, op: 'fault', dev: 3, pick: 0.20829051081091166, pick2: 0.33747072238475084, fault: '410', count: 3 },
+        { n: 17, at: 173985, op: 'type', dev: 3, pick: 0.4040015176869929, pick2: 0.9377065503504127 },
+      ],
+    },
+  },
+];
+
+describe('plans the simulation once failed', () => {
+  let service: RealService;
+  beforeAll(async () => void (service = await RealService.start()));
+  afterAll(() => service?.stop());
+
+  it.each(CASES)('$found', async ({ plan }) => {
+    const { failures } = await runPlan(plan, service);
+    expect(failures).toEqual([]);
+  });
+});
