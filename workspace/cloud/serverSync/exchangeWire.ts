@@ -111,7 +111,8 @@ export function buildExchange(book: Book, resent?: ReadonlySet<string>): SentRec
   const request = { cursor: resend ? 0 : book.cursor ?? 0 } as ExchangeRequest;
   if (book.epoch !== undefined) request.epoch = book.epoch;
   if (resend) request.resend = true;
-  const fresh = !book.remote;
+  // A restored service may have lost the book itself: its details and order go again with its texts.
+  const fresh = !book.remote || resend;
   let details: BookDetails | undefined;
   if (fresh || book.metaDirty) {
     details = detailsOf(book);

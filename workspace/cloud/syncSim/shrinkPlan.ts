@@ -3,7 +3,7 @@
 // is printed holds only steps the failure needs.
 import type { Plan } from './simSteps';
 
-export async function shrinkPlan(plan: Plan, fails: (p: Plan) => Promise<boolean>, budget = 60): Promise<Plan> {
+export async function shrinkPlan(plan: Plan, fails: (p: Plan) => Promise<boolean>, budget = 150): Promise<Plan> {
   let best = plan;
   let tries = 0;
   for (let chunk = Math.ceil(best.steps.length / 2); chunk >= 1; chunk = chunk === 1 ? 0 : Math.ceil(chunk / 2)) {

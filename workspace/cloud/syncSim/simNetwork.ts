@@ -18,6 +18,9 @@ export interface Link {
   faults: NetFault[];
 }
 
+/** A service killed by a fault is back this long after (an operator's or a supervisor's restart). */
+export const RESTART_MS = 10_000;
+
 /** How long the device waits for an answer that never comes before it gives up. */
 export const GIVE_UP_MS = 30_000;
 
@@ -39,6 +42,11 @@ export class SimNetwork {
 
   async drain(): Promise<void> {
     while (this.pending.length) await this.pending.shift()!();
+  }
+
+  private async kill(): Promise<void> {
+    await this.service.kill();
+    this.later(RESTART_MS, () => this.service.restart());
   }
 
   fetchFor(link: Link): typeof fetch {
@@ -74,7 +82,7 @@ export class SimNetwork {
           }
           if (fault === 'kill-before') {
             this.trace(`${what} -> service killed before it`);
-            await this.service.kill();
+            await this.kill();
           }
           if (!this.service.up) {
             this.trace(`${what} -> refused`);
@@ -89,7 +97,7 @@ export class SimNetwork {
           }
           if (fault === 'kill-after') {
             this.trace(`${what} -> ${answer.status}, service killed before answering`);
-            await this.service.kill();
+            await this.kill();
             return this.later(1, () => finish(new TypeError('connection reset')));
           }
           if (fault === 'cut') {

@@ -276,9 +276,13 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
         d.wake();
       }
     }
-    await advance(1_000);
-    for (const d of devices) await signIn(d);
-    await advance(QUIET_MS);
+    // A device the service signs out meanwhile (a sign-out whose answer was lost) signs in again.
+    for (let round = 0; round < 3; round++) {
+      await advance(1_000);
+      if (!service.up) await service.restart();
+      for (const d of devices) await signIn(d);
+      await advance(QUIET_MS / 3);
+    }
     // Removals held for the writer's answer: the writer sends them to the trash.
     for (const d of devices) {
       const held = d.store.getState().books.filter((b) => b.heldRemovals);

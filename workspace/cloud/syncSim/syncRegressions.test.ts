@@ -21,6 +21,20 @@ const CASES: { found: string; plan: Plan }[] = [
       ],
     },
   },
+  {
+    found: 'a book the restored service had lost came back from the devices without its title',
+    plan: {
+      seed: 110,
+      devices: 4,
+      skews: [0, 0, 122047173, 0],
+      separate: false,
+      steps: [
+        { n: 7, at: 71035, op: 'backup', dev: 1, pick: 0.44642343162558973, pick2: 0.5288980242330581 },
+        { n: 9, at: 122895, op: 'addBook', dev: 1, pick: 0.3344792553689331, pick2: 0.01935371640138328 },
+        { n: 16, at: 178608, op: 'restoreService', dev: 1, pick: 0.9789945054799318, pick2: 0.39386975462548435 },
+      ],
+    },
+  },
 ];
 
 describe('plans the simulation once failed', () => {
