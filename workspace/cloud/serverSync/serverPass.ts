@@ -131,7 +131,8 @@ export function createPassRunner(ports: PassPorts) {
       }
       check();
       if (answer.status === 401) throw new PassStopped('auth');
-      if (answer.status === 410) {
+      // Only a book the service once took can have been deleted there; for any other, 410 is a failed exchange.
+      if (answer.status === 410 && book.remote === true) {
         patch((s) => ({
           books: replaceBook(s.books, id, (b) => markGoneElsewhere(b, ports.now())),
           activeBookId: s.activeBookId === id ? null : s.activeBookId,

@@ -35,6 +35,21 @@ const CASES: { found: string; plan: Plan }[] = [
       ],
     },
   },
+  {
+    found: 'a 410 on the first exchange of a new book, which cannot mean it was deleted elsewhere, shut the book out of sync for good',
+    plan: {
+      seed: 186,
+      devices: 2,
+      skews: [0, 0, -145981827, 0],
+      separate: false,
+      steps: [
+        { n: 2, at: 11498, op: 'addDevice', dev: 0, pick: 0.28314198018051684, pick2: 0.22139855474233627 },
+        { n: 16, at: 221253, op: 'fault', dev: 3, pick: 0.8737703673541546, pick2: 0.5787506129126996, count: 3, fault: '410' },
+        { n: 17, at: 228721, op: 'addBook', dev: 0, pick: 0.14217038615606725, pick2: 0.6049832310527563 },
+        { n: 18, at: 236367, op: 'type', dev: 2, pick: 0.9684503520838916, pick2: 0.7087470847181976 },
+      ],
+    },
+  },
 ];
 
 describe('plans the simulation once failed', () => {
