@@ -63,12 +63,15 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
     if (!service.up) await service.restart();
     account = await service.newAccount();
     const acct = account;
+    const advance = (ms: number) => clock.runUntil(clock.now + ms, settle);
 
     const signIn = async (d: SimDevice) => {
       if (d.store.getState().account || !service.up) return;
       d.nextToken = await service.deviceToken(acct);
-      void tasks.track(d.account.desktopSignIn().catch(() => undefined));
-      await settle();
+      // The writer waits for the sign-in to end before writing on.
+      let done = false;
+      void tasks.track(d.account.desktopSignIn().catch(() => undefined)).finally(() => (done = true));
+      for (let i = 0; i < 1200 && !done; i++) await advance(100);
     };
     const addDevice = async (): Promise<SimDevice | null> => {
       if (devices.length >= MAX_DEVICES) return null;
@@ -78,7 +81,6 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
       await signIn(d);
       return d;
     };
-    const advance = (ms: number) => clock.runUntil(clock.now + ms, settle);
 
     for (let i = 0; i < plan.devices; i++) await addDevice();
     // The first device writes the book every device then shares.
@@ -295,6 +297,8 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
         d.wake();
         await advance(5_000);
       }
+    // The checks look at devices between passes, not in the middle of one.
+    for (let i = 0; i < 120 && devices.some((d) => d.sync.running); i++) await advance(500);
     failures.push(...(await checkRun({ plan, service, account, devices, typed, exempt, purged })));
   } catch (error) {
     failures.push(`the run broke: ${error instanceof Error ? error.stack ?? error.message : String(error)}`);
