@@ -212,7 +212,8 @@ export function parseBookList(data: JsonRecord): { id: string; title: string; au
 /** Whether the library holds anything the service has not accepted yet. */
 export function hasServerChanges(ws: { books: Book[]; deletedBooks: string[] }): boolean {
   if (ws.deletedBooks.length > 0) return true;
+  // A book deleted elsewhere goes nowhere until the writer restores it as a book of its own.
   return ws.books.some(
-    (b) => !b.remote || b.metaDirty || b.orderDirty || (b.removed?.length ?? 0) > 0 || b.items.some(needsUpload),
+    (b) => b.goneElsewhere === undefined && (!b.remote || b.metaDirty || b.orderDirty || (b.removed?.length ?? 0) > 0 || b.items.some(needsUpload)),
   );
 }

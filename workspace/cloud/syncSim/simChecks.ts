@@ -16,6 +16,22 @@ export interface Typed {
   item: string;
 }
 
+export interface Edit {
+  device: string;
+  at: number;
+}
+
+export interface Purge {
+  by: string;
+  at: number;
+}
+
+/** A device's pass: when it began, and when it ended having reached the service for every book. */
+export interface Pass {
+  start: number;
+  end?: number;
+}
+
 export interface RunRecord {
   plan: Plan;
   service: RealService;
@@ -24,8 +40,11 @@ export interface RunRecord {
   typed: Map<string, Typed>;
   /** Words a writer removed on purpose (cut, or deleted forever where the writer could see them). */
   exempt: Set<string>;
-  /** Items deleted forever, and by which device. */
-  purged: Map<string, string>;
+  /** Items deleted forever: by which device, and when. */
+  purged: Map<string, Purge>;
+  /** Who changed each item, and when. */
+  edits: Map<string, Edit[]>;
+  passes: Map<string, Pass[]>;
 }
 
 const wireKind = (i: BookItem) => (i.kind === 'chapter' && i.level === 2 ? 'scene' : i.kind);
@@ -114,14 +133,19 @@ export async function checkRun(run: RunRecord): Promise<string[]> {
     seen.set(text, id);
   }
 
-  // Deleted forever stays deleted, unless words it never saw were typed into it elsewhere.
-  for (const [id, by] of run.purged) {
-    const unseen = [...run.typed].filter(([w, t]) => t.item === id && !run.exempt.has(w));
-    if (unseen.length) continue;
+  // Deleted forever stays deleted, unless another device changed it in a way the deleting device had not seen.
+  const reached = (edit: Edit, purge: Purge) => {
+    if (edit.device === purge.by) return true;
+    const sent = (run.passes.get(edit.device) ?? []).find((p) => p.start > edit.at && p.end !== undefined);
+    return sent !== undefined && (run.passes.get(purge.by) ?? []).some((p) => p.start > sent.end! && p.end !== undefined && p.end <= purge.at);
+  };
+  for (const [id, purge] of run.purged) {
+    const by = purge.by;
+    if ((run.edits.get(id) ?? []).some((e) => !reached(e, purge))) continue;
     for (const b of view.values()) if (b.items.has(id) && !b.items.get(id)!.trashed) fail(`item ${id} deleted forever on ${by} is back on the service`);
     for (const d of run.devices)
       for (const book of d.store.getState().books)
-        if (book.items.some((i) => i.id === id && i.trashed === undefined)) fail(`item ${id} deleted forever on ${by} is back on ${d.name}`);
+        if (book.trashed === undefined && book.items.some((i) => i.id === id && i.trashed === undefined)) fail(`item ${id} deleted forever on ${by} is back on ${d.name}`);
   }
 
   if (run.plan.separate)

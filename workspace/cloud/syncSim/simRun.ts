@@ -8,7 +8,7 @@ import type { Book, BookItem } from '../../model/types';
 import { settleHeldRemovals } from '../remoteRemovals';
 import type { RealService, SimAccount } from './realService';
 import { seededRandom, seededUuid } from './seededRandom';
-import { checkRun, type Typed } from './simChecks';
+import { checkRun, type Edit, type Pass, type Purge, type Typed } from './simChecks';
 import { SimClock } from './simClock';
 import { simDevice, type SimDevice } from './simDevice';
 import { SimNetwork } from './simNetwork';
@@ -54,7 +54,9 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
   const devices: SimDevice[] = [];
   const typed = new Map<string, Typed>();
   const exempt = new Set<string>();
-  const purged = new Map<string, string>();
+  const purged = new Map<string, Purge>();
+  const edits = new Map<string, Edit[]>();
+  const passes = new Map<string, Pass[]>();
   let backup: string | null = null;
   let account: SimAccount | null = null;
   const failures: string[] = [];
@@ -78,6 +80,12 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
       const i = devices.length;
       const d = await simDevice(`d${i}`, plan.skews[i], service.origin, clock, net, tasks);
       devices.push(d);
+      const mine: Pass[] = [];
+      passes.set(d.name, mine);
+      d.store.subscribe((next, prev) => {
+        if (next.sync.status === 'syncing' && prev.sync.status !== 'syncing') mine.push({ start: clock.now });
+        else if (next.sync.last !== prev.sync.last && next.sync.status === 'idle' && mine.length) mine[mine.length - 1].end = clock.now;
+      });
       await signIn(d);
       return d;
     };
@@ -112,6 +120,14 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
       s().openBook(book.id);
       s().setBody(item.id, body);
       typed.set(word, { device: d.name, item: item.id });
+      edited(d, item.id);
+    };
+    const edited = (d: SimDevice, id: string) => {
+      if (!edits.has(id)) edits.set(id, []);
+      edits.get(id)!.push({ device: d.name, at: clock.now });
+    };
+    const deleteForever = (d: SimDevice, ids: Iterable<string>) => {
+      for (const id of ids) purged.set(id, { by: d.name, at: clock.now });
     };
 
     const run = async (step: Step) => {
@@ -144,6 +160,7 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
           for (const w of cut.cut.match(/wd\d+z/g) ?? []) exempt.add(w);
           s().openBook(book.id);
           s().setBody(item.id, cut.body);
+          edited(d, item.id);
           return;
         }
         case 'addChapter': {
@@ -164,11 +181,12 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
           const item = items[Math.floor(step.pick2 * items.length)];
           s().openBook(book.id);
           s().trashItem(item.id);
+          edited(d, item.id);
           if (step.op === 'purge') {
             const after = s().books.find((b) => b.id === book.id)!;
             const doomed = new Set(after.items.filter((i) => i.trashed !== undefined).map((i) => i.id));
             seenBy(d, after, doomed);
-            for (const id of doomed) purged.set(id, d.name);
+            deleteForever(d, doomed);
             s().purgeItem(item.id);
           }
           return;
@@ -178,7 +196,9 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
           const items = book ? itemsOf(book, (i) => i.trashed !== undefined) : [];
           if (!book || !items.length) return;
           s().openBook(book.id);
-          s().restoreItem(items[Math.floor(step.pick2 * items.length)].id);
+          const item = items[Math.floor(step.pick2 * items.length)];
+          s().restoreItem(item.id);
+          edited(d, item.id);
           return;
         }
         case 'rename': {
@@ -186,7 +206,9 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
           const items = book ? itemsOf(book, live) : [];
           if (!book || !items.length) return;
           s().openBook(book.id);
-          s().renameItem(items[Math.floor(step.pick2 * items.length)].id, `Renamed ${step.n}`);
+          const item = items[Math.floor(step.pick2 * items.length)];
+          s().renameItem(item.id, `Renamed ${step.n}`);
+          edited(d, item.id);
           return;
         }
         case 'move': {
@@ -210,7 +232,7 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
           const book = bookOf(d, step.pick);
           if (!book || liveBooks(d).length < 2) return;
           seenBy(d, book, new Set(book.items.map((i) => i.id)));
-          for (const i of book.items) purged.set(i.id, d.name);
+          deleteForever(d, book.items.map((i) => i.id));
           s().trashBook(book.id);
           s().purgeBook(book.id);
           return;
@@ -299,7 +321,7 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
       }
     // The checks look at devices between passes, not in the middle of one.
     for (let i = 0; i < 120 && devices.some((d) => d.sync.running); i++) await advance(500);
-    failures.push(...(await checkRun({ plan, service, account, devices, typed, exempt, purged })));
+    failures.push(...(await checkRun({ plan, service, account, devices, typed, exempt, purged, edits, passes })));
   } catch (error) {
     failures.push(`the run broke: ${error instanceof Error ? error.stack ?? error.message : String(error)}`);
   } finally {

@@ -50,6 +50,21 @@ const CASES: { found: string; plan: Plan }[] = [
       ],
     },
   },
+  {
+    found: 'a book deleted elsewhere while this device had words waiting for it counted as unsent for good, so the device never looked level',
+    plan: {
+      seed: 35,
+      devices: 4,
+      skews: [0, 0, -122719168, 0],
+      separate: false,
+      steps: [
+        { n: 2, at: 12992, op: 'addBook', dev: 3, pick: 0.6663810051977634, pick2: 0.630367056466639 },
+        { n: 8, at: 57766, op: 'type', dev: 1, pick: 0.9528853420633823, pick2: 0.6387542996089906 },
+        { n: 10, at: 70539, op: 'type', dev: 3, pick: 0.09603011538274586, pick2: 0.2839327482506633 },
+        { n: 11, at: 75385, op: 'purgeBook', dev: 1, pick: 0.5491569056175649, pick2: 0.31751985871233046 },
+      ],
+    },
+  },
 ];
 
 describe('plans the simulation once failed', () => {
