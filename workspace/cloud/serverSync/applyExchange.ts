@@ -3,7 +3,7 @@
 // the book, what was sent, the answer and the time in; the new book out.
 import { isBookLanguage } from '../../i18n/languages';
 import { isChapterKind, needsUpload, newItem, pickActive } from '../../model/helpers';
-import { copyText, isConflictCopy, makeConflictCopy, type DeviceLabel } from '../../model/conflictCopy';
+import { copyText, isConflictCopy, makeConflictCopy, twinCopies, type DeviceLabel } from '../../model/conflictCopy';
 import { pushVersion, without } from '../../model/records';
 import type { Book, BookItem } from '../../model/types';
 import { hasText, removeRemotely } from '../remoteRemovals';
@@ -176,6 +176,16 @@ export function applyExchange(
     const live = new Set(answer.items.filter((i) => !i.deleted).map((i) => i.id));
     const removed = book.removed.filter((r) => !answer.accepted.has(r.id) && !live.has(r.id));
     next = removed.length ? { ...next, removed } : without(next, 'removed');
+  }
+
+  // Copies of one text that several devices set aside become one: the others go as if deleted here.
+  const twins = twinCopies(next.items);
+  if (twins.length) {
+    const gone = new Set(twins.map((i) => i.id));
+    items = next.items.filter((i) => !gone.has(i.id));
+    const known = twins.filter((i) => i.seq !== undefined).map((i) => ({ id: i.id, seq: i.seq! }));
+    next = { ...next, items, activeId: pickActive(items, next.activeId) };
+    if (known.length) next.removed = [...(next.removed ?? []), ...known];
   }
 
   const open = items.find((i) => i.id === openId);

@@ -113,6 +113,11 @@ export async function checkRun(run: RunRecord): Promise<string[]> {
           note(item.body, inText);
           continue;
         }
+        // Copies in the trash keep words too, but only live copies count as the one home of a word.
+        if (item.trashed !== undefined || book.trashed !== undefined) {
+          note(item.body, inText);
+          continue;
+        }
         copyTexts.set(item.id, copyText(item.body));
         for (const w of item.body.match(WORD) ?? []) {
           if (!inCopies.has(w)) inCopies.set(w, new Set());

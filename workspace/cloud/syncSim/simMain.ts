@@ -4,7 +4,8 @@
 // happens. The last line is always "COUNT seeds, F failures".
 import { RealService } from './realService';
 import { runPlan } from './simRun';
-import { describeStep, planFor } from './simSteps';
+import { readFileSync } from 'node:fs';
+import { describeStep, planFor, type Plan } from './simSteps';
 import { shrinkPlan } from './shrinkPlan';
 
 function seedsFrom(text: string | undefined): { start: number; count: number } {
@@ -16,7 +17,21 @@ function seedsFrom(text: string | undefined): { start: number; count: number } {
 /** Every tenth seed runs twice: the same seed must give the same trace. */
 const REPEAT_EVERY = 10;
 
+/** SIM_PLAN=FILE: one plan as a failing seed printed it (its "shrunk plan" line), followed step by step. */
+async function replayPlan(file: string): Promise<number> {
+  const plan = JSON.parse(readFileSync(file, 'utf8').replace(/^.*?shrunk plan: /s, '').split('\n')[0]) as Plan;
+  const service = await RealService.start();
+  try {
+    const { failures } = await runPlan(plan, service, { live: (l) => console.log(l) });
+    console.log(`1 seeds, ${failures.length ? 1 : 0} failures`);
+    return failures.length ? 1 : 0;
+  } finally {
+    await service.stop();
+  }
+}
+
 async function main(): Promise<number> {
+  if (process.env.SIM_PLAN) return replayPlan(process.env.SIM_PLAN);
   const { start, count } = seedsFrom(process.env.SIM_SEEDS);
   const traced = process.env.SIM_TRACE === '1';
   const service = await RealService.start();

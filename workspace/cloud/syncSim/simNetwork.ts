@@ -24,6 +24,22 @@ export const RESTART_MS = 10_000;
 /** How long the device waits for an answer that never comes before it gives up. */
 export const GIVE_UP_MS = 30_000;
 
+/** What an exchange carried, for the trace: counts, never texts. */
+function summary(sent: string | undefined, answer: string): string {
+  try {
+    const up = sent ? (JSON.parse(sent) as { items?: unknown[]; resend?: boolean }) : {};
+    const down = JSON.parse(answer) as { accepted?: object; items?: unknown[]; conflicts?: unknown[]; resend?: boolean; more?: boolean };
+    if (!down.accepted) return '';
+    const parts = [`up ${up.items?.length ?? 0}${up.resend ? ' resent' : ''}`, `took ${Object.keys(down.accepted).length}`, `down ${down.items?.length ?? 0}`];
+    if (down.conflicts?.length) parts.push(`conflicts ${down.conflicts.length}`);
+    if (down.resend) parts.push('send all');
+    if (down.more) parts.push('more');
+    return ` (${parts.join(', ')})`;
+  } catch {
+    return '';
+  }
+}
+
 export class SimNetwork {
   constructor(
     private clock: SimClock,
@@ -104,7 +120,7 @@ export class SimNetwork {
             this.trace(`${what} -> ${answer.status}, cut on the way back`);
             return this.later(down, () => finish(new TypeError('connection reset')));
           }
-          this.trace(`${what} -> ${answer.status}`);
+          this.trace(`${what} -> ${answer.status}${summary(body, answer.body)}`);
           this.later(down, () => finish(new Response(answer.body, { status: answer.status, headers: { 'content-type': 'application/json' } })));
         });
       });

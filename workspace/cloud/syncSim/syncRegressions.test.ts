@@ -65,6 +65,21 @@ const CASES: { found: string; plan: Plan }[] = [
       ],
     },
   },
+  {
+    found: 'devices that lost the same text to a twice-restored service each set it aside, and every device ended with the same conflict copy three times',
+    plan: {
+      seed: 74,
+      devices: 3,
+      skews: [0, -12849115, -38635214, -122264541],
+      separate: false,
+      steps: [
+        { n: 10, at: 205729, op: 'backup', dev: 2, pick: 0.6684177592396736, pick2: 0.7824828159064054 },
+        { n: 12, at: 297268, op: 'restoreService', dev: 1, pick: 0.07589740445837379, pick2: 0.015926120802760124 },
+        { n: 13, at: 303361, op: 'type', dev: 2, pick: 0.3696356781292707, pick2: 0.5003669972065836 },
+        { n: 19, at: 367203, op: 'restoreService', dev: 3, pick: 0.33023091685026884, pick2: 0.1092818530742079 },
+      ],
+    },
+  },
 ];
 
 describe('plans the simulation once failed', () => {
