@@ -4,6 +4,7 @@
 // nothing waits to be sent; writers in different paragraphs never clash.
 import { copyText, isConflictCopy } from '../../model/conflictCopy';
 import type { Book, BookItem } from '../../model/types';
+import type { FakeDrive } from '../drive/testing/fakeDrive';
 import { hasServerChanges } from '../serverSync/exchangeWire';
 import type { RealService, SimAccount } from './realService';
 import { serviceView, type ViewBook } from './serviceView';
@@ -45,6 +46,7 @@ export interface RunRecord {
   /** Who changed each item, and when. */
   edits: Map<string, Edit[]>;
   passes: Map<string, Pass[]>;
+  drive: FakeDrive;
 }
 
 const wireKind = (i: BookItem) => (i.kind === 'chapter' && i.level === 2 ? 'scene' : i.kind);
@@ -152,6 +154,17 @@ export async function checkRun(run: RunRecord): Promise<string[]> {
       for (const book of d.store.getState().books)
         if (book.trashed === undefined && book.items.some((i) => i.id === id && i.trashed === undefined)) fail(`item ${id} deleted forever on ${by} is back on ${d.name}`);
   }
+
+  // Drive, a copy of the account's library: each live text of the service in a file of its own.
+  const onDrive = new Map<string, string>();
+  for (const f of run.drive.live()) if (f.appProperties.twId) onDrive.set(f.appProperties.twId, run.drive.text(f));
+  for (const b of view.values())
+    for (const item of b.items.values()) {
+      if (item.trashed) continue;
+      const text = onDrive.get(item.id);
+      if (text === undefined) fail(`Drive lacks item ${item.id} of book ${b.id}`);
+      else if (text !== item.body) fail(`Drive holds item ${item.id} as ${short(text)}, the service as ${short(item.body)}`);
+    }
 
   if (run.plan.separate)
     for (const d of run.devices)

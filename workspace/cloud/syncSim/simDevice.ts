@@ -14,6 +14,9 @@ import { createApiClient } from '../account/apiRequest';
 import { createBookErrors } from '../serverSync/bookSyncState';
 import { createPassRunner } from '../serverSync/serverPass';
 import { createServerSync, type ServerSync } from '../serverSync/serverSync';
+import { createDriveApi } from '../drive/driveApi';
+import { runDrivePass, type ChangeMark } from '../drive/drivePass';
+import type { FakeDrive } from '../drive/testing/fakeDrive';
 import type { SimClock } from './simClock';
 import type { Link, SimNetwork } from './simNetwork';
 import type { SimTasks } from './simTasks';
@@ -30,13 +33,25 @@ export interface SimDevice extends Link {
   flush(): Promise<void>;
 }
 
+/** The Drive mirror runs this long after the library last changed, and on the minute. */
+const DRIVE_DELAY = 4000;
+const DRIVE_INTERVAL = 60_000;
+
 // The page's key ranges, as a browser has them.
 globalThis.IDBKeyRange ??= IDBKeyRange;
 
 /** Deadlines are the simulated network's to keep (it gives up on lost answers itself). */
 const NO_REAL_DEADLINES = { stall: 1e9, request: 1e9, media: 1e9 };
 
-export async function simDevice(name: string, skew: number, origin: string, clock: SimClock, net: SimNetwork, tasks: SimTasks): Promise<SimDevice> {
+export async function simDevice(
+  name: string,
+  skew: number,
+  origin: string,
+  clock: SimClock,
+  net: SimNetwork,
+  tasks: SimTasks,
+  drive: FakeDrive,
+): Promise<SimDevice> {
   const now = () => clock.now + skew;
   const timers = { setTimeout: clock.setTimeout, clearTimeout: clock.clearTimeout, setInterval: clock.setInterval, clearInterval: clock.clearInterval };
   const kv = createKeyValue(() => new IDBFactory());
@@ -90,6 +105,7 @@ export async function simDevice(name: string, skew: number, origin: string, cloc
     ...timers,
   });
   sync.start();
+  mirrorToDrive(store, drive, { now, generation: persistence.ownerGeneration, clock, tasks, media });
   return Object.assign(device, {
     store,
     sync,
@@ -99,4 +115,57 @@ export async function simDevice(name: string, skew: number, origin: string, cloc
     wake: () => wakers.forEach((w) => w()),
     flush: () => tasks.track(persistence.flushSaves()),
   });
+}
+
+interface MirrorDeps {
+  now(): number;
+  generation(): number;
+  clock: SimClock;
+  tasks: SimTasks;
+  media: ReturnType<typeof createMediaStore>;
+}
+
+/** The Drive mirror's passes on the simulated clock: after changes, on the minute, one at a time. */
+function mirrorToDrive(store: WorkspaceStore, drive: FakeDrive, deps: MirrorDeps): void {
+  const token = { value: 'tok-drive-1' };
+  let turn = 1;
+  const api = createDriveApi({
+    token: async () => token.value,
+    dropToken: () => (token.value = `tok-drive-${++turn}`),
+    origin: drive.origin,
+    fetch: (input, init) => drive.fetch(input, init),
+    deadlines: NO_REAL_DEADLINES,
+  });
+  const changeMarks = new Map<string, ChangeMark>();
+  let running = false;
+  let rerun = false;
+  let timer: unknown = null;
+  const pass = async () => {
+    if (!store.getState().account) return;
+    if (running) return void (rerun = true);
+    running = true;
+    try {
+      const { store: s, media, generation, now } = { store, ...deps };
+      await runDrivePass({ store: s, media, api, token: async () => token.value, generation, connected: () => true, now, changeMarks });
+    } catch {
+      // A failed pass shows as the mirror's status; the next trigger tries again.
+    } finally {
+      running = false;
+      if (rerun) {
+        rerun = false;
+        schedule(500);
+      }
+    }
+  };
+  const schedule = (ms: number) => {
+    if (timer !== null) deps.clock.clearTimeout(timer);
+    timer = deps.clock.setTimeout(() => {
+      timer = null;
+      void deps.tasks.track(pass());
+    }, ms);
+  };
+  store.subscribe((next, prev) => {
+    if (next.books !== prev.books && next.account) schedule(DRIVE_DELAY);
+  });
+  deps.clock.setInterval(() => schedule(0), DRIVE_INTERVAL);
 }

@@ -9,6 +9,7 @@ import { settleHeldRemovals } from '../remoteRemovals';
 import type { RealService, SimAccount } from './realService';
 import { seededRandom, seededUuid } from './seededRandom';
 import { checkRun, type Edit, type Pass, type Purge, type Typed } from './simChecks';
+import { FakeDrive, type Failure } from '../drive/testing/fakeDrive';
 import { SimClock } from './simClock';
 import { simDevice, type SimDevice } from './simDevice';
 import { SimNetwork } from './simNetwork';
@@ -21,6 +22,7 @@ const START = Date.UTC(2030, 0, 15, 9, 0, 0);
 /** After the last step: long enough for every device's minute timer to run a few passes. */
 const QUIET_MS = 5 * 60_000;
 const CHAPTERS = 3;
+const DRIVE_FAULTS: Failure[] = ['500', '403', '401', 'drop'];
 
 export interface RunResult {
   trace: string[];
@@ -42,6 +44,8 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
   const realUuid = crypto.randomUUID.bind(crypto);
   Object.defineProperty(crypto, 'randomUUID', { value: seededUuid(random.fork()), configurable: true, writable: true });
   const clock = new SimClock(START);
+  // The writer's one Google Drive, which every device of the account mirrors to.
+  const drive = new FakeDrive();
   const tasks = new SimTasks();
   const net = new SimNetwork(clock, service, random.fork(), tasks, (line) => note(`${((clock.now - START) / 1000).toFixed(3)} ${line}`));
   const settle = async () => {
@@ -78,7 +82,7 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
     const addDevice = async (): Promise<SimDevice | null> => {
       if (devices.length >= MAX_DEVICES) return null;
       const i = devices.length;
-      const d = await simDevice(`d${i}`, plan.skews[i], service.origin, clock, net, tasks);
+      const d = await simDevice(`d${i}`, plan.skews[i], service.origin, clock, net, tasks, drive);
       devices.push(d);
       const mine: Pass[] = [];
       passes.set(d.name, mine);
@@ -135,7 +139,7 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
       const s = d.store.getState;
       const word = wordOf(step.n);
       note(`${((clock.now - START) / 1000).toFixed(3)} ${describeStep(step)} on ${d.name}`);
-      const writing = !['signOut', 'signIn', 'addDevice', 'offline', 'fault', 'kill', 'backup', 'restoreService', 'syncNow'].includes(step.op);
+      const writing = !['signOut', 'signIn', 'addDevice', 'offline', 'fault', 'driveFault', 'kill', 'backup', 'restoreService', 'syncNow'].includes(step.op);
       // Signed out, the device shows the guest's library: what is written there is not the account's.
       if (writing && !s().account) return;
       switch (step.op) {
@@ -278,6 +282,9 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
         case 'restoreService':
           if (backup) await service.restore(backup);
           return;
+        case 'driveFault':
+          drive.failAt(1 + Math.floor(step.pick * 8), DRIVE_FAULTS[Math.floor(step.pick2 * DRIVE_FAULTS.length)]);
+          return;
         case 'syncNow':
           void d.sync.run();
           return;
@@ -321,7 +328,7 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
       }
     // The checks look at devices between passes, not in the middle of one.
     for (let i = 0; i < 120 && devices.some((d) => d.sync.running); i++) await advance(500);
-    failures.push(...(await checkRun({ plan, service, account, devices, typed, exempt, purged, edits, passes })));
+    failures.push(...(await checkRun({ plan, service, account, devices, typed, exempt, purged, edits, passes, drive })));
   } catch (error) {
     failures.push(`the run broke: ${error instanceof Error ? error.stack ?? error.message : String(error)}`);
   } finally {

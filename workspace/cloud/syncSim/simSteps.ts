@@ -23,6 +23,7 @@ export type StepOp =
   | 'addDevice'
   | 'offline'
   | 'fault'
+  | 'driveFault'
   | 'kill'
   | 'backup'
   | 'restoreService'
@@ -74,6 +75,7 @@ const MIXED: [StepOp, number][] = [
   ['addDevice', 2],
   ['offline', 4],
   ['fault', 12],
+  ['driveFault', 3],
   ['kill', 2],
   ['backup', 1],
   ['restoreService', 1],
@@ -84,6 +86,7 @@ const SEPARATE: [StepOp, number][] = [
   ['type', 40],
   ['offline', 5],
   ['fault', 12],
+  ['driveFault', 2],
   ['kill', 2],
   ['signOut', 2],
   ['signIn', 3],
