@@ -104,7 +104,10 @@ export function buildExchange(book: Book, resent?: ReadonlySet<string>): SentRec
       trashed: item.trashed !== undefined,
     });
   }
-  for (const gone of book.removed ?? [])
+  const deletions = [...(book.removed ?? [])];
+  // A restored service may hold again what this device deleted and the service had taken.
+  if (resend) for (const gone of book.takenRemovals ?? []) if (!resent.has(gone.id) && !deletions.some((d) => d.id === gone.id)) deletions.push(gone);
+  for (const gone of deletions)
     entries.push({ id: gone.id, kind: 'chapter', title: '', body: '', baseSeq: gone.seq, deleted: true });
 
   // Members go out in the order cursor, epoch, meta, order, items.

@@ -20,6 +20,8 @@ export interface Typed {
 export interface Edit {
   device: string;
   at: number;
+  /** When the service took it. */
+  sent?: number;
 }
 
 export interface Purge {
@@ -143,8 +145,8 @@ export async function checkRun(run: RunRecord): Promise<string[]> {
   // Deleted forever stays deleted, unless another device changed it in a way the deleting device had not seen.
   const reached = (edit: Edit, purge: Purge) => {
     if (edit.device === purge.by) return true;
-    const sent = (run.passes.get(edit.device) ?? []).find((p) => p.start > edit.at && p.end !== undefined);
-    return sent !== undefined && (run.passes.get(purge.by) ?? []).some((p) => p.start > sent.end! && p.end !== undefined && p.end <= purge.at);
+    const sent = edit.sent;
+    return sent !== undefined && (run.passes.get(purge.by) ?? []).some((p) => p.start > sent && p.end !== undefined && p.end <= purge.at);
   };
   for (const [id, purge] of run.purged) {
     const by = purge.by;

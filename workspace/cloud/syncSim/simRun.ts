@@ -2,7 +2,7 @@
 // service, the plan's steps at their times, a quiet period in which every
 // device comes back online and signed in, then the checks. Everything but
 // the service's own answers is decided by the seed.
-import { isChapterKind } from '../../model/helpers';
+import { isChapterKind, needsUpload } from '../../model/helpers';
 import { isConflictCopy } from '../../model/conflictCopy';
 import type { Book, BookItem } from '../../model/types';
 import { settleHeldRemovals } from '../remoteRemovals';
@@ -61,6 +61,15 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
   const purged = new Map<string, Purge>();
   const edits = new Map<string, Edit[]>();
   const passes = new Map<string, Pass[]>();
+  /** An edit reached the service when its device's item is level with the service again. */
+  const noteSent = (d: SimDevice, books: Book[]) => {
+    for (const [id, list] of edits) {
+      const open = list.filter((e) => e.device === d.name && e.sent === undefined);
+      if (!open.length) continue;
+      const item = books.flatMap((b) => b.items).find((i) => i.id === id);
+      if (item && item.seq !== undefined && !needsUpload(item)) for (const e of open) e.sent = clock.now;
+    }
+  };
   let backup: string | null = null;
   let account: SimAccount | null = null;
   const failures: string[] = [];
@@ -87,6 +96,7 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
       const mine: Pass[] = [];
       passes.set(d.name, mine);
       d.store.subscribe((next, prev) => {
+        if (next.books !== prev.books) noteSent(d, next.books);
         if (next.sync.status === 'syncing' && prev.sync.status !== 'syncing') mine.push({ start: clock.now });
         else if (next.sync.last !== prev.sync.last && next.sync.status === 'idle' && mine.length) mine[mine.length - 1].end = clock.now;
       });

@@ -80,6 +80,21 @@ const CASES: { found: string; plan: Plan }[] = [
       ],
     },
   },
+  {
+    found: 'an item deleted forever after the backup came back on every device once the service was restored',
+    plan: {
+      seed: 270,
+      devices: 2,
+      skews: [0, 0, 0, 0],
+      separate: false,
+      steps: [
+        { n: 5, at: 55625, op: 'signOut', dev: 0, pick: 0.17837393889203668, pick2: 0.3201945920009166 },
+        { n: 16, at: 263255, op: 'backup', dev: 2, pick: 0.31960056512616575, pick2: 0.5761003133375198 },
+        { n: 18, at: 268468, op: 'purge', dev: 1, pick: 0.537044788710773, pick2: 0.07653198298066854 },
+        { n: 25, at: 338694, op: 'restoreService', dev: 2, pick: 0.23782581207342446, pick2: 0.2390617646742612 },
+      ],
+    },
+  },
 ];
 
 describe('plans the simulation once failed', () => {
