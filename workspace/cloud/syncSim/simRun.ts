@@ -2,6 +2,14 @@
 // service, the plan's steps at their times, a quiet period in which every
 // device comes back online and signed in, then the checks. Everything but
 // the service's own answers is decided by the seed.
+//
+// Time: the devices live on the simulated clock (each skewed as its plan
+// says); the service keeps real time. Only the service judges sessions, on
+// its own clock: a desktop token lives a year there, so none expires during a
+// run however far the devices' clocks run or are skewed. An ended session is
+// played by a sign-out, by the restore of a backup older than the token, or
+// by a 401 the network puts in the service's place.
+import { createHash } from 'node:crypto';
 import { isChapterKind, needsUpload } from '../../model/helpers';
 import { isConflictCopy } from '../../model/conflictCopy';
 import type { Book, BookItem } from '../../model/types';
@@ -23,6 +31,16 @@ const START = Date.UTC(2030, 0, 15, 9, 0, 0);
 const QUIET_MS = 5 * 60_000;
 const CHAPTERS = 3;
 const DRIVE_FAULTS: Failure[] = ['500', '403', '401', 'drop'];
+
+/** A short fingerprint of books and their texts. */
+function digest(books: Book[]): string {
+  const hash = createHash('sha256');
+  for (const b of books) {
+    hash.update(`${b.id}\0${b.title}\0${b.trashed ?? ''}\0`);
+    for (const i of b.items) hash.update(`${i.id}\0${i.title}\0${i.body}\0${i.trashed ?? ''}\0`);
+  }
+  return hash.digest('hex').slice(0, 16);
+}
 
 export interface RunResult {
   trace: string[];
@@ -339,6 +357,8 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
     // The checks look at devices between passes, not in the middle of one.
     for (let i = 0; i < 120 && devices.some((d) => d.sync.running); i++) await advance(500);
     failures.push(...(await checkRun({ plan, service, account, devices, typed, exempt, purged, edits, passes, drive })));
+    // What the devices ended with belongs to the trace: the same seed must end the same way.
+    for (const d of devices) note(`${d.name} holds ${digest(d.store.getState().books)}`);
   } catch (error) {
     failures.push(`the run broke: ${error instanceof Error ? error.stack ?? error.message : String(error)}`);
   } finally {
