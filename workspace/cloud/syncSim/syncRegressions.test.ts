@@ -102,8 +102,13 @@ describe('plans the simulation once failed', () => {
   beforeAll(async () => void (service = await RealService.start()));
   afterAll(() => service?.stop());
 
-  it.each(CASES)('$found', async ({ plan }) => {
-    const { failures } = await runPlan(plan, service);
-    expect(failures).toEqual([]);
-  });
+  // Each plan is some twenty minutes of simulated time, hundreds of real requests: slow on a busy machine.
+  it.each(CASES)(
+    '$found',
+    async ({ plan }) => {
+      const { failures } = await runPlan(plan, service);
+      expect(failures).toEqual([]);
+    },
+    180_000,
+  );
 });
