@@ -98,7 +98,7 @@ export async function checkRun(run: RunRecord): Promise<string[]> {
       }
       const order = items.map((i) => i.id).filter((id) => on.order.includes(id));
       const theirOrder = on.order.filter((id) => mine.has(id));
-      if (order.join() !== theirOrder.join()) fail(`${d.name} book ${book.id} order differs from the service's`);
+      if (order.join() !== theirOrder.join()) fail(`${d.name} book ${book.id} order ${order.map((id) => id.slice(0, 4)).join(' ')} differs from the service's ${theirOrder.map((id) => id.slice(0, 4)).join(' ')}`);
     }
   }
 

@@ -49,6 +49,8 @@ async function main(): Promise<number> {
         if (at >= 0 || again.trace.length !== result.trace.length)
           failures = [`the same seed gave another trace from line ${at < 0 ? Math.min(result.trace.length, again.trace.length) : at}: ${result.trace[at] ?? '(end)'} / ${again.trace[at] ?? '(end)'}`];
       }
+      // A long run says how far it has come.
+      if (count >= 1000 && (i + 1) % 500 === 0) console.log(`${i + 1} of ${count} seeds run, ${failed + (failures.length ? 1 : 0)} failures so far`);
       if (failures.length === 0) continue;
       failed++;
       console.log(`seed ${seed} failed:`);

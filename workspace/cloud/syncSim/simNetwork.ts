@@ -34,6 +34,10 @@ function summary(sent: string | undefined, answer: string): string {
     if (down.conflicts?.length) parts.push(`conflicts ${down.conflicts.length}`);
     if (down.resend) parts.push('send all');
     if (down.more) parts.push('more');
+    const meta = down as { metadataConflicts?: string[]; order?: string[] };
+    if (meta.metadataConflicts?.length) parts.push(`clash ${meta.metadataConflicts.join('+')}`);
+    if ((up as { order?: unknown }).order) parts.push('order up');
+    if (meta.order) parts.push('order down');
     return ` (${parts.join(', ')})`;
   } catch {
     return '';

@@ -95,6 +95,21 @@ const CASES: { found: string; plan: Plan }[] = [
       ],
     },
   },
+  {
+    found: 'a chapter deleted on one device and brought back by an edit on another went to the end of the book on the device that deleted it, though the book placed it elsewhere',
+    plan: {
+      seed: 1046,
+      devices: 3,
+      skews: [0, 0, -161613450, 100422138],
+      separate: false,
+      steps: [
+        { n: 1, at: 60452, op: 'addChapter', dev: 1, pick: 0.6429363917559385, pick2: 0.5863224670756608 },
+        { n: 3, at: 73021, op: 'purge', dev: 3, pick: 0.2755072705913335, pick2: 0.7140757767483592 },
+        { n: 5, at: 87949, op: 'fault', dev: 1, pick: 0.6581536426674575, pick2: 0.8429386210627854, count: 3, fault: 'drop' },
+        { n: 13, at: 140956, op: 'sentence', dev: 1, pick: 0.3924488213378936, pick2: 0.537418661871925 },
+      ],
+    },
+  },
 ];
 
 describe('plans the simulation once failed', () => {
