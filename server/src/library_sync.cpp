@@ -225,7 +225,7 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
   json metadata_conflicts = json::array();
   // Details and order carry no base number of their own: they conflict when
   // another device changed them after the cursor this device last saw.
-  bool meta_taken = false, order_taken = false, meta_conflict = false, order_conflict = false;
+  bool meta_taken = false, order_taken = false, meta_conflict = false, order_conflict = false, order_resent = false;
   std::optional<BookMeta> sent_meta = request.meta;
   if (sent_meta && !sent_meta->contact) sent_meta->contact = meta.contact;
   if (sent_meta && *sent_meta != meta) {
@@ -288,6 +288,12 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
                (stored->deleted && !item.deleted)) {
       grown += store_item(tx, account_id, book_id, item, ++seq, stored);
       accepted[item.id] = seq;
+      // An item back from deletion was placed by each device as it came; the
+      // order goes out again so every device puts it where the book says.
+      if (stored && stored->deleted && !item.deleted) {
+        order_seq = seq;
+        order_resent = true;
+      }
     } else if (!item.deleted && !stored->deleted && item.kind == stored->kind &&
                (base = trusted ? (item.base_seq > 0 ? kept_body(tx, account_id, book_id, item.id, item.base_seq)
                                                     : std::nullopt)
@@ -314,7 +320,7 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
   // not read every text it holds on every exchange.
   if (seq != start_seq)
     tx.execute("UPDATE accounts SET last_seq = $2, text_chars = text_chars + $3 WHERE id = $1", {account_id, seq, grown});
-  if (meta_taken || order_taken)
+  if (meta_taken || order_taken || order_resent)
     tx.execute("UPDATE books SET title = $3, author = $4, genre = $5, lang = $6, meta_seq = $7, item_order = $8, "
                "order_seq = $9, contact = $10 WHERE account_id = $1 AND id = $2",
                {account_id, book_id, meta.title, meta.author,

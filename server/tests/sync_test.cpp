@@ -198,12 +198,17 @@ TEST_P(SyncTest, DeletionsTravelAndConflictWithEdits) {
   EXPECT_EQ(refused.body["conflicts"], json::array({{{"id", "c2"}}}));
   EXPECT_EQ(on_b.bodies["c2"], "two, edited");
 
-  // An edit of an item deleted elsewhere brings it back rather than looping.
+  // An edit of an item deleted elsewhere brings it back rather than looping,
+  // and the book's order comes with it, so the deleting device puts it back
+  // in its place instead of at the end.
+  on_a.exchange(json::array(), {{"order", {"c2", "c3"}}});
+  on_b.exchange(json::array());
   on_a.exchange({deletion("c3", on_a.seqs["c3"])});
   Reply revived = on_b.exchange({chapter("c3", "three, kept", on_b.seqs["c3"])});
   EXPECT_EQ(revived.body["accepted"].count("c3"), 1u);
-  on_a.exchange(json::array());
+  Reply back = on_a.exchange(json::array());
   EXPECT_EQ(on_a.bodies["c3"], "three, kept");
+  EXPECT_EQ(back.body["order"], json({"c2", "c3"}));
 }
 
 TEST_P(SyncTest, DetailsAndOrderChangedElsewhereConflict) {

@@ -91,6 +91,12 @@ export interface Book {
   epoch?: string;
   removed?: { id: string; seq: number }[];
   /**
+   * Deletions of `removed` that the service took, the newest few hundred: a
+   * service restored from a backup older than them holds those items again,
+   * so they go once more with everything else the book sends it.
+   */
+  takenRemovals?: { id: string; seq: number }[];
+  /**
    * Items that Drive or the service removed in numbers too large to follow
    * unasked: they stay as they are until the writer moves them to the trash or keeps them.
    */

@@ -113,14 +113,18 @@ export function buildExchange(book: Book, resent?: ReadonlySet<string>): SentRec
       trashed: item.trashed !== undefined,
     });
   }
-  for (const gone of book.removed ?? [])
+  const deletions = [...(book.removed ?? [])];
+  // A restored service may hold again what this device deleted and the service had taken.
+  if (resend) for (const gone of book.takenRemovals ?? []) if (!resent.has(gone.id) && !deletions.some((d) => d.id === gone.id)) deletions.push(gone);
+  for (const gone of deletions)
     entries.push({ id: gone.id, kind: 'chapter', title: '', body: '', baseSeq: gone.seq, deleted: true });
 
   // Members go out in the order cursor, epoch, meta, order, trashed, items.
   const request = { cursor: resend ? 0 : book.cursor ?? 0 } as ExchangeRequest;
   if (book.epoch !== undefined) request.epoch = book.epoch;
   if (resend) request.resend = true;
-  const fresh = !book.remote;
+  // A restored service may have lost the book itself: its details and order go again with its texts.
+  const fresh = !book.remote || resend;
   let details: BookDetails | undefined;
   if (fresh || book.metaDirty) {
     details = detailsOf(book);
@@ -225,7 +229,10 @@ export function parseBookList(data: JsonRecord): { id: string; title: string; au
 /** Whether the library holds anything the service has not accepted yet. */
 export function hasServerChanges(ws: { books: Book[]; deletedBooks: string[] }): boolean {
   if (ws.deletedBooks.length > 0) return true;
+  // A book deleted elsewhere goes nowhere until the writer restores it as a book of its own.
   return ws.books.some(
-    (b) => !b.remote || b.metaDirty || b.orderDirty || b.trashDirty || (b.removed?.length ?? 0) > 0 || b.items.some(needsUpload),
+    (b) =>
+      b.goneElsewhere === undefined &&
+      (!b.remote || b.metaDirty || b.orderDirty || b.trashDirty || (b.removed?.length ?? 0) > 0 || b.items.some(needsUpload)),
   );
 }
