@@ -159,8 +159,11 @@ TEST_P(EventsTest, OnlyASignedInDeviceMayWatchAndTheDesktopWatchesWithItsToken) 
   Reply token = desktop.post("/api/auth/desktop/token", {{"code", code.body["code"]}, {"verifier", pkce.verifier}});
   ASSERT_EQ(token.status, 200);
   desktop.bearer = token.body["token"];
+  // The desktop window's page calls from its own origin, which may read the stream.
+  desktop.origin = "tomewright://app";
   EventStream stream(service_->port(), desktop);
   ASSERT_EQ(stream.status(), 200);
+  EXPECT_NE(stream.head().find("Access-Control-Allow-Origin: tomewright://app"), std::string::npos) << stream.head();
   ASSERT_TRUE(stream.next("hello"));
   const std::string book = random_uuid();
   send_chapter(browser, book, "from the browser");

@@ -39,7 +39,7 @@ const passes = createPassRunner({
 /** The account's change stream: held while signed in, visible and online. */
 const changes = createChangeStream({
   open: (since, signal) => api.stream(since === undefined ? '/events' : `/events?since=${since}`, signal),
-  changed: (book) => serverSync.pull(book),
+  changed: (book, seq) => serverSync.pull(book, seq),
   health: (healthy) => serverSync.streamHealthy(healthy),
   catchUp: () => serverSync.schedule(WAKE_DELAY),
   refused: () => serverSync.schedule(WAKE_DELAY),

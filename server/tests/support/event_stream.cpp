@@ -11,6 +11,7 @@ EventStream::EventStream(int port, const Device& device, const std::string& quer
   if (!device.bearer.empty()) request += "Authorization: Bearer " + device.bearer + "\r\n";
   else if (!device.cookie.empty()) request += "Cookie: " + std::string(test_cookie_name) + "=" + device.cookie + "\r\n";
   if (!device.forwarded_for.empty()) request += "X-Forwarded-For: " + device.forwarded_for + "\r\n";
+  if (!device.bearer.empty() && !device.origin.empty()) request += "Origin: " + device.origin + "\r\n";
   request += "Accept: text/event-stream\r\n\r\n";
   if (!connection_.send(request)) {
     ended_ = true;

@@ -24,8 +24,8 @@ export interface StreamAnswer {
 export interface ChangeStreamDeps {
   /** Opens the stream, asking for the changes after `since` when given. */
   open(since: number | undefined, signal: AbortSignal): Promise<StreamAnswer>;
-  /** Another device changed this book. */
-  changed(book: string): void;
+  /** The account changed this book, up to number `seq`. */
+  changed(book: string, seq: number): void;
   /** The stream opened (healthy) or was lost. */
   health(healthy: boolean): void;
   /** A full pass is due: the stream has just opened, or the service had too much to list. */
@@ -141,7 +141,7 @@ export function createChangeStream(deps: ChangeStreamDeps): ChangeStream {
         deps.catchUp();
       } else if (event.name === 'change' && typeof data.book === 'string' && data.book.length <= 200 && isCount(data.seq)) {
         since = Math.max(since ?? 0, data.seq);
-        deps.changed(data.book);
+        deps.changed(data.book, data.seq);
       } else if (event.name === 'watchers' && isCount(data.watchers)) {
         watchers = data.watchers;
       } else if (event.name === 'resync') {

@@ -125,7 +125,12 @@ describe('with the change stream', () => {
   }
 
   it('pulls a book changed elsewhere on its own shortly after the last word of it, and rests the minute timer while healthy', async () => {
-    const { sync, timers, runs, minutes } = withMinute();
+    const { store, sync, timers, runs, minutes } = withMinute();
+    store.setState({ ready: true });
+    store.getState().addBook();
+    store.setState({ books: store.getState().books.map((b) => ({ ...b, cursor: 5 })) });
+    timers.fire();
+    runs.length = 0;
     sync.start();
     expect(minutes()).toBe(1);
     sync.streamHealthy(true);
@@ -134,6 +139,9 @@ describe('with the change stream', () => {
     sync.pull('b2');
     sync.pull('b1');
     expect(timers.delays()).toEqual([CHANGED_ELSEWHERE_DELAY]);
+    // A change this device's cursor already covers (its own words, come back) is no reason to pull.
+    const own = store.getState().books[0];
+    sync.pull(own.id, own.cursor ?? 0);
     timers.fire();
     await Promise.resolve();
     expect(runs).toEqual([new Set(['b1', 'b2'])]);

@@ -24,8 +24,8 @@ export interface ServerSync {
   schedule(delay?: number): void;
   /** A full pass, or only these books' exchanges. */
   run(books?: ReadonlySet<string>): Promise<void>;
-  /** Another device changed this book: its exchange runs shortly. */
-  pull(book: string): void;
+  /** The account changed this book up to `seq`: its exchange runs shortly, unless this device already has that change. */
+  pull(book: string, seq?: number): void;
   /** The change stream opened or was lost: the minute timer rests while it is open. */
   streamHealthy(healthy: boolean): void;
   /** Installs the triggers; returns their removal. */
@@ -129,7 +129,10 @@ export function createServerSync(deps: ServerSyncDeps): ServerSync {
     }
   }
 
-  function pull(book: string): void {
+  function pull(book: string, seq?: number): void {
+    // This device's own words come back as changes too; its cursor already covers them.
+    const held = store.getState().books.find((b) => b.id === book);
+    if (held && seq !== undefined && (held.cursor ?? 0) >= seq) return;
     pullSoon([book], CHANGED_ELSEWHERE_DELAY);
   }
 
