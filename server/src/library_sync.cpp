@@ -318,8 +318,10 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
 
   // The account's text is kept as a running total, so judging its quota does
   // not read every text it holds on every exchange.
-  if (seq != start_seq)
+  if (seq != start_seq) {
     tx.execute("UPDATE accounts SET last_seq = $2, text_chars = text_chars + $3 WHERE id = $1", {account_id, seq, grown});
+    tx.note_change(account_id, seq);
+  }
   if (meta_taken || order_taken || order_resent)
     tx.execute("UPDATE books SET title = $3, author = $4, genre = $5, lang = $6, meta_seq = $7, item_order = $8, "
                "order_seq = $9, contact = $10 WHERE account_id = $1 AND id = $2",
@@ -394,6 +396,7 @@ void finish_merges(Database& db, const std::string& account_id, const std::strin
     if (seq == start_seq) return;
     tx.execute("UPDATE accounts SET last_seq = $2, text_chars = text_chars + $3 WHERE id = $1", {account_id, seq, grown});
     check_account_quota(tx, account_id, quota);
+    tx.note_change(account_id, seq);
   });
 }
 
@@ -419,17 +422,20 @@ json list_books(Transaction& tx, const std::string& account_id) {
 }
 
 void delete_book(Transaction& tx, const std::string& account_id, const std::string& book_id) {
-  lock_account(tx, account_id);
-  tx.execute("UPDATE accounts SET text_chars = text_chars - (SELECT COALESCE(SUM(size), 0) "
+  // The deletion is a change of its own, numbered like the others, so devices
+  // watching the account hear of it.
+  const std::int64_t seq = lock_account(tx, account_id) + 1;
+  tx.execute("UPDATE accounts SET last_seq = $3, text_chars = text_chars - (SELECT COALESCE(SUM(size), 0) "
              "FROM items WHERE account_id = $1 AND book_id = $2) WHERE id = $1",
-             {account_id, book_id});
+             {account_id, book_id, seq});
   tx.execute("DELETE FROM items WHERE account_id = $1 AND book_id = $2", {account_id, book_id});
   forget_bodies(tx, account_id, book_id);
   // Deleting twice, or a book the service never saw, ends in the same state.
-  if (tx.execute("UPDATE books SET deleted = 1, title = '', author = '', contact = '', genre = NULL, lang = NULL, item_order = NULL "
-                 "WHERE account_id = $1 AND id = $2",
-                 {account_id, book_id}) == 0)
-    tx.execute("INSERT INTO books (account_id, id, deleted) VALUES ($1, $2, 1)", {account_id, book_id});
+  if (tx.execute("UPDATE books SET deleted = 1, title = '', author = '', contact = '', genre = NULL, lang = NULL, "
+                 "item_order = NULL, meta_seq = $3 WHERE account_id = $1 AND id = $2",
+                 {account_id, book_id, seq}) == 0)
+    tx.execute("INSERT INTO books (account_id, id, deleted, meta_seq) VALUES ($1, $2, 1, $3)", {account_id, book_id, seq});
+  tx.note_change(account_id, seq);
 }
 
 }  // namespace tw

@@ -36,6 +36,17 @@ function setUp(books: Book[], routes: Record<string, (body: unknown) => ApiAnswe
 const exchange = (cursor: number): ApiAnswer => ({ status: 200, data: { accepted: {}, items: [], conflicts: [], cursor } });
 
 describe('a pass', () => {
+  it('asked for some books exchanges only those, unless one is new here and needs the listing', async () => {
+    const routes = { 'GET /books': () => ({ status: 200, data: { books: [] } }), 'POST /books/': () => exchange(2) };
+    const some = setUp([book('a'), book('b'), book('c')], routes);
+    await some.runner.run(new Set(['b']));
+    expect(some.calls).toEqual(['POST /books/b/sync']);
+
+    const unknown = setUp([book('a')], routes);
+    await unknown.runner.run(new Set(['made-elsewhere']));
+    expect(unknown.calls).toEqual(['GET /books', 'POST /books/a/sync']);
+  });
+
   it('sends deletions, appends listed books once, and exchanges every book; a book the service deleted goes to the trash, words and all', async () => {
     const { store, calls, runner } = setUp([book('here'), book('gone-elsewhere')], {
       'DELETE /books/d1': () => ({ status: 200, data: {} }),
