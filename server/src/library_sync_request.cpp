@@ -74,6 +74,7 @@ SyncRequest parse_sync_request(const json& body) {
     }
     request.order = std::move(order);
   }
+  if (auto t = body.find("trashed"); t != body.end() && !t->is_null()) request.trashed = flag_member(body, "trashed");
   const json& items = member(body, "items");
   if (!items.is_array()) throw ApiError(400, "items must be a list");
   if (items.size() > max_sync_items)

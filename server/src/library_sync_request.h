@@ -40,6 +40,9 @@ struct SyncRequest {
   bool resend = false;
   std::optional<BookMeta> meta;
   std::optional<std::vector<std::string>> order;
+  // The whole book is in the device's trash (false: restored); absent, the
+  // device says nothing of it, as devices that predate the flag never do.
+  std::optional<bool> trashed;
   std::vector<SentItem> items;
 };
 

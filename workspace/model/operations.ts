@@ -78,7 +78,7 @@ export function updateBook(ws: Workspace, id: string, fields: BookFields): Parti
 
 export function trashBook(ws: Workspace, id: string, now: number): Partial<Workspace> {
   return {
-    books: replaceBook(ws.books, id, (book) => ({ ...book, trashed: now })),
+    books: replaceBook(ws.books, id, (book) => ({ ...book, trashed: now, trashDirty: true })),
     activeBookId: ws.activeBookId === id ? null : ws.activeBookId,
   };
 }
@@ -87,7 +87,7 @@ export function restoreBook(ws: Workspace, id: string): Partial<Workspace> {
   return {
     books: replaceBook(ws.books, id, (book) => {
       const back = without(book, 'trashed');
-      return back.goneElsewhere === undefined ? back : reviveGoneElsewhere(back, uuid());
+      return back.goneElsewhere === undefined ? { ...back, trashDirty: true } : reviveGoneElsewhere(back, uuid());
     }),
   };
 }

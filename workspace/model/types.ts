@@ -79,6 +79,8 @@ export interface Book {
   cover?: MediaRef;
   mark?: Bookmark;
   trashed?: number;
+  /** The book went to the trash or came back from it since the account service last accepted its trash state. */
+  trashDirty?: boolean;
   metaDirty?: boolean;
   orderDirty?: boolean;
   remote?: boolean;
@@ -88,6 +90,12 @@ export interface Book {
   /** The service's epoch that `cursor` and the items' `seq` came from (a restore of the service starts a new one). */
   epoch?: string;
   removed?: { id: string; seq: number }[];
+  /**
+   * Deletions of `removed` that the service took, the newest few hundred: a
+   * service restored from a backup older than them holds those items again,
+   * so they go once more with everything else the book sends it.
+   */
+  takenRemovals?: { id: string; seq: number }[];
   /**
    * Items that Drive or the service removed in numbers too large to follow
    * unasked: they stay as they are until the writer moves them to the trash or keeps them.
