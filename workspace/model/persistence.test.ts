@@ -266,13 +266,15 @@ describe('loading', () => {
   it('a damaged record is loaded as far as it can be read and kept aside', async () => {
     const { kv, inner } = recordingKv();
     const good = { id: 'b1', title: 'Good', author: '', created: 1, activeId: 'i1', items: [{ ...newItem('chapter', '', '# Kept'), id: 'i1' }] };
-    const damaged = { books: [good, 'junk', { id: 'b2', title: 'Half', items: [{ body: 'no id' }, { id: 'i2', body: '# Two' }] }], activeBookId: 7 };
+    const half = { id: 'b2', title: 'Half', contact: { street: 'not lines' }, items: [{ body: 'no id' }, { id: 'i2', body: '# Two' }] };
+    const damaged = { books: [good, 'junk', half], activeBookId: 7 };
     await inner.set(legacyKey(null), damaged);
     const m = model(kv);
     await expect(m.store.getState().init()).resolves.toBeUndefined();
     const s = m.store.getState();
     expect(s.books.map((b) => b.title)).toEqual(['Good', 'Half']);
     expect(s.books[1].items.map((i) => i.id)).toEqual(['i2']);
+    expect(s.books[1]).not.toHaveProperty('contact');
     expect(s.activeBookId).toBeNull();
     await m.flushSaves();
     expect([...(await backups(inner)).values()]).toEqual([damaged]);

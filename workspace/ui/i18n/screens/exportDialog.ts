@@ -40,7 +40,7 @@ export const exportDialogTexts: Record<UiLanguage, ExportDialogTexts> = {
     heading: 'Yayıma hazırlan',
     intro: 'Taslağını indir, bir yayınevine gönder ya da seçtiğin kanaldan yayımla.',
     docx: 'Word olarak indir',
-    docxManuscript: 'Word olarak indir — dosya biçimi',
+    docxManuscript: 'Word olarak indir — taslak biçimi',
     epub: 'ePub olarak indir',
     pdf: 'PDF olarak kaydet',
     md: 'Markdown olarak indir',
