@@ -21,6 +21,7 @@ http::ServerOptions server_options(const ServiceConfig& config) {
   // Behind a proxy every connection comes from the proxy, which keeps its own
   // per-client limits.
   options.connections_per_address = config.trust_proxy ? 0 : config.connections_per_address;
+  options.trust_proxy = config.trust_proxy;
   return options;
 }
 

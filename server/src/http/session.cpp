@@ -7,8 +7,10 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <algorithm>
 #include <strings.h>
 
+#include "client_address.h"
 #include "http/limits.h"
 
 namespace tw::http {
@@ -98,6 +100,8 @@ void Session::on_head(beast::error_code ec) {
   if (!is_identity(head[bhttp::field::content_encoding])) return refuse(415, "content encodings are not accepted");
   if (!is_chunked_only(head[bhttp::field::transfer_encoding])) return refuse(415, "only chunked transfer is accepted");
   head_only_ = head.method() == bhttp::verb::head;
+  client_ = client_bucket(remote_address_, std::string(head["X-Forwarded-For"]), shared_.trust_proxy);
+  holder_.clear();
   match_ = shared_.router.find(std::string(head.method_string()), std::string(head.target().substr(0, head.target().find('?'))));
   std::size_t limit = Router::body_limit(match_);
   if (parser_->is_done()) return run_handler();
@@ -116,10 +120,11 @@ void Session::admit_head() {
   auto head = std::make_shared<HttpRequest>();
   fill_head(parser_->get(), remote_address_, *head);
   asio::post(shared_.workers, [self = shared_from_this(), head] {
-    auto refusal = self->shared_.router.admit(*head, self->match_);
-    asio::post(self->stream_.get_executor(), [self, refusal = std::move(refusal)]() mutable {
-      if (refusal) return self->write(std::move(*refusal), false);
+    auto admission = self->shared_.router.admit(*head, self->match_);
+    asio::post(self->stream_.get_executor(), [self, admission = std::move(admission)]() mutable {
+      if (admission.refusal) return self->write(std::move(*admission.refusal), false);
       if (self->stopping_) return self->close();
+      self->holder_ = std::move(admission.holder);
       self->step_ = Step::reading;
       self->accept_body();
     });
@@ -131,8 +136,9 @@ void Session::accept_body() {
   auto length = parser_->content_length();
   std::size_t limit = Router::body_limit(match_);
   std::size_t reserve = length ? static_cast<std::size_t>(*length) : limit;
-  if (!shared_.bodies.reserve(reserve)) return refuse(503, "busy, try again");
-  body_reserved_ = reserve;
+  auto place = shared_.bodies.reserve(reserve, client_, holder_);
+  if (!place) return refuse(503, "busy, try again");
+  body_ = std::move(*place);
   body_started_ = Clock::now();
   // A client that waits for leave to send its body (curl does, for large
   // ones) gets it now that the head has passed every check.
@@ -150,8 +156,11 @@ void Session::accept_body() {
 
 void Session::read_body() {
   // The deadline moves on with every byte: a body arriving slower than the
-  // minimum rate runs out of time, one at that rate never does.
-  auto earned = std::chrono::milliseconds(body_received_ * 1000 / min_body_bytes_per_second);
+  // minimum rate runs out of time, one at that rate never does. Bytes past
+  // the first MiB earn less time.
+  std::size_t slow = std::min(body_received_, slow_body_bytes);
+  auto earned = std::chrono::milliseconds(slow * 1000 / min_body_bytes_per_second +
+                                          (body_received_ - slow) * 1000 / min_large_body_bytes_per_second);
   stream_.expires_at(body_started_ + body_grace + earned);
   bhttp::async_read_some(stream_, buffer_, *parser_,
                          [self = shared_from_this()](beast::error_code ec, std::size_t bytes) { self->on_body(ec, bytes); });
@@ -271,7 +280,7 @@ void Session::close() {
 }
 
 void Session::give_back_body() {
-  if (body_reserved_) shared_.bodies.release(std::exchange(body_reserved_, 0));
+  body_.give_back();
 }
 
 void Session::open_stream(HttpResponse response) {

@@ -23,6 +23,8 @@ struct SessionShared {
   const Router& router;
   boost::asio::thread_pool& workers;
   BodyBudget& bodies;
+  // Behind a trusted proxy a request's client is the one it names.
+  bool trust_proxy;
 };
 
 class Session : public Closable, public StreamSink, public std::enable_shared_from_this<Session> {
@@ -67,6 +69,8 @@ class Session : public Closable, public StreamSink, public std::enable_shared_fr
   SessionShared& shared_;
   ConnectionRegistry::Ticket ticket_;
   std::string remote_address_;
+  std::string client_;  // the request's client address bucket, for its shares
+  std::string holder_;  // the account its route charged the body to, if any
   boost::beast::flat_buffer buffer_;
   std::optional<Parser> parser_;
   Router::Match match_;
@@ -74,7 +78,7 @@ class Session : public Closable, public StreamSink, public std::enable_shared_fr
   bool first_request_ = true;
   bool head_only_ = false;  // the request in hand is a HEAD
   bool stopping_ = false;
-  std::size_t body_reserved_ = 0;
+  BodyBudget::Reservation body_;
   std::size_t body_received_ = 0;
   std::chrono::steady_clock::time_point body_started_;
   using Answer = boost::beast::http::response<boost::beast::http::string_body>;

@@ -77,6 +77,17 @@ describe('a pass', () => {
     expect(revived.items[0].body).toBe('x');
   });
 
+  it('closes the open book when another device moved it to the trash, as trashing it here would', async () => {
+    const { store, runner } = setUp([book('open'), book('other')], { 'POST /books/open/sync': () => ({ status: 200, data: { ...exchange(2).data, trashed: true } }), 'POST': () => exchange(1) });
+    store.getState().openBook('open');
+    await runner.syncBook('open');
+    expect(store.getState().books[0]).toMatchObject({ trashed: 5 });
+    expect(store.getState().activeBookId).toBeNull();
+    store.getState().openBook('other');
+    await runner.syncBook('other');
+    expect(store.getState().activeBookId).toBe('other');
+  });
+
   it('stops with "auth" on a 401, and with "sync" after the other books when one answer is out of shape', async () => {
     const ended = setUp([book('a')], { 'GET /books': () => ({ status: 401, data: {} }) });
     await expect(ended.runner.run()).rejects.toEqual(new PassStopped('auth'));
