@@ -432,6 +432,8 @@ describe('two devices of one account', () => {
   it('a book deleted on another device answers 410 and moves to this device’s trash with the words typed here', async () => {
     await bookWith(a, 'Gone', ['Short life.']);
     await openBookNamed(b, 'Gone');
+    // A is offline meanwhile: online, its change stream would tell it of the deletion at once.
+    await a.context().setOffline(true);
     await toLibrary(b);
     await b.locator('.book-card', { hasText: 'Gone' }).getByRole('button', { name: 'Delete', exact: true }).click();
     await b.locator('.trash-row', { hasText: 'Gone' }).getByRole('button', { name: 'Delete forever' }).click();
@@ -443,6 +445,7 @@ describe('two devices of one account', () => {
     await caretAfter(a, 'Short life.');
     await a.keyboard.type(' Written after it was deleted elsewhere.');
     await stored(a, 'Gone', 'Written after it was deleted elsewhere.');
+    await a.context().setOffline(false);
     await until(async () => (await pull(a), (await accountButton(a).getAttribute('data-sync-status')) === 'idle'), 'a pass');
     await a.waitForTimeout(1500);
     expect((await chapterOf(a, 'Gone'))?.body).toContain('Short life. Written after it was deleted elsewhere.');

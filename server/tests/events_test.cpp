@@ -207,6 +207,18 @@ TEST_P(EventsTest, ADeviceThatReconnectsAfterTheServiceRestartsMissesNoChange) {
 
 TW_BOTH_ENGINES(EventsTest);
 
+TEST(EventsHeartbeat, AQuietStreamSaysItIsAliveBeforeTheClientWouldGiveUp) {
+  TestService service(TestServiceOptions{});
+  SoftAuthenticator passkey;
+  Device writer(service.port());
+  writer.create_account(passkey);
+  EventStream stream(service.port(), writer);
+  ASSERT_TRUE(stream.next("hello"));
+  // Sent every 20 s, for proxies that close connections quiet for 30 s or
+  // more; the client takes a minute of silence for a dead connection.
+  EXPECT_TRUE(stream.heartbeat_within(std::chrono::seconds(60)));
+}
+
 TEST(EventsAcrossPrograms, AStreamOnOneProgramHearsChangesCommittedThroughAnother) {
   std::string database;
   try {

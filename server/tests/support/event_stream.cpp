@@ -98,6 +98,17 @@ std::optional<StreamEvent> EventStream::next(const std::string& name, std::chron
   return std::nullopt;
 }
 
+bool EventStream::heartbeat_within(std::chrono::seconds limit) {
+  const int before = heartbeats_;
+  auto until = std::chrono::steady_clock::now() + limit;
+  while (heartbeats_ == before && std::chrono::steady_clock::now() < until) {
+    // next() counts heartbeats as it decodes; it returns on an event or the limit.
+    next(std::chrono::seconds(1));
+    if (ended_) break;
+  }
+  return heartbeats_ > before;
+}
+
 bool EventStream::ended_within(std::chrono::seconds limit) {
   auto until = std::chrono::steady_clock::now() + limit;
   while (!ended_) {

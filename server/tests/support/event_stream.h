@@ -31,6 +31,8 @@ class EventStream {
   bool ended_within(std::chrono::seconds limit);
   // Heartbeat comments seen so far.
   int heartbeats() const { return heartbeats_; }
+  // True when a heartbeat comment arrives within `limit` (events on the way are passed over).
+  bool heartbeat_within(std::chrono::seconds limit);
   // Everything decoded so far, for failure messages and checks of what never travels.
   const std::string& seen() const { return seen_; }
 
