@@ -437,8 +437,15 @@ describe('media', () => {
     expect((await storedGuest(inner)).books[0].cover!.id).toBe(m.store.getState().books[0].cover!.id);
   });
 
-  it('blobs that nothing names are cleared after start', async () => {
+  it("blobs that nothing names are cleared after start; a cover another owner's library names stays", async () => {
     const { kv, inner } = recordingKv();
+    const account = createWorkspaceModel(kv, { storage: () => storage });
+    await account.store.getState().init();
+    await account.switchOwner({ id: 'acc-1' });
+    account.store.getState().addBook();
+    await account.store.getState().setCover(account.store.getState().books[0].id, new Blob(['a'], { type: 'image/png' }));
+    const theirs = account.store.getState().books[0].cover!.id;
+    await account.flushSaves();
     const m = createWorkspaceModel(kv, { storage: () => storage, sweep: true });
     await inner.set('tomewright:media:orphan', new Blob(['x']));
     await m.store.getState().init();
@@ -447,6 +454,7 @@ describe('media', () => {
     await advance(6000);
     await until(async () => (await inner.get('tomewright:media:orphan')) === undefined);
     expect(await m.media.get(m.store.getState().books[0].cover!.id)).toBeDefined();
+    expect(await m.media.get(theirs)).toBeDefined();
   });
 });
 
