@@ -3,7 +3,6 @@
 // key tells when it was taken and what sort it is, so the rule that keeps a
 // history within bounds can be applied to the keys alone, without reading a
 // single text.
-import { uuid } from './helpers';
 import type { BookItem, ItemHistory, ItemVersion } from './types';
 
 export const MAX_VERSIONS = 40;
@@ -39,7 +38,9 @@ let turn = 0;
 export function newVersionKey(version: ItemVersion): string {
   const t = Number.isFinite(version.t) ? Math.min(10 ** TIME_DIGITS - 1, Math.max(0, Math.floor(version.t))) : 0;
   turn = (turn + 1) % TURNS;
-  return `${String(t).padStart(TIME_DIGITS, '0')}.${turn.toString(36).padStart(TURN_DIGITS, '0')}.${sortOf(version)}.${uuid().slice(0, 8)}`;
+  // The tail needs no secrecy, only to differ between pages; it leaves the ids' random source alone.
+  const tail = Math.floor(Math.random() * 36 ** 8).toString(36).padStart(8, '0');
+  return `${String(t).padStart(TIME_DIGITS, '0')}.${turn.toString(36).padStart(TURN_DIGITS, '0')}.${sortOf(version)}.${tail}`;
 }
 
 const sortOfKey = (key: string): VersionSort => key.charAt(TIME_DIGITS + TURN_DIGITS + 2) as VersionSort;

@@ -3,6 +3,7 @@
 import { isUiLanguage } from '../i18n/languages';
 import { todayStamp } from './helpers';
 import { historyOfList, readHistory } from './history';
+import { without } from './records';
 import { migrateTheme } from './theme';
 import type { Book, BookItem, ItemVersion, Settings, Workspace } from './types';
 
@@ -73,11 +74,12 @@ function salvageBook(raw: unknown): { book: Book | null; damaged: boolean } {
     if (item !== rawItem) reshaped = true;
     if (item) items.push(item);
   }
-  const sound = !damaged && typeof book.title === 'string' && typeof book.activeId === 'string';
+  const contactSound = book.contact === undefined || typeof book.contact === 'string';
+  const sound = !damaged && contactSound && typeof book.title === 'string' && typeof book.activeId === 'string';
   if (sound) return { book: reshaped ? { ...book, items } : book, damaged: false };
   return {
     book: {
-      ...book,
+      ...(contactSound ? book : without(book, 'contact')),
       title: typeof book.title === 'string' ? book.title : '',
       author: typeof book.author === 'string' ? book.author : '',
       created: typeof book.created === 'number' ? book.created : 0,
