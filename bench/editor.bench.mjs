@@ -17,7 +17,7 @@ const KEYS = Number(process.env.BENCH_KEYS ?? 120);
 const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 3);
 const here = fileURLToPath(new URL('.', import.meta.url));
 const root = fileURLToPath(new URL('..', import.meta.url));
-const HEAD = 'tomewright:platform:v3:guest';
+const HEAD = 'tomewright:platform:v4:guest';
 
 const PICTURE =
   'data:image/svg+xml;base64,' +

@@ -18,7 +18,7 @@ execFileSync(process.execPath, [join(out, 'keystroke.mjs')], { stdio: 'inherit' 
 
 await build({ entryPoints: [here('./model/save-page.ts')], bundle: true, format: 'iife', outfile: join(out, 'save.js'), logLevel: 'error' });
 
-function report(engine, rows) {
+function report(engine, rows, startGoal) {
   const ms = (x) => `${x.toFixed(1)} ms`;
   const ratio = (a, b) => (b > 0 ? (a / b).toFixed(3) : 'n/a');
   for (const r of rows) {
@@ -27,8 +27,10 @@ function report(engine, rows) {
     console.log(`  one keystroke's save in pieces: wall ${ms(r.pieces.wallMs)}, main thread held ${ms(r.pieces.blockedMs)}` +
       ` (ratio to baseline: wall ${ratio(r.pieces.wallMs, r.whole.wallMs)}, held ${ratio(r.pieces.blockedMs, r.whole.blockedMs)})`);
     console.log(`  first write of every piece (carry-over): wall ${ms(r.first.wallMs)}, held ${ms(r.first.blockedMs)}`);
-    console.log(`  start-up read, pieces: wall ${ms(r.load.wallMs)}, held ${ms(r.load.blockedMs)}; baseline, one record: wall ${ms(r.wholeLoad.wallMs)}, held ${ms(r.wholeLoad.blockedMs)}` +
+    console.log(`  start-up read, head and bodies (versions stay on disk): wall ${ms(r.load.wallMs)}, held ${ms(r.load.blockedMs)}; baseline, one record: wall ${ms(r.wholeLoad.wallMs)}, held ${ms(r.wholeLoad.blockedMs)}` +
       ` (ratio: wall ${ratio(r.load.wallMs, r.wholeLoad.wallMs)})`);
+    console.log(`  start-up read beside an empty library's: wall ${ms(r.load.wallMs)} vs ${ms(r.emptyLoad.wallMs)}, held ${ms(r.load.blockedMs)} vs ${ms(r.emptyLoad.blockedMs)} (goal: ≤ ${startGoal} ms wall)`);
+    console.log(`  Versions tab, first page of a chapter's ${r.versions} versions: wall ${ms(r.versionPage.wallMs)}, held ${ms(r.versionPage.blockedMs)} (goal: ≤ 50 ms)`);
   }
 }
 
@@ -38,7 +40,7 @@ const browser = await launchChromium();
 try {
   const page = await browser.newPage();
   await page.goto(url);
-  report('Chromium', await page.evaluate(() => window.runSaveBench()));
+  report('Chromium', await page.evaluate(() => window.runSaveBench()), 100);
 } finally {
   await browser.close();
   server.close();
@@ -76,7 +78,7 @@ if (existsSync(shell)) {
     const bundle = readFileSync(join(out, 'save.js'), 'utf8');
     const answer = await request({ js: `${bundle}\nreturn await window.runSaveBench();` });
     if (!answer.ok) throw new Error(answer.error);
-    report('WebKitGTK (desktop program)', answer.value);
+    report('WebKitGTK (desktop program)', answer.value, 150);
   } finally {
     child.kill('SIGTERM');
     rmSync(home, { recursive: true, force: true });

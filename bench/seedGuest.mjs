@@ -8,7 +8,7 @@ export function seedGuest(page, workspace) {
           const db = event.target.result;
           const tx = db.transaction('keyval', 'readwrite');
           const store = tx.objectStore('keyval');
-          store.delete(IDBKeyRange.bound('tomewright:platform:v3:guest', 'tomewright:platform:v3:guest\uffff'));
+          store.delete(IDBKeyRange.bound('tomewright:platform:v4:guest', 'tomewright:platform:v4:guest\uffff'));
           store.put(value, 'tomewright:platform:v1:guest');
           tx.oncomplete = () => (db.close(), done());
         };

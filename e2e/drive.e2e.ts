@@ -151,7 +151,7 @@ describe('the Drive mirror between two devices', () => {
     expect(copy.body).toContain('Alpha words. Beta words. From B.');
     const taken = onB.items[onB.items.indexOf(copy) - 1];
     expect(taken.body).toContain('Alpha words. Beta words. From A.');
-    expect(taken.versions[0]).toMatchObject({ label: 'drive' });
+    expect((taken as unknown as { versions: { label?: string }[] }).versions[0]).toMatchObject({ label: 'drive' });
     await syncUntil(b, () => drive.live().some((f) => f.appProperties.twConflict === '1' && f.name.endsWith('(çakışan kopya).md')));
     await syncUntil(a, async () => chapterBodies((await library(a))[0]).some((t) => t.includes('From B.')));
 

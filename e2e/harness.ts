@@ -18,7 +18,8 @@ export interface App {
 
 /**
  * The guest's stored Workspace, read straight from the page's own database and
- * put together from its head and pieces. With `replace`, the library is first
+ * put together from its head and pieces (`versions` gathered from the item's
+ * version records, newest first). With `replace`, the library is first
  * replaced by that record, stored the way an older version kept it (one record),
  * so the page carries it over at its next load.
  */
@@ -31,7 +32,7 @@ export function ownerRecord<T>(page: Page, owner: string, replace?: T): Promise<
   return page.evaluate(
     ([value, who]) =>
       new Promise<T | undefined>((done, fail) => {
-        const head = `tomewright:platform:v3:${who}`;
+        const head = `tomewright:platform:v4:${who}`;
         const legacy = `tomewright:platform:v1:${who}`;
         const open = indexedDB.open('keyval-store');
         open.onerror = () => fail(open.error);
@@ -56,11 +57,12 @@ export function ownerRecord<T>(page: Page, owner: string, replace?: T): Promise<
               if (!stored) return done(old.result as T | undefined);
               const books = stored.books.map((book) => ({
                 ...book,
-                items: book.items.map((item) => ({
-                  ...item,
-                  body: pieces.get(`${head}:body:${encodeURIComponent(book.id)}/${encodeURIComponent(item.id)}`),
-                  versions: pieces.get(`${head}:versions:${encodeURIComponent(book.id)}/${encodeURIComponent(item.id)}`),
-                })),
+                items: book.items.map((item) => {
+                  const piece = `${encodeURIComponent(book.id)}/${encodeURIComponent(item.id)}`;
+                  // Each version is a record of its own; its key sorts by time.
+                  const versionKeys = [...pieces.keys()].filter((k) => k.startsWith(`${head}:version:${piece}:`)).sort().reverse();
+                  return { ...item, body: pieces.get(`${head}:body:${piece}`), versions: versionKeys.map((k) => pieces.get(k)) };
+                }),
               }));
               done({ ...stored, books } as T);
             };

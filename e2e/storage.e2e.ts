@@ -101,7 +101,7 @@ describe('no word is lost', () => {
         }),
     );
     expect(kept.keys).not.toContain('tomewright:platform:v1:guest');
-    expect(kept.keys).toContain('tomewright:platform:v3:guest:body:b1/c1');
+    expect(kept.keys).toContain('tomewright:platform:v4:guest:body:b1/c1');
     expect(kept.backup).toEqual(old);
   });
 });

@@ -212,6 +212,28 @@ describe('the side panel', () => {
     expect(stored!.books[0].items[0].versions[0]).toMatchObject({ body: '# Now\n\nnew words', label: 'restore' });
   });
 
+  it('shows versions twenty at a time, read from their own records after a reload', async () => {
+    const versions = Array.from({ length: 25 }, (_, n) => ({ t: 1_700_000_000_000 - n * 600_000, body: `# Draft\n\nversion ${25 - n}` }));
+    const page = await openNovel({ book: novel({ items: [item('c1', '# Now\n\nnew words', { versions })], activeId: 'c1' }) });
+    await page.getByRole('button', { name: 'Panel' }).click();
+    await page.getByRole('button', { name: 'Versions' }).click();
+    await expect.poll(() => page.locator('.version-card').count()).toBe(20);
+    await page.getByRole('button', { name: 'Older versions' }).click();
+    await expect.poll(() => page.locator('.version-card').count()).toBe(25);
+    expect(await page.getByRole('button', { name: 'Older versions' }).count()).toBe(0);
+    await expect.poll(() => page.evaluate(() => document.querySelector('.status-line .save-status')?.textContent)).toBe('Saved');
+    await page.reload();
+    await page.getByRole('button', { name: 'Panel' }).click();
+    await page.getByRole('button', { name: 'Versions' }).click();
+    await expect.poll(() => page.locator('.version-card').count()).toBe(20);
+    expect(await page.locator('.version-preview').first().textContent()).toContain('version 25');
+    await page.getByRole('button', { name: 'Older versions' }).click();
+    await expect.poll(() => page.locator('.version-card').count()).toBe(25);
+    expect(await page.locator('.version-preview').last().textContent()).toContain('version 1');
+    const stored = await guestRecord<{ books: { items: { versions: { body: string }[] }[] }[] }>(page);
+    expect(stored!.books[0].items[0].versions.map((v) => v.body)).toEqual(versions.map((v) => v.body));
+  });
+
   it('fills the goal bar at 750 of 500 words', async () => {
     const page = await openNovel();
     await page.getByRole('button', { name: 'Panel' }).click();

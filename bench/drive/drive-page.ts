@@ -24,7 +24,7 @@ function library(): Book[] {
     for (let c = 0; c < CHAPTERS; c++) {
       const sentences: string[] = [];
       for (let w = 0; w < WORDS; w += 20) sentences.push(write(20));
-      items.push({ id: crypto.randomUUID(), kind: 'chapter', title: '', body: `# Chapter ${c + 1}\n\n${sentences.join(' ')}`, updated: 0, versions: [] });
+      items.push({ id: crypto.randomUUID(), kind: 'chapter', title: '', body: `# Chapter ${c + 1}\n\n${sentences.join(' ')}`, updated: 0 });
     }
     books.push({ id: crypto.randomUUID(), title: `Book ${b + 1}`, author: 'Bench', created: 0, items, activeId: items[0].id });
   }

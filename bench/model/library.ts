@@ -1,5 +1,6 @@
 // Synthetic libraries of three sizes for the model benchmarks.
 import { defaultWorkspace } from '../../workspace/model/defaults';
+import { historyOfList } from '../../workspace/model/history';
 import type { Book, BookItem, Workspace } from '../../workspace/model/types';
 
 const WORDS = 'the quiet river carried her letters past the mill and into the town where nobody waited'.split(' ');
@@ -21,7 +22,7 @@ function chapter(n: number, words: number, versions: number): BookItem {
     title: '',
     body,
     updated: 0,
-    versions: Array.from({ length: versions }, (_, v) => ({ t: 1000 - v, body: body.slice(0, body.length - v * 10) })),
+    history: historyOfList(Array.from({ length: versions }, (_, v) => ({ t: 1000 - v, body: body.slice(0, body.length - v * 10) }))),
   };
 }
 

@@ -1,8 +1,9 @@
 // Runs in a browser (Chromium, or the desktop program's WebKitGTK): the cost of
 // saving at three library sizes in the real IndexedDB. The baseline is the
 // whole Workspace written as one record, as the store was kept before; against
-// it, the save of one keystroke's change written in pieces, and the start-up
-// read of the stored library.
+// it, the save of one keystroke's change written in pieces, the start-up read
+// of the stored library beside that of an empty one, and the first page of a
+// chapter's versions as the Versions tab reads it.
 import { createKeyValue } from '../../workspace/model/kv';
 import { loadOwner } from '../../workspace/model/loadOwner';
 import { createWorkspaceModel } from '../../workspace/model/workspace';
@@ -58,9 +59,31 @@ async function run() {
         }),
       );
     }
-    const load = await measure(() => loadOwner(kv, null, defaultWorkspace(), Date.now(), null));
+    const loads: Figure[] = [];
+    const emptyLoads: Figure[] = [];
+    for (let i = 0; i < 3; i++) {
+      loads.push(await measure(() => loadOwner(kv, null, defaultWorkspace(), Date.now(), null)));
+      emptyLoads.push(await measure(() => loadOwner(kv, 'nobody', defaultWorkspace(), Date.now(), null)));
+    }
+    // A chapter as a later start holds it: counts only, its versions on disk.
+    const loaded = await loadOwner(kv, null, defaultWorkspace(), Date.now(), null);
+    const chapter = loaded.workspace.books[1]?.items[0] ?? loaded.workspace.books[0].items[0];
+    const bookId = (loaded.workspace.books[1] ?? loaded.workspace.books[0]).id;
+    const versionPages: Figure[] = [];
+    for (let i = 0; i < 3; i++) versionPages.push(await measure(() => model.readVersions(bookId, chapter)));
     if (n === 0) continue;
-    rows.push({ size, bytes, whole: medianFigure(whole), wholeLoad, first, pieces: medianFigure(pieces), load });
+    rows.push({
+      size,
+      bytes,
+      whole: medianFigure(whole),
+      wholeLoad,
+      first,
+      pieces: medianFigure(pieces),
+      load: medianFigure(loads),
+      emptyLoad: medianFigure(emptyLoads),
+      versionPage: medianFigure(versionPages),
+      versions: chapter.history ? chapter.history.own + chapter.history.incoming + chapter.history.pinned : 0,
+    });
   }
   await clear();
   return rows;

@@ -223,7 +223,7 @@ constexpr const char* stored_text_check = R"JS(
       open.onerror = () => reject(open.error);
     });
     if (!db.objectStoreNames.contains('keyval')) { db.close(); return false; }
-    const prefix = 'tomewright:platform:v3:guest:body:';
+    const prefix = 'tomewright:platform:v4:guest:body:';
     const bodies = await new Promise((resolve, reject) => {
       const get = db.transaction('keyval').objectStore('keyval').getAll(IDBKeyRange.bound(prefix, prefix + '\uffff'));
       get.onsuccess = () => resolve(get.result);

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { clashesOf, copyOrigin, copyText, makeConflictCopy, settleClash, twinCopies } from './conflictCopy';
-import { MAX_VERSIONS, pushVersion } from './records';
+import { keysBeyondBounds, MAX_VERSIONS, pushVersion } from './history';
+import { historyOf, versionsIn } from './testing/versions';
 import type { Book, BookItem, ItemVersion, Workspace } from './types';
 
 const NOW = 1_800_000_000_000;
@@ -8,7 +9,7 @@ const HERE = { id: 'dev-1', name: 'Chrome on Linux' };
 const HOUR = 3_600_000;
 
 function item(id: string, body: string, extra: Partial<BookItem> = {}): BookItem {
-  return { id, kind: 'chapter', title: '', body, updated: 0, versions: [], ...extra };
+  return { id, kind: 'chapter', title: '', body, updated: 0, ...extra };
 }
 function ws(items: BookItem[]): Workspace {
   const book: Book = { id: 'b', title: 'T', author: '', created: 0, items, activeId: items[0].id, remote: true };
@@ -18,21 +19,42 @@ function ws(items: BookItem[]): Workspace {
 describe('the history', () => {
   const own = (n: number, label?: string): ItemVersion[] => Array.from({ length: n }, (_, i) => ({ t: NOW - i * HOUR * 2, body: `own ${i}`, ...(label ? { label } : {}) }));
 
+  /** Pushes onto an item that holds its whole history in memory, and gives the versions and counts that result. */
+  const push = (versions: ItemVersion[], ...next: ItemVersion[]) => {
+    let item: Pick<BookItem, 'history'> = { history: historyOf(versions) };
+    for (const v of next) item = { history: pushVersion(item, v) };
+    return { versions: versionsIn(item), history: item.history! };
+  };
+
   it('incoming texts never push out the writer’s own versions or milestones, and come at most once an hour', () => {
-    let versions = own(MAX_VERSIONS);
-    for (let n = 1; n <= 42; n++) versions = pushVersion({ versions }, { t: NOW + n * 60_000, body: `incoming ${n}`, label: 'sync' });
+    let { versions } = push(own(MAX_VERSIONS), ...Array.from({ length: 42 }, (_, i) => ({ t: NOW + (i + 1) * 60_000, body: `incoming ${i + 1}`, label: 'sync' })));
     expect(versions.filter((v) => v.label === 'sync').map((v) => v.body)).toEqual(['incoming 1']);
-    for (let n = 1; n <= 45; n++) versions = pushVersion({ versions }, { t: NOW + n * HOUR * 2, body: `later ${n}`, label: 'drive' });
+    const later = push(versions, ...Array.from({ length: 45 }, (_, i) => ({ t: NOW + (i + 1) * HOUR * 2, body: `later ${i + 1}`, label: 'drive' })));
+    versions = later.versions;
     expect(versions.filter((v) => v.label === undefined)).toHaveLength(MAX_VERSIONS);
     expect(versions.filter((v) => v.label === 'sync' || v.label === 'drive')).toHaveLength(MAX_VERSIONS);
+    expect(later.history).toMatchObject({ own: MAX_VERSIONS, auto: MAX_VERSIONS, incoming: MAX_VERSIONS, pinned: 0, newest: NOW + 45 * HOUR * 2 });
   });
 
   it('a full own history gives up its oldest automatic version before a milestone; pinned texts stay whatever comes', () => {
-    let versions: ItemVersion[] = [...own(1, 'manual'), { t: 1, body: 'lost clash', label: 'conflict' }, ...own(MAX_VERSIONS - 1)];
-    for (let n = 0; n < 60; n++) versions = pushVersion({ versions }, { t: NOW + n, body: `typed ${n}` });
+    const start: ItemVersion[] = [...own(1, 'manual'), { t: 1, body: 'lost clash', label: 'conflict' }, ...own(MAX_VERSIONS - 1)];
+    const { versions, history } = push(start, ...Array.from({ length: 60 }, (_, n) => ({ t: NOW + n, body: `typed ${n}` })));
     expect(versions.some((v) => v.label === 'manual')).toBe(true);
     expect(versions.some((v) => v.label === 'conflict')).toBe(true);
     expect(versions.filter((v) => v.label !== 'conflict')).toHaveLength(MAX_VERSIONS);
+    expect(history).toMatchObject({ own: MAX_VERSIONS, auto: MAX_VERSIONS - 1, pinned: 1 });
+  });
+
+  it('the bounds drop, from keys alone, exactly what pushing one at a time drops', () => {
+    const start: ItemVersion[] = [...own(3, 'manual'), ...own(MAX_VERSIONS - 3)];
+    const pushed = push([], ...[...start].reverse(), ...Array.from({ length: 7 }, (_, n) => ({ t: NOW + HOUR + n, body: `typed ${n}` })));
+    const all = push([], ...[...start].reverse());
+    const keys = [...all.history.fresh!, ...pushed.history.fresh!.slice(0, 7)].map((v) => v.key!);
+    const kept = new Set(keys);
+    for (const key of keysBeyondBounds(keys)) kept.delete(key);
+    expect(kept.size).toBe(MAX_VERSIONS);
+    const bodies = (list: string[]) => list.map((k) => [...all.history.fresh!, ...pushed.history.fresh!].find((v) => v.key === k)!.body).sort();
+    expect(bodies([...kept])).toEqual(pushed.versions.map((v) => v.body).sort());
   });
 });
 
@@ -68,7 +90,7 @@ describe('conflict copies', () => {
     const book = out.books![0];
     expect(book.items.map((i) => i.id)).toEqual(['a']);
     expect(book.items[0].body).toBe(body);
-    expect(book.items[0].versions.filter((v) => v.label === 'conflict').map((v) => v.body)).toEqual(pinned);
+    expect(versionsIn(book.items[0]).filter((v) => v.label === 'conflict').map((v) => v.body)).toEqual(pinned);
     expect(book.items[0].dirty).toBe(choice === 'copy' ? true : undefined);
     expect(book.removed).toEqual([{ id: copy.id, seq: 9 }]);
     expect(out.driveTrash).toEqual(['f1']);

@@ -2,7 +2,8 @@
 // becomes an item of its own right after it, so it travels with the book and no
 // rotation of the history can drop it. Its first line says whose text it is.
 import { isChapterKind, newItem, pickActive } from './helpers';
-import { PINNED_LABEL, pushVersion, replaceBook, replaceItem } from './records';
+import { PINNED_LABEL, pushVersion } from './history';
+import { replaceBook, replaceItem } from './records';
 import type { Book, BookItem, Workspace } from './types';
 
 export const CONFLICT_TITLE = '__conflict__';
@@ -135,8 +136,8 @@ export function settleClash(ws: Workspace, bookId: string, copyId: string, choic
   }
   let next = replaceItem(book, clash.item.id, (item) =>
     choice === 'copy'
-      ? { ...item, body: mine, updated: now, dirty: true, versions: pushVersion(item, { t: now, body: item.body, label: PINNED_LABEL }) }
-      : { ...item, versions: pushVersion(item, { t: now, body: mine, label: PINNED_LABEL }) },
+      ? { ...item, body: mine, updated: now, dirty: true, history: pushVersion(item, { t: now, body: item.body, label: PINNED_LABEL }) }
+      : { ...item, history: pushVersion(item, { t: now, body: mine, label: PINNED_LABEL }) },
   );
   const gone = next.items.find((i) => i.id === copyId)!;
   const items = next.items.filter((i) => i !== gone);

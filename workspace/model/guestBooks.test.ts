@@ -2,13 +2,16 @@ import { describe, expect, it } from 'vitest';
 import { clashesOf, copyOrigin, makeConflictCopy } from './conflictCopy';
 import { booksToOffer, copyGuestBook } from './guestBooks';
 import type { MediaStore } from './media';
-import type { Book, BookItem } from './types';
+import type { Book, BookItem, ItemVersion } from './types';
 
 function memoryMedia(): MediaStore & { blobs: Map<string, Blob> } {
   const blobs = new Map<string, Blob>();
   return { blobs, fresh: new Set(), put: async (id, b) => void blobs.set(id, b), get: async (id) => blobs.get(id), delete: async (id) => void blobs.delete(id) };
 }
-const item = (id: string, extra: Partial<BookItem> = {}): BookItem => ({ id, kind: 'chapter', title: '', body: `# ${id}`, updated: 5, versions: [], ...extra });
+const item = (id: string, extra: Partial<BookItem> = {}): BookItem => ({ id, kind: 'chapter', title: '', body: `# ${id}`, updated: 5, ...extra });
+/** The guest's stored versions, by item id. */
+const stored: Record<string, ItemVersion[]> = { c: [{ t: 1, body: 'old', label: 'manual' }] };
+const versionsOf = async (i: BookItem) => stored[i.id] ?? [];
 
 describe('guest books', () => {
   const guest: Book = {
@@ -24,7 +27,7 @@ describe('guest books', () => {
     cover: { id: 'cov', name: 'kapak.jpg', type: 'image/jpeg', size: 4, drive: { fileId: 'd' } },
     items: [
       item('p', { kind: 'part', title: 'One', seq: 2 }),
-      item('c', { versions: [{ t: 1, body: 'old', label: 'manual' }], drive: { fileId: 'x' } }),
+      item('c', { history: { own: 1, auto: 0, incoming: 0, pinned: 0, newest: 1, newestIncoming: 0 }, drive: { fileId: 'x' } }),
       item('s', { level: 2, audio: { id: 'aud', name: 'a.mp3', type: 'audio/mpeg', size: 2 } }),
       item('n', { title: '__note__' }),
       item('t', { trashed: 9 }),
@@ -38,7 +41,7 @@ describe('guest books', () => {
     const media = memoryMedia();
     media.blobs.set('cov', new Blob(['jpeg']));
     media.blobs.set('aud', new Blob(['mp']));
-    const copy = await copyGuestBook(guest, media);
+    const copy = await copyGuestBook(guest, media, versionsOf);
     expect(copy).toMatchObject({ title: 'Novel', author: 'Ada', contact: 'Quay Street', genre: 'roman', lang: 'en', created: 7, metaDirty: true, orderDirty: true, copiedFrom: 'g1' });
     expect(copy.id).not.toBe('g1');
     expect(copy).not.toHaveProperty('remote');
@@ -52,7 +55,8 @@ describe('guest books', () => {
       ['chapter', '__note__', undefined, undefined, true, undefined, undefined],
       ['chapter', '', undefined, 9, true, undefined, undefined],
     ]);
-    expect(copy.items[1].versions).toEqual([{ t: 1, body: 'old', label: 'manual' }]);
+    expect(copy.items[1].history).toMatchObject({ own: 1, newest: 1, fresh: [{ t: 1, body: 'old', label: 'manual' }] });
+    expect(copy.items[0]).not.toHaveProperty('history');
     expect(copy.activeId).toBe(copy.items[2].id);
     expect(copy.mark).toEqual({ item: copy.items[2].id, pos: 3 });
     expect(copy.cover!.id).not.toBe('cov');
@@ -64,7 +68,7 @@ describe('guest books', () => {
   it('keep a conflict copy tied to its chapter’s new id', async () => {
     const chapter = item('c');
     const clash = { ...makeConflictCopy(chapter, 'mine', { id: 'd', name: 'Chrome on Linux' }, 3), id: 'k' };
-    const copy = await copyGuestBook({ ...guest, items: [chapter, clash], cover: undefined, mark: undefined }, memoryMedia());
+    const copy = await copyGuestBook({ ...guest, items: [chapter, clash], cover: undefined, mark: undefined }, memoryMedia(), versionsOf);
     expect(copyOrigin(copy.items[1].body)).toEqual({ of: copy.items[0].id, device: { id: 'd', name: 'Chrome on Linux' }, at: 3 });
     expect(clashesOf(copy).map((c) => c.item.id)).toEqual([copy.items[0].id]);
   });
@@ -72,7 +76,7 @@ describe('guest books', () => {
   it('are offered while the account has no copy of them; trashed ones never', async () => {
     const other: Book = { ...guest, id: 'g2' };
     const gone: Book = { ...guest, id: 'g3', trashed: 1 };
-    const copy = await copyGuestBook(guest, memoryMedia());
+    const copy = await copyGuestBook(guest, memoryMedia(), versionsOf);
     expect(booksToOffer([guest, other, gone], [copy]).map((b) => b.id)).toEqual(['g2']);
   });
 });

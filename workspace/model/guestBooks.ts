@@ -3,8 +3,12 @@
 // and author kept, and nothing of the guest's library changed.
 import { isConflictCopy, renameOrigin } from './conflictCopy';
 import { uuid } from './helpers';
+import { historyOfList } from './history';
 import type { MediaStore } from './media';
-import type { Book, BookItem, MediaRef } from './types';
+import type { Book, BookItem, ItemVersion, MediaRef } from './types';
+
+/** Every version of one of the guest's items, newest first. */
+export type GuestVersions = (item: BookItem) => Promise<ItemVersion[]>;
 
 /** The guest's live books that the account holds no copy of yet. */
 export function booksToOffer(guest: Book[], account: Book[]): Book[] {
@@ -22,19 +26,21 @@ async function copyMedia(ref: MediaRef | undefined, media: MediaStore): Promise<
   return copy;
 }
 
-/** Everything but what ties the item to the guest's sync and Drive copies. */
-async function copyItem(item: BookItem, id: string, ids: Map<string, string>, media: MediaStore): Promise<BookItem> {
-  const { seq: _seq, drive: _drive, audio, ...kept } = item;
+/** Everything but what ties the item to the guest's sync and Drive copies; its versions become the copy's own. */
+async function copyItem(item: BookItem, id: string, ids: Map<string, string>, media: MediaStore, versions: GuestVersions): Promise<BookItem> {
+  const { seq: _seq, drive: _drive, audio, history: _history, ...kept } = item;
   const copy: BookItem = { ...kept, id, dirty: true };
+  const history = item.history ? historyOfList(await versions(item)) : undefined;
+  if (history) copy.history = history;
   if (isConflictCopy(item)) copy.body = renameOrigin(item.body, ids);
   const narration = await copyMedia(audio, media);
   if (narration) copy.audio = narration;
   return copy;
 }
 
-export async function copyGuestBook(book: Book, media: MediaStore): Promise<Book> {
+export async function copyGuestBook(book: Book, media: MediaStore, versions: GuestVersions): Promise<Book> {
   const ids = new Map(book.items.map((i) => [i.id, uuid()]));
-  const items = await Promise.all(book.items.map((i) => copyItem(i, ids.get(i.id)!, ids, media)));
+  const items = await Promise.all(book.items.map((i) => copyItem(i, ids.get(i.id)!, ids, media, versions)));
   const copy: Book = {
     id: uuid(),
     title: book.title,

@@ -11,7 +11,7 @@ export function todayStamp(now: number = Date.now()): string {
 }
 
 export function newItem(kind: 'part' | 'chapter', title = '', body = '', now: number = Date.now()): BookItem {
-  return { id: uuid(), kind, title, body, updated: now, versions: [], dirty: true };
+  return { id: uuid(), kind, title, body, updated: now, dirty: true };
 }
 
 /** Removes guide comments with the line breaks right after them. */

@@ -11,10 +11,16 @@ export interface JournalEntry {
   head: StoredHead;
   /** Texts by `pieceId`: book and item. */
   bodies: Record<string, string>;
+  /** By `pieceId`. */
   versions: Record<string, ItemVersion[]>;
   gone: string[];
   /** Marks texts keyed by book and item; earlier builds keyed them by item alone. */
   pieces: 'book';
+  /**
+   * Marks `versions` as the versions taken but not yet written, each item's
+   * counts in the head; earlier builds journalled whole version lists.
+   */
+  versionRecords?: true;
 }
 
 export interface Journal {
@@ -77,6 +83,7 @@ export function createJournal(storage: () => Storage | undefined): Journal {
         versions: Object.fromEntries(change.versions),
         gone: change.gone,
         pieces: 'book',
+        versionRecords: true,
       };
       try {
         target.setItem(journalKey(owner), JSON.stringify(entry));

@@ -11,8 +11,13 @@ export interface KeyValue {
   keys(prefix: string): Promise<string[]>;
   /** Every key that starts with `prefix`, with its value, read in one transaction. */
   readPrefix(prefix: string): Promise<Map<string, unknown>>;
-  /** Deletes, then puts, all in one transaction: either every change lands or none does. */
-  batch(puts: readonly (readonly [string, unknown])[], dels: readonly string[]): Promise<void>;
+  /** The values of the keys, in their order, read in one transaction. */
+  getMany(keys: readonly string[]): Promise<unknown[]>;
+  /**
+   * Deletes (the keys, and every key under each of `delPrefixes`), then puts, all
+   * in one transaction: either every change lands or none does.
+   */
+  batch(puts: readonly (readonly [string, unknown])[], dels: readonly string[], delPrefixes?: readonly string[]): Promise<void>;
 }
 
 /** Every text key that starts with `prefix` sorts between the prefix and the prefix followed by U+FFFF. */
@@ -117,8 +122,10 @@ export function createKeyValue(factory: () => IDBFactory = () => indexedDB): Key
         keys.forEach((key, i) => out.set(String(key), values[i]));
         return out;
       }),
-    batch: (puts, dels) =>
+    getMany: (keys) => withStore('readonly', (store) => Promise.all(keys.map((key) => promisifyRequest(store.get(key))))),
+    batch: (puts, dels, delPrefixes = []) =>
       withStore('readwrite', (store) => {
+        for (const prefix of delPrefixes) store.delete(prefixRange(prefix));
         for (const key of dels) store.delete(key);
         for (const [key, value] of puts) store.put(value, key);
         return undefined;

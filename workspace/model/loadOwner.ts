@@ -4,9 +4,9 @@
 import type { JournalEntry } from './journal';
 import type { KeyValue } from './kv';
 import { normaliseWorkspace } from './normalise';
-import { emptyStored, headKey, pieceId, piecePrefix, type StoredState } from './storedLayout';
+import { bodyPrefix, emptyStored, headKey, pieceId, type StoredState } from './storedLayout';
 import { readOlderLibrary, withTexts, type OlderLibrary } from './storedMigration';
-import type { ItemVersion, Workspace } from './types';
+import type { BookItem, ItemHistory, ItemVersion, Workspace } from './types';
 
 export { legacyKey } from './storedMigration';
 
@@ -30,29 +30,15 @@ export interface LoadedOwner {
 
 const isRecord = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
 
-interface Pieces {
-  bodies: Map<string, string>;
-  versions: Map<string, ItemVersion[]>;
-}
-
-function sortPieces(owner: string | null, values: Map<string, unknown>, guards: Map<string, unknown>): Pieces {
-  const prefix = piecePrefix(owner);
-  const pieces: Pieces = { bodies: new Map(), versions: new Map() };
+/** The owner's bodies, by `pieceId`; a value that is not a text is kept aside. */
+function sortBodies(owner: string | null, values: Map<string, unknown>, guards: Map<string, unknown>): Map<string, string> {
+  const prefix = bodyPrefix(owner);
+  const bodies = new Map<string, string>();
   for (const [key, value] of values) {
-    if (!key.startsWith(prefix)) continue;
-    const rest = key.slice(prefix.length);
-    const colon = rest.indexOf(':');
-    const kind = rest.slice(0, colon);
-    const piece = rest.slice(colon + 1);
-    if (kind === 'body') {
-      if (typeof value === 'string') pieces.bodies.set(piece, value);
-      else guards.set(key, value);
-    } else if (kind === 'versions') {
-      if (Array.isArray(value)) pieces.versions.set(piece, value as ItemVersion[]);
-      else guards.set(key, value);
-    }
+    if (typeof value === 'string') bodies.set(key.slice(prefix.length), value);
+    else guards.set(key, value);
   }
-  return pieces;
+  return bodies;
 }
 
 export async function loadOwner(
@@ -62,24 +48,20 @@ export async function loadOwner(
   now: number,
   journal: JournalEntry | null,
 ): Promise<LoadedOwner> {
-  const values = await kv.readPrefix(headKey(owner));
+  // Versions stay where they are: they are read when the writer looks at them.
+  const [rawHead, bodyValues] = await Promise.all([kv.get(headKey(owner)), kv.readPrefix(bodyPrefix(owner))]);
   const guards = new Map<string, unknown>();
   const stored = emptyStored(owner);
-  const rawHead = values.get(headKey(owner));
 
   let older: OlderLibrary | undefined;
   let dbWorkspace: Workspace;
   let empty = false;
   if (rawHead !== undefined) {
-    const pieces = sortPieces(owner, values, guards);
-    stored.bodies = pieces.bodies;
-    stored.versions = pieces.versions;
+    const bodies = sortBodies(owner, bodyValues, guards);
+    stored.bodies = bodies;
     if (isRecord(rawHead)) {
       stored.stamp = typeof rawHead.stamp === 'number' ? rawHead.stamp : 0;
-      const raw = withTexts(rawHead, (book, item) => {
-        const piece = pieceId(book, item);
-        return { body: pieces.bodies.get(piece), versions: pieces.versions.get(piece) };
-      });
+      const raw = withTexts(rawHead, (book, item) => ({ body: bodies.get(pieceId(book, item)) }));
       const loaded = normaliseWorkspace(raw, defaults, now);
       dbWorkspace = loaded.workspace;
       if (loaded.damaged) guards.set(headKey(owner), rawHead);
@@ -104,16 +86,31 @@ export async function loadOwner(
   if (journal && journal.stamp > stored.stamp) {
     // Texts the journal does not hold are the ones just read, in whichever layout they were.
     const read = new Map(dbWorkspace.books.flatMap((b) => b.items.map((i) => [pieceId(b.id, i.id), i] as const)));
-    const raw = withTexts(journal.head as unknown as Record<string, unknown>, (book, item) => {
+    const raw = withTexts(journal.head as unknown as Record<string, unknown>, (book, item, counts) => {
       const piece = pieceId(book, item);
-      return {
-        body: journal.bodies[piece] ?? read.get(piece)?.body,
-        versions: journal.versions[piece] ?? read.get(piece)?.versions,
-      };
+      return { body: journal.bodies[piece] ?? read.get(piece)?.body, ...journalHistory(journal, piece, counts, read.get(piece)) };
     });
     const workspace = normaliseWorkspace(raw, dbWorkspace, now).workspace;
     stored.headStale = true;
     return { workspace, stored, guards, older, journal: journal.stamp, empty: false };
   }
   return { workspace: dbWorkspace, stored, guards, older, empty };
+}
+
+/**
+ * An item's history after a journal: a journal of today's layout holds the
+ * versions taken but not yet written, beside the counts in its head; an earlier
+ * build's holds whole version lists. Without an entry the item keeps what the
+ * database gave it, or the journal head's counts.
+ */
+function journalHistory(
+  journal: JournalEntry,
+  piece: string,
+  counts: unknown,
+  read: BookItem | undefined,
+): { versions?: ItemVersion[]; history?: ItemHistory } {
+  const listed = journal.versions[piece];
+  if (!journal.versionRecords) return listed ? { versions: listed } : read?.history ? { history: read.history } : {};
+  if (!listed || typeof counts !== 'object' || counts === null) return {};
+  return { history: { ...(counts as ItemHistory), fresh: listed } };
 }

@@ -7,11 +7,11 @@ import type { KeyValue } from './kv';
 const MEDIA_PREFIX = 'tomewright:media:';
 const WORKSPACE_PREFIX = 'tomewright:platform:';
 
-/** A stored Workspace record: an older single record, or a head (which carries no text). */
+/** A stored Workspace record of any layout: an older single record, or a head (which carries no text). */
 function isWorkspaceRecord(key: string): boolean {
   const rest = key.slice(WORKSPACE_PREFIX.length);
   const [version, owner, ...more] = rest.split(':');
-  return (version === 'v1' || version === 'v2' || version === 'v3') && owner !== undefined && more.length === 0;
+  return /^v\d+$/.test(version) && owner !== undefined && more.length === 0;
 }
 
 export async function sweepMedia(

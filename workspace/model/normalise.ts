@@ -2,9 +2,10 @@
 // can be read from a damaged one instead of throwing it away.
 import { isUiLanguage } from '../i18n/languages';
 import { todayStamp } from './helpers';
+import { historyOfList, readHistory } from './history';
 import { without } from './records';
 import { migrateTheme } from './theme';
-import type { Book, BookItem, Settings, Workspace } from './types';
+import type { Book, BookItem, ItemVersion, Settings, Workspace } from './types';
 
 export interface Loaded {
   workspace: Workspace;
@@ -14,22 +15,49 @@ export interface Loaded {
 
 const isRecord = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
 
-function salvageItem(raw: unknown): BookItem | null {
-  if (!isRecord(raw) || typeof raw.id !== 'string') return null;
-  const item = raw as unknown as BookItem;
-  const sound =
-    (item.kind === 'part' || item.kind === 'chapter') &&
-    typeof item.title === 'string' &&
-    typeof item.body === 'string' &&
-    Array.isArray(item.versions);
-  if (sound) return item;
+/**
+ * An item as earlier builds kept it, with its whole version list in place, gets
+ * a history of those versions instead; they are all written as records of their
+ * own by the next save. A history summary that cannot be read is left out: the
+ * versions are still read from their records.
+ */
+function withHistory(raw: Record<string, unknown>): Record<string, unknown> {
+  if (Array.isArray(raw.versions)) {
+    const { versions, ...rest } = raw;
+    const history = historyOfList(versions as ItemVersion[]);
+    return history ? { ...rest, history } : rest;
+  }
+  if (raw.history === undefined) return raw;
+  const history = readHistory(raw.history);
+  const fresh = freshOf(raw.history);
+  if (history && fresh === undefined && !('fresh' in (raw.history as object))) return raw;
+  const { history: _dropped, ...rest } = raw;
+  if (!history) return rest;
+  return { ...rest, history: fresh ? { ...history, fresh } : history };
+}
+
+/** Versions taken but not yet written, as a journal keeps them. */
+function freshOf(raw: unknown): ItemVersion[] | undefined {
+  const fresh = isRecord(raw) ? raw.fresh : undefined;
+  if (!Array.isArray(fresh)) return undefined;
+  const sound = fresh.filter((v) => isRecord(v) && typeof v.body === 'string' && typeof v.t === 'number' && typeof v.key === 'string');
+  return sound.length ? (sound as ItemVersion[]) : undefined;
+}
+
+function salvageItem(rawItem: unknown): { item: BookItem | null; damaged: boolean } {
+  if (!isRecord(rawItem) || typeof rawItem.id !== 'string') return { item: null, damaged: true };
+  const item = withHistory(rawItem) as unknown as BookItem;
+  const sound = (item.kind === 'part' || item.kind === 'chapter') && typeof item.title === 'string' && typeof item.body === 'string';
+  if (sound) return { item, damaged: false };
   return {
-    ...item,
-    kind: item.kind === 'part' ? 'part' : 'chapter',
-    title: typeof item.title === 'string' ? item.title : '',
-    body: typeof item.body === 'string' ? item.body : '',
-    updated: typeof item.updated === 'number' ? item.updated : 0,
-    versions: Array.isArray(item.versions) ? item.versions : [],
+    item: {
+      ...item,
+      kind: item.kind === 'part' ? 'part' : 'chapter',
+      title: typeof item.title === 'string' ? item.title : '',
+      body: typeof item.body === 'string' ? item.body : '',
+      updated: typeof item.updated === 'number' ? item.updated : 0,
+    },
+    damaged: true,
   };
 }
 
@@ -39,14 +67,16 @@ function salvageBook(raw: unknown): { book: Book | null; damaged: boolean } {
   const rawItems: unknown[] = Array.isArray(book.items) ? book.items : [];
   const items: BookItem[] = [];
   let damaged = !Array.isArray(book.items);
+  let reshaped = false;
   for (const rawItem of rawItems) {
-    const item = salvageItem(rawItem);
-    if (item !== rawItem) damaged = true;
+    const { item, damaged: bad } = salvageItem(rawItem);
+    damaged ||= bad;
+    if (item !== rawItem) reshaped = true;
     if (item) items.push(item);
   }
   const contactSound = book.contact === undefined || typeof book.contact === 'string';
   const sound = !damaged && contactSound && typeof book.title === 'string' && typeof book.activeId === 'string';
-  if (sound) return { book, damaged: false };
+  if (sound) return { book: reshaped ? { ...book, items } : book, damaged: false };
   return {
     book: {
       ...(contactSound ? book : without(book, 'contact')),
@@ -71,12 +101,14 @@ export function normaliseWorkspace(raw: unknown, defaults: Workspace, now: numbe
 
   let books: Book[] = [];
   if (Array.isArray(raw.books)) {
+    let reshaped = false;
     for (const entry of raw.books) {
       const { book, damaged: bad } = salvageBook(entry);
       damaged ||= bad;
+      if (book !== entry) reshaped = true;
       if (book) books.push(book);
     }
-    if (!damaged) books = raw.books as Book[];
+    if (!reshaped) books = raw.books as Book[];
   } else if (raw.books !== undefined) {
     damaged = true;
   }

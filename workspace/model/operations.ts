@@ -6,7 +6,8 @@ import { liveSpan, liveUnit, trashedUnit } from './itemUnits';
 import { carryWords } from './wordCounts';
 import { reviveGoneElsewhere } from './goneElsewhere';
 import { wordDelta } from './wordDelta';
-import { onActiveBook, pushVersion, replaceBook, replaceItem, without } from './records';
+import { newestVersion, pushVersion } from './history';
+import { onActiveBook, replaceBook, replaceItem, without } from './records';
 import { templateBook } from './templates/build';
 import { ownTemplateTexts } from './templates/textCache';
 import type { Book, BookFields, BookItem, ItemVersion, TextEdit, Workspace } from './types';
@@ -254,20 +255,19 @@ export function setBody(ws: Workspace, itemId: string, body: string, now: number
   if (!book || !item || item.body === body) return null;
   const delta = wordDelta(item.body, body, edit);
   carryWords(itemId, item.body, body, delta);
-  const newest = item.versions[0]?.t ?? 0;
-  const versions =
-    now - newest > AUTO_VERSION_GAP && item.body.trim() !== '' ? pushVersion(item, { t: now, body: item.body }) : item.versions;
+  const history =
+    now - newestVersion(item) > AUTO_VERSION_GAP && item.body.trim() !== '' ? pushVersion(item, { t: now, body: item.body }) : item.history;
   const today = todayStamp(now);
   const counted = ws.daily.date === today ? ws.daily.words : 0;
   return {
-    books: replaceBook(ws.books, book.id, (b) => replaceItem(b, itemId, (i) => ({ ...i, body, updated: now, versions, dirty: true }))),
+    books: replaceBook(ws.books, book.id, (b) => replaceItem(b, itemId, (i) => ({ ...i, body, updated: now, history, dirty: true }))),
     daily: { date: today, words: Math.max(0, counted + delta) },
   };
 }
 
 export function snapshot(ws: Workspace, itemId: string, label: string, now: number): Partial<Workspace> {
   return onActiveBook(ws, (book) =>
-    replaceItem(book, itemId, (item) => ({ ...item, versions: pushVersion(item, { t: now, body: item.body, label }) })),
+    replaceItem(book, itemId, (item) => ({ ...item, history: pushVersion(item, { t: now, body: item.body, label }) })),
   );
 }
 
@@ -278,7 +278,7 @@ export function restore(ws: Workspace, itemId: string, version: ItemVersion, now
       body: version.body,
       updated: now,
       dirty: true,
-      versions: pushVersion(item, { t: now, body: item.body, label: 'restore' }),
+      history: pushVersion(item, { t: now, body: item.body, label: 'restore' }),
     })),
   );
 }

@@ -5,7 +5,7 @@ import { newItem } from './helpers';
 import { journalKey } from './journal';
 import { createKeyValue, type KeyValue } from './kv';
 import { legacyKey } from './loadOwner';
-import { bodyKey, headKey, pieceId, versionsKey } from './storedLayout';
+import { bodyKey, headKey, pieceId, versionPrefix } from './storedLayout';
 import type { Book, ItemVersion, Workspace } from './types';
 import { MemoryStorage } from './testing/memoryStorage';
 import { createWorkspaceModel, type WorkspaceModel } from './workspace';
@@ -32,14 +32,14 @@ function recordingKv() {
     ...inner,
     get: (key) => (failing.read ? Promise.reject(new Error('read failed')) : inner.get(key)),
     readPrefix: (prefix) => (failing.read ? Promise.reject(new Error('read failed')) : inner.readPrefix(prefix)),
-    batch: async (puts, dels) => {
+    batch: async (puts, dels, delPrefixes) => {
       if (hold.gate) await hold.gate.promise;
       if (failing.write || failing.once) {
         failing.once = false;
         throw new Error('quota');
       }
       writes.push({ puts, dels });
-      return inner.batch(puts, dels);
+      return inner.batch(puts, dels, delPrefixes);
     },
   };
   return { kv, inner, writes, failing, hold };
@@ -56,7 +56,7 @@ async function storedGuest(inner: KeyValue): Promise<Workspace & { stamp: number
       items: b.items.map((i) => ({
         ...i,
         body: values.get(bodyKey(null, pieceId(b.id, i.id))) as string,
-        versions: values.get(versionsKey(null, pieceId(b.id, i.id))) as ItemVersion[],
+        versions: [...values.keys()].filter((k) => k.startsWith(versionPrefix(null, pieceId(b.id, i.id)))).sort().reverse().map((k) => values.get(k) as ItemVersion),
       })),
     })),
   };
@@ -133,7 +133,9 @@ describe('save timing', () => {
     m.store.getState().updateBook(m.store.getState().books[1].id, { title: 'Both' });
     await advance(600);
     expect(writes).toHaveLength(1);
-    expect(writes[0].puts.map(([key]) => key).sort()).toEqual([GUEST, bodyKey(null, piece), versionsKey(null, piece)].sort());
+    const [version, ...rest] = writes[0].puts.map(([key]) => key).sort().reverse();
+    expect(rest).toEqual([bodyKey(null, piece), GUEST]);
+    expect(version.startsWith(versionPrefix(null, piece))).toBe(true);
     const saved = await storedGuest(inner);
     expect(saved.books[1]).toMatchObject({ title: 'Both' });
     expect(saved.books[1].items[0].body).toBe('one');
@@ -154,7 +156,7 @@ describe('save timing', () => {
   it('with slow storage, changes made during a write collapse into one write of the newest text', async () => {
     const { m, writes, itemId, inner, kv } = await readyModel();
     // Every write takes a second, as on a busy disk.
-    const slow: KeyValue = { ...kv, batch: async (puts, dels) => (await new Promise((r) => setTimeout(r, 1000)), kv.batch(puts, dels)) };
+    const slow: KeyValue = { ...kv, batch: async (...args) => (await new Promise((r) => setTimeout(r, 1000)), kv.batch(...args)) };
     const m2 = model(slow);
     await m2.store.getState().init();
     writes.length = 0;
@@ -342,7 +344,7 @@ describe('text the editor has not handed over yet', () => {
     waiting(m, itemId, 'typed the moment before the tab closed');
     m.pageHidden();
     expect(storage.getItem(journalKey(null))).not.toBeNull();
-    const next = model({ ...kv, batch: (p, d) => inner.batch(p, d) });
+    const next = model({ ...kv, batch: (...args) => inner.batch(...args) });
     await next.store.getState().init();
     expect(next.store.getState().books[0].items[0].body).toBe('typed the moment before the tab closed');
   });
@@ -383,7 +385,7 @@ describe('the journal', () => {
     m.pageHidden();
     expect(storage.getItem(journalKey(null))).not.toBeNull();
 
-    const next = model({ ...kv, batch: (p, d) => inner.batch(p, d) });
+    const next = model({ ...kv, batch: (...args) => inner.batch(...args) });
     await next.store.getState().init();
     const s = next.store.getState();
     expect(s.books.map((b) => b.id)).toEqual([created.id, m.store.getState().books[1].id]);
@@ -437,8 +439,15 @@ describe('media', () => {
     expect((await storedGuest(inner)).books[0].cover!.id).toBe(m.store.getState().books[0].cover!.id);
   });
 
-  it('blobs that nothing names are cleared after start', async () => {
+  it("blobs that nothing names are cleared after start; a cover another owner's library names stays", async () => {
     const { kv, inner } = recordingKv();
+    const account = createWorkspaceModel(kv, { storage: () => storage });
+    await account.store.getState().init();
+    await account.switchOwner({ id: 'acc-1' });
+    account.store.getState().addBook();
+    await account.store.getState().setCover(account.store.getState().books[0].id, new Blob(['a'], { type: 'image/png' }));
+    const theirs = account.store.getState().books[0].cover!.id;
+    await account.flushSaves();
     const m = createWorkspaceModel(kv, { storage: () => storage, sweep: true });
     await inner.set('tomewright:media:orphan', new Blob(['x']));
     await m.store.getState().init();
@@ -447,6 +456,7 @@ describe('media', () => {
     await advance(6000);
     await until(async () => (await inner.get('tomewright:media:orphan')) === undefined);
     expect(await m.media.get(m.store.getState().books[0].cover!.id)).toBeDefined();
+    expect(await m.media.get(theirs)).toBeDefined();
   });
 });
 

@@ -16,7 +16,8 @@ import { createSaveTimer } from './saveTimer';
 import { mergeSession } from './sessionMerge';
 import { changeOperations, commitChange, diffPieces, emptyStored, isEmptyChange, type StoredState } from './storedLayout';
 import type { WorkspaceStore } from './store';
-import { WORKSPACE_FIELDS, type Account, type Settings, type Workspace, type WorkspaceState } from './types';
+import { WORKSPACE_FIELDS, type Account, type BookItem, type Settings, type Workspace, type WorkspaceState } from './types';
+import { readVersions, versionsBeyondBounds, type PageRequest, type VersionPage } from './versionRecords';
 import { createWriterLock, type WriterLock } from './writerLock';
 
 export const SAVE_DELAY = 600;
@@ -46,6 +47,11 @@ export interface Persistence {
   lock: WriterLock;
   /** Another owner's stored Workspace, read and left as it is (the store keeps its own owner). */
   readOwner(owner: string | null): Promise<Workspace>;
+  /**
+   * A page of an item's versions, newest first: the store's own owner's unless
+   * `owner` names another. Every reader of versions goes through here.
+   */
+  readVersions(bookId: string, item: Pick<BookItem, 'id' | 'history'>, request?: PageRequest & { owner?: string | null }): Promise<VersionPage>;
 }
 
 export interface PersistenceOptions {
@@ -126,7 +132,8 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
     const dropped = droppedMedia(target.head, ws);
     const moved = older;
     if (!isEmptyChange(change) || moved) {
-      const { puts, dels } = changeOperations(who, ws, change, at);
+      const beyond = await versionsBeyondBounds(kv, who, change);
+      const { puts, dels, delPrefixes } = changeOperations(who, ws, change, at, beyond);
       const keep: [string, unknown][] = [];
       for (const [key] of puts) if (guards.has(key)) keep.push([backupKey(key, now()), guards.get(key)]);
       if (moved) {
@@ -134,7 +141,7 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
         for (const [key, raw] of moved.keep) keep.push([backupKey(key, now()), raw]);
         dels.push(...moved.retire);
       }
-      await kv.batch([...keep, ...puts], dels);
+      await kv.batch([...keep, ...puts], dels, delPrefixes);
       for (const [key] of puts) guards.delete(key);
       if (older === moved) older = undefined;
     }
@@ -280,5 +287,6 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
     pageHidden,
     lock,
     readOwner: async (who) => (await read(who, store.getState().settings)).workspace,
+    readVersions: (bookId, item, request = {}) => readVersions(kv, request.owner === undefined ? owner : request.owner, bookId, item, request),
   };
 }

@@ -1,8 +1,6 @@
 // Small value-record tools: rebuild one record and the lists that hold it,
 // share everything else.
-import type { Book, BookItem, ItemVersion, Workspace } from './types';
-
-export const MAX_VERSIONS = 40;
+import type { Book, BookItem, Workspace } from './types';
 
 export function replaceBook(books: Book[], id: string, change: (book: Book) => Book): Book[] {
   const index = books.findIndex((b) => b.id === id);
@@ -36,36 +34,4 @@ export function without<T extends object, K extends keyof T>(record: T, key: K):
   const copy = { ...record };
   delete copy[key];
   return copy;
-}
-
-/** Texts that arrived from elsewhere: another device's or Drive's replaced the one kept here. */
-const INCOMING = new Set(['sync', 'drive']);
-/** A text that lost a clash: kept whatever comes after it. */
-export const PINNED_LABEL = 'conflict';
-/** Incoming texts of one item are kept at most once per hour, so a busy other device cannot flood the history. */
-export const INCOMING_GAP = 3_600_000;
-
-const isIncoming = (v: ItemVersion) => v.label !== undefined && INCOMING.has(v.label);
-
-/**
- * A new version in front. The writer's own versions (typed here, milestones,
- * restores) and incoming ones each keep their own MAX_VERSIONS, so no run of
- * incoming changes pushes out what was written here; an incoming version within
- * an hour of the previous incoming one is left out (the older one holds the
- * text as it stood before the run). A full own history gives up its oldest
- * automatic version first, keeping milestones. Pinned versions are never cut.
- */
-export function pushVersion<T extends { versions: BookItem['versions'] }>(item: T, version: ItemVersion): BookItem['versions'] {
-  const incoming = isIncoming(version);
-  if (incoming) {
-    const last = item.versions.find(isIncoming);
-    if (last && Math.abs(version.t - last.t) < INCOMING_GAP) return item.versions;
-  }
-  const versions = [version, ...item.versions];
-  if (version.label === PINNED_LABEL) return versions;
-  const pool = versions.filter((v) => v.label !== PINNED_LABEL && isIncoming(v) === incoming);
-  if (pool.length <= MAX_VERSIONS) return versions;
-  const autos = pool.filter((v) => v.label === undefined);
-  const dropped = incoming || autos.length === 0 ? pool[pool.length - 1] : autos[autos.length - 1];
-  return versions.filter((v) => v !== dropped);
 }

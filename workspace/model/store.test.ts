@@ -4,6 +4,7 @@ import { newItem } from './helpers';
 import type { MediaStore } from './media';
 import { createWorkspaceStore, type WorkspaceStore } from './store';
 import type { Book, BookItem } from './types';
+import { historyOf, versionsIn } from './testing/versions';
 
 let clock = Date.UTC(2026, 5, 1, 12);
 const blobs = new Map<string, Blob>();
@@ -92,22 +93,22 @@ describe('setBody versions and daily count', () => {
     { name: 'newest version four minutes old', body: '# A', versions: [{ t: -240_000, body: 'old' }], at: 0, taken: false },
     { name: 'newest version six minutes old', body: '# A', versions: [{ t: -360_000, body: 'old' }], at: 0, taken: true },
   ])('$name', ({ body, versions, taken }) => {
-    const item = chapter(body, { versions: versions.map((v) => ({ ...v, t: clock + v.t })) });
+    const item = chapter(body, { history: historyOf(versions.map((v) => ({ ...v, t: clock + v.t }))) });
     const store = storeWith([book([item])]);
     store.getState().setBody(item.id, body + ' more');
     const next = activeOf(store).items[0];
-    expect(next.versions.length).toBe(versions.length + (taken ? 1 : 0));
-    if (taken) expect(next.versions[0]).toEqual({ t: clock, body });
+    expect(versionsIn(next).length).toBe(versions.length + (taken ? 1 : 0));
+    if (taken) expect(versionsIn(next)[0]).toEqual({ t: clock, body });
     expect(next.dirty).toBe(true);
     expect(next.updated).toBe(clock);
   });
 
   it('keeps at most forty versions, newest first', () => {
     const versions = Array.from({ length: 40 }, (_, i) => ({ t: 1000 - i, body: `v${i}` }));
-    const item = chapter('# A', { versions });
+    const item = chapter('# A', { history: historyOf(versions) });
     const store = storeWith([book([item])]);
     store.getState().snapshot(item.id, 'manual');
-    const next = activeOf(store).items[0].versions;
+    const next = versionsIn(activeOf(store).items[0]);
     expect(next).toHaveLength(40);
     expect(next[0]).toEqual({ t: clock, body: '# A', label: 'manual' });
     expect(next[39].body).toBe('v38');
@@ -130,7 +131,7 @@ describe('setBody versions and daily count', () => {
     store.getState().restore(item.id, { t: 5, body: 'then' });
     const next = activeOf(store).items[0];
     expect(next.body).toBe('then');
-    expect(next.versions[0]).toEqual({ t: clock, body: 'now', label: 'restore' });
+    expect(versionsIn(next)[0]).toEqual({ t: clock, body: 'now', label: 'restore' });
   });
 });
 

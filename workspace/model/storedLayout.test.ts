@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { defaultWorkspace } from './defaults';
 import { newItem } from './helpers';
+import { pushVersion } from './history';
 import { commitChange, diffPieces, emptyStored, headOf, isEmptyChange } from './storedLayout';
 import type { Book, BookItem, Workspace } from './types';
 
@@ -32,11 +33,11 @@ describe('what a write puts and deletes', () => {
     ['nothing changed', base, { head: false }],
     ['a setting', { ...base, settings: { ...base.settings, fontSize: 22 } }, { head: true }],
     ['a body', withItem(0, (i) => ({ ...i, body: '# One more' })), { head: true, bodies: ['A/a1'] }],
-    ['a new version', withItem(1, (i) => ({ ...i, versions: [{ t: 1, body: i.body }] })), { head: true, versions: ['A/a2'] }],
+    ['a new version', withItem(1, (i) => ({ ...i, history: pushVersion(i, { t: 1, body: i.body }) })), { head: true, versions: ['A/a2'] }],
     ['a title only', withItem(0, (i) => ({ ...i, title: 'renamed', dirty: true })), { head: true }],
     ['an item deleted', withBook(base, 0, (b) => ({ ...b, items: [a1] })), { head: true, gone: ['A/a2'] }],
     ['a book deleted', { ...base, books: [base.books[0]] }, { head: true, gone: ['B/b1'] }],
-    ['a new book', { ...base, books: [book('C', [item('c1', '# New')]), ...base.books] }, { head: true, bodies: ['C/c1'], versions: ['C/c1'] }],
+    ['a new book', { ...base, books: [book('C', [item('c1', '# New')]), ...base.books] }, { head: true, bodies: ['C/c1'] }],
   ])('%s', (_name, next, expected) => {
     const change = diffPieces(committed(), next);
     expect({
@@ -60,7 +61,8 @@ describe('what a write puts and deletes', () => {
     const head = headOf(base, 7);
     expect(head.stamp).toBe(7);
     expect(head.books[0].items[0]).not.toHaveProperty('body');
-    expect(head.books[0].items[0]).not.toHaveProperty('versions');
+    const versioned = withItem(0, (i) => ({ ...i, history: pushVersion(i, { t: 1, body: i.body }) }));
+    expect(headOf(versioned, 9).books[0].items[0].history).toEqual({ own: 1, auto: 1, incoming: 0, pinned: 0, newest: 1, newestIncoming: 0 });
     expect(headOf(base, 8).books[0]).toBe(head.books[0]);
   });
 });

@@ -1,13 +1,15 @@
 // How one owner's Workspace lies in the key-value database: a head record with
-// every item's body and versions taken out, and each item's body and versions
-// under keys of their own, so a save writes only what changed. A piece's key
-// names its book as well as its item, so no book's item can reach another's
-// text, whatever ids arrive from elsewhere.
+// every item's body taken out and its history cut down to counts, each item's
+// body under a key of its own, so a save writes only what changed, and each
+// version in a record of its own, read only when the writer looks at the
+// history. A piece's key names its book as well as its item, so no book's item
+// can reach another's text, whatever ids arrive from elsewhere.
+import { storedHistory, versionCount } from './history';
 import type { Book, BookItem, ItemVersion, Workspace } from './types';
 import { WORKSPACE_FIELDS } from './types';
 
 /** Older layouts and how they are carried over: `storedMigration.ts`. */
-export const LAYOUT_PREFIX = 'tomewright:platform:v3:';
+export const LAYOUT_PREFIX = 'tomewright:platform:v4:';
 
 // Ids are encoded so that no id, however odd, can name another key's place.
 const part = (id: string) => encodeURIComponent(id);
@@ -29,8 +31,18 @@ export function bodyKey(owner: string | null, piece: string): string {
   return `${headKey(owner)}:body:${piece}`;
 }
 
-export function versionsKey(owner: string | null, piece: string): string {
-  return `${headKey(owner)}:versions:${piece}`;
+/** Every body key of the owner starts with this. */
+export function bodyPrefix(owner: string | null): string {
+  return `${headKey(owner)}:body:`;
+}
+
+/** Every version record of one item starts with this; the version's own key follows. */
+export function versionPrefix(owner: string | null, piece: string): string {
+  return `${headKey(owner)}:version:${piece}:`;
+}
+
+export function versionKey(owner: string | null, piece: string, key: string): string {
+  return versionPrefix(owner, piece) + key;
 }
 
 /** The keys of an owner's pieces all start with this; the head key itself does not. */
@@ -38,7 +50,7 @@ export function piecePrefix(owner: string | null): string {
   return `${headKey(owner)}:`;
 }
 
-export type StoredItem = Omit<BookItem, 'body' | 'versions'>;
+export type StoredItem = Omit<BookItem, 'body'>;
 export type StoredBook = Omit<Book, 'items'> & { items: StoredItem[] };
 
 /** The head record: the seven Workspace fields, items without their text, and the write's stamp. */
@@ -48,8 +60,8 @@ export type StoredHead = Omit<Workspace, 'books'> & { books: StoredBook[]; stamp
 const headBooks = new WeakMap<Book, StoredBook>();
 
 function headItem(item: BookItem): StoredItem {
-  const { body: _body, versions: _versions, ...rest } = item;
-  return rest;
+  const { body: _body, ...rest } = item;
+  return rest.history?.fresh ? { ...rest, history: storedHistory(rest.history) } : rest;
 }
 
 function headBook(book: Book): StoredBook {
@@ -76,7 +88,8 @@ export interface StoredState {
   books: ReadonlySet<Book>;
   /** By `pieceId`. */
   bodies: Map<string, string>;
-  versions: Map<string, readonly ItemVersion[]>;
+  /** Keys of the versions this page has committed, by `pieceId`. */
+  versions: Map<string, ReadonlySet<string>>;
   stamp: number;
 }
 
@@ -88,8 +101,11 @@ export function emptyStored(owner: string | null): StoredState {
 export interface PieceChange {
   head: boolean;
   bodies: Map<string, string>;
+  /** Versions taken since the last write, by `pieceId`. */
   versions: Map<string, ItemVersion[]>;
-  /** Items that no longer exist in their book: both their keys go. */
+  /** Of those pieces, the ones with other versions already stored. */
+  older: Set<string>;
+  /** Items that no longer exist in their book: their body and every version go. */
   gone: string[];
 }
 
@@ -102,7 +118,7 @@ export function isEmptyChange(change: PieceChange): boolean {
  * so the cost follows what the writer touched, not the size of the library.
  */
 export function diffPieces(stored: StoredState, ws: Workspace): PieceChange {
-  const change: PieceChange = { head: false, bodies: new Map(), versions: new Map(), gone: [] };
+  const change: PieceChange = { head: false, bodies: new Map(), versions: new Map(), older: new Set(), gone: [] };
   const before = stored.head;
   change.head = before === null || stored.headStale || WORKSPACE_FIELDS.some((field) => before[field] !== ws[field]);
   if (before !== null && before.books === ws.books) return change;
@@ -112,7 +128,13 @@ export function diffPieces(stored: StoredState, ws: Workspace): PieceChange {
     for (const item of book.items) {
       const piece = pieceId(book.id, item.id);
       if (stored.bodies.get(piece) !== item.body) change.bodies.set(piece, item.body);
-      if (stored.versions.get(piece) !== item.versions) change.versions.set(piece, item.versions);
+      const fresh = item.history?.fresh;
+      if (fresh) {
+        const written = stored.versions.get(piece);
+        const unwritten = written ? fresh.filter((v) => !written.has(v.key!)) : fresh;
+        if (unwritten.length > 0) change.versions.set(piece, unwritten);
+        if (unwritten.length > 0 && versionCount(item) > unwritten.length) change.older.add(piece);
+      }
     }
   }
   // Only books that are not committed as they stand can have lost items.
@@ -133,15 +155,34 @@ export function diffPieces(stored: StoredState, ws: Workspace): PieceChange {
   return change;
 }
 
-/** The key-value puts and deletes of a change. */
-export function changeOperations(owner: string | null, ws: Workspace, change: PieceChange, stamp: number) {
+/** A version as its record holds it. */
+export function versionRecord(version: ItemVersion): ItemVersion {
+  const { key: _key, ...record } = version;
+  return record;
+}
+
+/**
+ * The key-value puts and deletes of a change. `beyond` names version keys that
+ * fall outside their item's bounds: stored ones are deleted, new ones not written.
+ */
+export function changeOperations(owner: string | null, ws: Workspace, change: PieceChange, stamp: number, beyond: ReadonlySet<string> = new Set()) {
   const puts: [string, unknown][] = [];
   const dels: string[] = [];
-  for (const piece of change.gone) dels.push(bodyKey(owner, piece), versionsKey(owner, piece));
+  const delPrefixes: string[] = [];
+  for (const piece of change.gone) {
+    dels.push(bodyKey(owner, piece));
+    delPrefixes.push(versionPrefix(owner, piece));
+  }
   for (const [piece, body] of change.bodies) puts.push([bodyKey(owner, piece), body]);
-  for (const [piece, versions] of change.versions) puts.push([versionsKey(owner, piece), versions]);
+  for (const [piece, versions] of change.versions) {
+    for (const version of versions) {
+      const key = versionKey(owner, piece, version.key!);
+      if (!beyond.has(key)) puts.push([key, versionRecord(version)]);
+    }
+  }
+  dels.push(...beyond);
   if (change.head) puts.push([headKey(owner), headOf(ws, stamp)]);
-  return { puts, dels };
+  return { puts, dels, delPrefixes };
 }
 
 /** Brings the page's picture of the database up to a write of `ws` that has committed. */
@@ -151,7 +192,7 @@ export function commitChange(stored: StoredState, ws: Workspace, change: PieceCh
     stored.versions.delete(id);
   }
   for (const [id, body] of change.bodies) stored.bodies.set(id, body);
-  for (const [id, list] of change.versions) stored.versions.set(id, list);
+  for (const [id, list] of change.versions) stored.versions.set(id, new Set([...(stored.versions.get(id) ?? []), ...list.map((v) => v.key!)]));
   if (stored.head?.books !== ws.books) stored.books = new Set(ws.books);
   stored.head = ws;
   if (change.head) {

@@ -39,6 +39,29 @@ export interface ItemVersion {
   t: number;
   body: string;
   label?: 'manual' | 'restore' | 'sync' | 'drive' | string;
+  /** Names the version's own stored record; given when the version is taken. */
+  key?: string;
+}
+
+/**
+ * What an item keeps of its history in memory: how many versions of each sort it
+ * has and when the newest were taken. The versions themselves are stored in
+ * records of their own and read a page at a time (`readVersions`); only those
+ * taken since the item was read (`fresh`) are held here until the next start.
+ */
+export interface ItemHistory {
+  /** The writer's own versions (typed here, milestones, restores), of which `auto` were taken automatically. */
+  own: number;
+  auto: number;
+  /** Texts that arrived from another device or from Drive. */
+  incoming: number;
+  /** Texts that lost a clash; never cut. */
+  pinned: number;
+  /** When the newest version was taken, and the newest one from elsewhere; 0 for none. */
+  newest: number;
+  newestIncoming: number;
+  /** Versions taken since the item was read, newest first, each with its `key`. */
+  fresh?: ItemVersion[];
 }
 
 export interface Bookmark {
@@ -52,7 +75,8 @@ export interface BookItem {
   title: string;
   body: string;
   updated: number;
-  versions: ItemVersion[];
+  /** Absent while the item has no versions. */
+  history?: ItemHistory;
   level?: number;
   trashed?: number;
   dirty?: boolean;

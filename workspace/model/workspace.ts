@@ -31,7 +31,7 @@ export const model = createWorkspaceModel(createKeyValue(), { address: pageAddre
 export const workspaceStore = model.store;
 export const mediaStore = model.media;
 export const writerLock = model.lock;
-export const { flushSaves, switchOwner, ownerGeneration, readOwner } = model;
+export const { flushSaves, switchOwner, ownerGeneration, readOwner, readVersions } = model;
 
 if (typeof window !== 'undefined') {
   // The desktop program calls this before its window goes and waits for the

@@ -2,7 +2,8 @@
 // stands when the step ends. Every change is made only when the item it was
 // decided on is unchanged, so typing during a pass is never overwritten.
 import { newItem, pickActive } from '../../model/helpers';
-import { pushVersion, without } from '../../model/records';
+import { pushVersion } from '../../model/history';
+import { without } from '../../model/records';
 import type { Book, BookItem, MediaRef } from '../../model/types';
 import { bodyHash, metaHash, type BookDocument } from './bookDocument';
 import type { ItemLink } from './chapterRows';
@@ -42,8 +43,8 @@ const isBlank = (text: string) => text.trim() === '';
 const unlinked = (ref: MediaRef | undefined) => (ref?.drive ? without(ref, 'drive') : ref);
 
 function takeText(item: BookItem, queued: QueuedText, now: number): BookItem {
-  const versions = isBlank(item.body) ? item.versions : pushVersion(item, { t: now, body: item.body, label: 'drive' });
-  return { ...item, body: queued.text, updated: now, dirty: true, versions, drive: queued.link };
+  const history = isBlank(item.body) ? item.history : pushVersion(item, { t: now, body: item.body, label: 'drive' });
+  return { ...item, body: queued.text, updated: now, dirty: true, history, drive: queued.link };
 }
 
 /**

@@ -22,7 +22,7 @@ const linkedBook: Book = {
   created: 0,
   activeId: 'c',
   drive: { folderId: 'F', metaFileId: 'M', metaVersion: '1', metaHash: 'h' },
-  items: [{ id: 'c', kind: 'chapter', title: '', body: 'x', updated: 0, versions: [], drive: { fileId: 'f', version: '2', hash: 'h' } }],
+  items: [{ id: 'c', kind: 'chapter', title: '', body: 'x', updated: 0, drive: { fileId: 'f', version: '2', hash: 'h' } }],
 };
 
 function setup(email = 'a@example.com') {

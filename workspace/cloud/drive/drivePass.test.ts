@@ -4,6 +4,7 @@ import { DriveFailure } from './driveFailure';
 import { MAX_CHAPTER_BYTES, MAX_DOCUMENT_BYTES } from './syncBook';
 import { FakeDrive, FOLDER, type Failure } from './testing/fakeDrive';
 import { testDevice as makeDevice, writeBook, type TestDevice } from './testing/driveDevice';
+import { versionsIn } from '../../model/testing/versions';
 
 const book = (dev: TestDevice, id: string): Book => dev.store.getState().books.find((b) => b.id === id)!;
 const chapters = (dev: TestDevice, id: string) => book(dev, id).items.filter((i) => i.kind === 'chapter');
@@ -60,7 +61,7 @@ describe.each([
     await b.pass();
     await a.pass();
     expect(chapters(a, id)[1].body).toBe('# Two\n\nMore, from B.');
-    expect(chapters(a, id)[1].versions[0]).toMatchObject({ label: 'drive', body: '# Two\n\nMore.' });
+    expect(versionsIn(chapters(a, id)[1])[0]).toMatchObject({ label: 'drive', body: '# Two\n\nMore.' });
     expect(book(a, id).items.some((i) => i.title === '__conflict__')).toBe(false);
 
     // Contact lines cleared on one device are cleared on the other.
@@ -85,7 +86,7 @@ describe.each([
 
     const [taken, copy] = chapters(b, id);
     expect(taken.body).toBe('# The Road\n\nWords of A.');
-    expect(taken.versions[0]).toMatchObject({ label: 'drive', body: '# The Road\n\nWords of B.' });
+    expect(versionsIn(taken)[0]).toMatchObject({ label: 'drive', body: '# The Road\n\nWords of B.' });
     expect(copy).toMatchObject({ title: '__conflict__', body: '# The Road\n\nWords of B.' });
 
     await b.pass();

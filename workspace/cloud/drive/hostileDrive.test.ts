@@ -9,6 +9,7 @@ import { DriveFileTooBig } from './driveFailure';
 import { MAX_LEARNT_BOOKS } from './drivePass';
 import { FakeDrive, FOLDER } from './testing/fakeDrive';
 import { testDevice, writeBook, type TestDevice } from './testing/driveDevice';
+import { countsOf } from '../../model/testing/versions';
 
 // A Drive that answers with whatever an old, buggy or hostile client left
 // there. Whatever it holds, no word of the library may be lost.
@@ -42,7 +43,7 @@ describe('ids that belong to another book', () => {
     expect(bookIn(books, other).items.map((i) => i.id)).not.toContain(chapter.id);
     expect(bookIn(books, mine).items[0]).toBe(chapter);
     const reloaded = await model.reopen();
-    expect(bookIn(reloaded.books, mine).items[0]).toMatchObject({ body: chapter.body, versions: chapter.versions });
+    expect(bookIn(reloaded.books, mine).items[0]).toMatchObject({ body: chapter.body, history: countsOf(chapter) });
     expect(bookIn(reloaded.books, other).items.map((i) => i.id)).not.toContain(chapter.id);
   });
 });
@@ -58,7 +59,7 @@ describe('files missing from a listing', () => {
     await dev.pass();
 
     const reloaded = await model.reopen();
-    expect(bookIn(reloaded.books, id).items[1]).toMatchObject({ id: two.id, body: two.body, versions: two.versions, trashed: expect.any(Number) });
+    expect(bookIn(reloaded.books, id).items[1]).toMatchObject({ id: two.id, body: two.body, history: countsOf(two), trashed: expect.any(Number) });
     dev.store.getState().openBook(id);
     dev.store.getState().restoreItem(two.id);
     await dev.pass();

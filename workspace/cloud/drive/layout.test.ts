@@ -21,7 +21,7 @@ function referenceHash(text: string): string {
   return `${text.length}:${value.toString(36)}`;
 }
 
-const item = (over: Partial<BookItem>): BookItem => ({ id: 'i', kind: 'chapter', title: '', body: '', updated: 0, versions: [], ...over });
+const item = (over: Partial<BookItem>): BookItem => ({ id: 'i', kind: 'chapter', title: '', body: '', updated: 0, ...over });
 
 describe('content hash', () => {
   it('gives the published values for the empty text and "abc"', () => {

@@ -135,7 +135,7 @@ export async function syncBookWithDrive(ctx: PassContext, bookId: string, rootId
       ctx.check();
       const body = await chapterText(ctx, file);
       const title = file.appProperties.twConflict === '1' ? CONFLICT : '';
-      result.newItems.push({ id, kind: 'chapter', title, body, updated: ctx.now(), versions: [], dirty: true, drive: { fileId: file.id, version: file.version, hash: contentHash(body) } });
+      result.newItems.push({ id, kind: 'chapter', title, body, updated: ctx.now(), dirty: true, drive: { fileId: file.id, version: file.version, hash: contentHash(body) } });
     }
   }
 

@@ -4,11 +4,12 @@ import type { Book, BookItem } from '../../model/types';
 import { copyOrigin, copyText } from '../../model/conflictCopy';
 import { applyExchange } from './applyExchange';
 import { buildExchange, parseExchangeAnswer, type ExchangeAnswer } from './exchangeWire';
+import { historyOf, versionsIn } from '../../model/testing/versions';
 
 const NOW = 1_800_000_000_000;
 
 function item(id: string, body: string, extra: Partial<BookItem> = {}): BookItem {
-  return { id, kind: 'chapter', title: '', body, updated: 0, versions: [], ...extra };
+  return { id, kind: 'chapter', title: '', body, updated: 0, ...extra };
 }
 function book(items: BookItem[], extra: Partial<Book> = {}): Book {
   return { id: 'b1', title: 'Mine', author: 'Me', genre: 'roman', created: 0, items, activeId: items[0]?.id ?? '', remote: true, cursor: 5, ...extra };
@@ -94,7 +95,7 @@ describe('the answer, merged into the book as it is now', () => {
     const merged = answer({ accepted: { a: 7 }, items: [{ id: 'a', kind: 'chapter', title: '', body: 'one by them\n\ntwo by me\n', seq: 7 }] });
     const { book: after } = applyExchange(before, sent, merged, NOW);
     expect(after.items[0]).toMatchObject({ body: 'one by them\n\ntwo by me\n', seq: 7, dirty: false });
-    expect(after.items[0].versions[0]).toMatchObject({ body: 'one\n\ntwo by me\n', label: 'sync' });
+    expect(versionsIn(after.items[0])[0]).toMatchObject({ body: 'one\n\ntwo by me\n', label: 'sync' });
   });
 
   it('a merged text while the writer typed on: the local text keeps its old base and goes up to be merged again', () => {
@@ -107,13 +108,13 @@ describe('the answer, merged into the book as it is now', () => {
   });
 
   it('a deletion from the service moves a clean item to the trash with its text and spares a changed one', () => {
-    const clean = item('a', 'clean', { seq: 1, dirty: false, versions: [{ t: 1, body: 'older' }] });
+    const clean = item('a', 'clean', { seq: 1, dirty: false, history: historyOf([{ t: 1, body: 'older' }]) });
     const before = book([clean, item('b', 'changed', { seq: 1, dirty: true }), item('c', 'open', { seq: 1, dirty: false })]);
     const sent = buildExchange(before);
     const gone = (id: string) => ({ id, kind: 'chapter', seq: 9, deleted: true });
     const { book: after } = applyExchange(before, sent, answer({ items: [gone('a'), gone('b')] }), NOW);
     expect(after.items.map((i) => [i.id, i.trashed])).toEqual([['a', NOW], ['b', undefined], ['c', undefined]]);
-    expect(after.items[0]).toMatchObject({ body: 'clean', versions: clean.versions, dirty: false });
+    expect(after.items[0]).toMatchObject({ body: 'clean', history: clean.history, dirty: false });
   });
 
   it('the last live chapter deleted elsewhere leaves a blank chapter, and it is opened', () => {

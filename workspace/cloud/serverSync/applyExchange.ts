@@ -4,7 +4,8 @@
 import { isBookLanguage } from '../../i18n/languages';
 import { isChapterKind, needsUpload, newItem, pickActive } from '../../model/helpers';
 import { copyText, isConflictCopy, makeConflictCopy, twinCopies, type DeviceLabel } from '../../model/conflictCopy';
-import { pushVersion, without } from '../../model/records';
+import { pushVersion } from '../../model/history';
+import { without } from '../../model/records';
 import type { Book, BookItem } from '../../model/types';
 import { hasText, removeRemotely } from '../remoteRemovals';
 import { detailsOf, type ExchangeAnswer, type SentRecord, type ServiceItem } from './exchangeWire';
@@ -41,7 +42,6 @@ function fromService(service: ServiceItem, local: BookItem | undefined, now: num
     title: service.title,
     body: service.body,
     updated: now,
-    versions: [],
     seq: service.seq,
     dirty: false,
   };
@@ -51,10 +51,9 @@ function fromService(service: ServiceItem, local: BookItem | undefined, now: num
   if (!local) return item;
   if (local.drive) item.drive = local.drive;
   if (local.audio) item.audio = local.audio;
-  item.versions =
-    local.body !== service.body && local.body.trim() !== ''
-      ? pushVersion(local, { t: now, body: local.body, label: 'sync' })
-      : local.versions;
+  const history =
+    local.body !== service.body && local.body.trim() !== '' ? pushVersion(local, { t: now, body: local.body, label: 'sync' }) : local.history;
+  if (history) item.history = history;
   return item;
 }
 

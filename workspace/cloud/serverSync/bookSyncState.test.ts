@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { Book, BookItem } from '../../model/types';
 import { bookSyncState, createBookErrors, waitingCount } from './bookSyncState';
 
-const item = (id: string, extra: Partial<BookItem> = {}): BookItem => ({ id, kind: 'chapter', title: '', body: 'x', updated: 0, versions: [], seq: 1, dirty: false, ...extra });
+const item = (id: string, extra: Partial<BookItem> = {}): BookItem => ({ id, kind: 'chapter', title: '', body: 'x', updated: 0, seq: 1, dirty: false, ...extra });
 const book = (items: BookItem[], extra: Partial<Book> = {}): Book => ({ id: 'b', title: '', author: '', created: 0, items, activeId: '', remote: true, ...extra });
 
 describe('a book’s sync state', () => {

@@ -7,6 +7,7 @@ import type { Deadlines } from '../boundedFetch';
 import { createPassRunner } from './serverPass';
 import { createServerSync } from './serverSync';
 import { loopbackService, sendJson, type Handler, type LoopbackService } from './testing/loopbackService';
+import { countsOf } from '../../model/testing/versions';
 
 // A service that answers with whatever an old, buggy or hostile server sends.
 // Whatever it sends, no word of the library may be lost.
@@ -60,9 +61,9 @@ describe('ids that belong to another book', () => {
 
     const books = model.store.getState().books;
     expect(bookIn(books, target).items.map((i) => i.id)).not.toContain(stray);
-    expect(bookIn(books, mine).items[0]).toMatchObject({ body: chapter.body, versions: chapter.versions });
+    expect(bookIn(books, mine).items[0]).toMatchObject({ body: chapter.body, history: countsOf(chapter) });
     const reloaded = await model.reopen(ACCOUNT);
-    expect(bookIn(reloaded.books, mine).items[0]).toMatchObject({ body: chapter.body, versions: chapter.versions });
+    expect(bookIn(reloaded.books, mine).items[0]).toMatchObject({ body: chapter.body, history: countsOf(chapter) });
   });
 });
 
@@ -92,7 +93,7 @@ describe('removals and changes of kind from the service', () => {
     const before = bookIn(model.store.getState().books, id).items[1];
     await runner.run();
     const reloaded = bookIn((await model.reopen(ACCOUNT)).books, id);
-    expect(reloaded.items[1]).toMatchObject({ id: ids[1], body: before.body, versions: before.versions, trashed: expect.any(Number) });
+    expect(reloaded.items[1]).toMatchObject({ id: ids[1], body: before.body, history: countsOf(before), trashed: expect.any(Number) });
 
     model.store.getState().openBook(id);
     model.store.getState().restoreItem(ids[1]);

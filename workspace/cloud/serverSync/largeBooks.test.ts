@@ -10,7 +10,7 @@ import { buildExchange, type ExchangeRequest } from './exchangeWire';
 import { createPassRunner, PassStopped } from './serverPass';
 
 const media: MediaStore = { fresh: new Set(), put: async () => undefined, get: async () => undefined, delete: async () => undefined };
-const item = (id: string, body = 'words'): BookItem => ({ id, kind: 'chapter', title: '', body, updated: 0, versions: [] });
+const item = (id: string, body = 'words'): BookItem => ({ id, kind: 'chapter', title: '', body, updated: 0 });
 const fresh = (id: string, count: number, body = 'words'): Book => ({
   id,
   title: id,

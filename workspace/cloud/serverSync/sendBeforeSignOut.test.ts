@@ -3,7 +3,7 @@ import type { WorkspaceStore } from '../../model/store';
 import type { Book } from '../../model/types';
 import { sendBeforeSignOut } from './sendBeforeSignOut';
 
-const waiting: Book = { id: 'b', title: 'Novel', author: '', created: 0, activeId: '', remote: true, items: [{ id: 'i', kind: 'chapter', title: '', body: 'x', updated: 0, versions: [], seq: 1, dirty: true }] };
+const waiting: Book = { id: 'b', title: 'Novel', author: '', created: 0, activeId: '', remote: true, items: [{ id: 'i', kind: 'chapter', title: '', body: 'x', updated: 0, seq: 1, dirty: true }] };
 const clean: Book = { ...waiting, items: [{ ...waiting.items[0], dirty: false }] };
 
 function world(online: boolean, passSends: boolean) {

@@ -9,7 +9,7 @@ import { createPassRunner, PassStopped } from './serverPass';
 const media: MediaStore = { fresh: new Set(), put: async () => undefined, get: async () => undefined, delete: async () => undefined };
 
 function book(id: string, extra: Partial<Book> = {}): Book {
-  return { id, title: id, author: '', created: 0, activeId: 'c', remote: true, cursor: 1, items: [{ id: 'c', kind: 'chapter', title: '', body: 'x', updated: 0, versions: [], seq: 1, dirty: false }], ...extra };
+  return { id, title: id, author: '', created: 0, activeId: 'c', remote: true, cursor: 1, items: [{ id: 'c', kind: 'chapter', title: '', body: 'x', updated: 0, seq: 1, dirty: false }], ...extra };
 }
 
 /** A scripted service: each call is answered by the first route whose path matches. */
@@ -97,7 +97,7 @@ describe('a pass', () => {
 
   it('drops an answer that arrives after the owner changed, leaving the new owner untouched', async () => {
     let release!: () => void;
-    const setup = setUp([book('a', { items: [{ id: 'c', kind: 'chapter', title: '', body: 'typed', updated: 0, versions: [], dirty: true }] })], {
+    const setup = setUp([book('a', { items: [{ id: 'c', kind: 'chapter', title: '', body: 'typed', updated: 0, dirty: true }] })], {
       'GET /books': () => ({ status: 200, data: { books: [] } }),
       'POST': () => new Promise<ApiAnswer>((done) => (release = () => done({ status: 200, data: { accepted: { c: 9 }, items: [], conflicts: [], cursor: 9 } }))),
     });
@@ -134,7 +134,7 @@ describe('rounds of one book', () => {
 
   it('sends everything it holds under the old epoch when asked, then takes the new one', async () => {
     const sent: { cursor: number; epoch?: string; resend?: boolean; items: { id: string; baseSeq: number }[] }[] = [];
-    const held = book('a', { cursor: 9, epoch: 'old', items: [{ id: 'c', kind: 'chapter', title: '', body: 'kept', updated: 0, versions: [], seq: 7, dirty: false }] });
+    const held = book('a', { cursor: 9, epoch: 'old', items: [{ id: 'c', kind: 'chapter', title: '', body: 'kept', updated: 0, seq: 7, dirty: false }] });
     const { store, runner } = setUp([held], {
       'POST /books/a/sync': (body) => {
         sent.push(body as (typeof sent)[number]);

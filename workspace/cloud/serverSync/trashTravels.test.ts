@@ -6,7 +6,7 @@ import { applyExchange } from './applyExchange';
 import { buildExchange, parseExchangeAnswer } from './exchangeWire';
 
 const NOW = 1_700_000_000_000;
-const item = (id: string, extra: Partial<BookItem> = {}): BookItem => ({ id, kind: 'chapter', title: '', body: `# ${id}`, updated: 0, versions: [], seq: 1, dirty: false, ...extra });
+const item = (id: string, extra: Partial<BookItem> = {}): BookItem => ({ id, kind: 'chapter', title: '', body: `# ${id}`, updated: 0, seq: 1, dirty: false, ...extra });
 const book = (items: BookItem[]): Book => ({ id: 'b1', title: 'T', author: '', created: 0, items, activeId: items[0].id, remote: true, cursor: 5 });
 const answerWith = (items: unknown[]) => parseExchangeAnswer({ accepted: {}, items, conflicts: [], cursor: 9 })!;
 

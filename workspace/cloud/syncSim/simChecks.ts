@@ -112,7 +112,7 @@ export async function checkRun(run: RunRecord): Promise<string[]> {
   for (const d of run.devices)
     for (const book of d.store.getState().books)
       for (const item of book.items) {
-        for (const v of item.versions) note(v.body, inText);
+        for (const v of await d.versions(book.id, item)) note(v.body, inText);
         if (!isConflictCopy(item)) {
           note(item.body, inText);
           continue;

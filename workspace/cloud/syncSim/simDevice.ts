@@ -9,6 +9,7 @@ import { createMediaStore } from '../../model/media';
 import { createPersistence } from '../../model/persistence';
 import { createWorkspaceStore, type WorkspaceStore } from '../../model/store';
 import { MemoryStorage } from '../../model/testing/memoryStorage';
+import type { BookItem, ItemVersion } from '../../model/types';
 import { createAccountClient, type AccountClient } from '../account/accountClient';
 import { createApiClient } from '../account/apiRequest';
 import { createBookErrors } from '../serverSync/bookSyncState';
@@ -31,6 +32,8 @@ export interface SimDevice extends Link {
   now(): number;
   ownerGeneration(): number;
   flush(): Promise<void>;
+  /** Every version of an item, read the one way versions are read. */
+  versions(bookId: string, item: BookItem): Promise<ItemVersion[]>;
 }
 
 /** The Drive mirror runs this long after the library last changed, and on the minute. */
@@ -114,6 +117,7 @@ export async function simDevice(
     ownerGeneration: persistence.ownerGeneration,
     wake: () => wakers.forEach((w) => w()),
     flush: () => tasks.track(persistence.flushSaves()),
+    versions: async (bookId: string, item: BookItem) => (await persistence.readVersions(bookId, item, { limit: Infinity })).versions,
   });
 }
 

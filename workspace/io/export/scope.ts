@@ -19,7 +19,7 @@ export function selectScope(book: Book, scope: ExportScope, notesTitle = 'Notes'
   // Trashed items stay among the others; the section list skips them.
   const others = book.items.filter((item) => !isNoteOrPlan(item));
   if (scope === 'with' && notes.length > 0) {
-    const part: BookItem = { id: 'notes', kind: 'part', title: notesTitle, body: '', updated: 0, versions: [] };
+    const part: BookItem = { id: 'notes', kind: 'part', title: notesTitle, body: '', updated: 0 };
     return { ...book, items: [...others, part, ...notes] };
   }
   return { ...book, items: others };

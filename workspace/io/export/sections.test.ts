@@ -83,7 +83,7 @@ describe('export scopes', () => {
   it('puts the notes under a part of their own, titled "Notes" unless told otherwise', () => {
     const items = selectScope(bookOf(rows), 'with').items;
     expect(items.map((i) => i.title)).toEqual(['', '', 'Notes', '__note__', '__plan__']);
-    expect(items[2]).toEqual({ id: 'notes', kind: 'part', title: 'Notes', body: '', updated: 0, versions: [] });
+    expect(items[2]).toEqual({ id: 'notes', kind: 'part', title: 'Notes', body: '', updated: 0 });
   });
 });
 

@@ -6,7 +6,7 @@ export type Row = [kind: 'part' | 'chapter' | 'scene' | 'note' | 'plan', text: s
 let next = 0;
 
 export function item([kind, text, trashed]: Row): BookItem {
-  const base = { id: `i${++next}`, updated: 1, versions: [] };
+  const base = { id: `i${++next}`, updated: 1 };
   const gone = trashed ? { trashed: 5 } : {};
   switch (kind) {
     case 'part':

@@ -187,7 +187,7 @@ describe('opening a copy of a sample', () => {
       const book = state.books.find((b) => b.id === id)!;
       expect(state.activeBookId).toBe(id);
       expect(book).toMatchObject({ title: sample.title, author: sample.author, lang: 'tr' });
-      expect(book.items[0]).toMatchObject({ kind: 'chapter', title: '', body: sample.body, dirty: true, versions: [] });
+      expect(book.items[0]).toMatchObject({ kind: 'chapter', title: '', body: sample.body, dirty: true });
       expect(book.activeId).toBe(book.items[0].id);
       // Everything after the sample page is Turkish, whatever the interface language.
       const rest = book.items.slice(1);

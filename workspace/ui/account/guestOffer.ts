@@ -3,7 +3,7 @@
 import { createStore } from 'zustand/vanilla';
 import { booksToOffer, copyGuestBook } from '../../model/guestBooks';
 import type { Book } from '../../model/types';
-import { mediaStore, ownerGeneration, readOwner, workspaceStore } from '../../model/workspace';
+import { mediaStore, ownerGeneration, readOwner, readVersions, workspaceStore } from '../../model/workspace';
 
 export const guestOffer = createStore<{ books: Book[]; open: boolean }>()(() => ({ books: [], open: false }));
 
@@ -31,7 +31,10 @@ export async function addGuestBooks(books: Book[]): Promise<boolean> {
   const account = workspaceStore.getState().account?.id;
   const generation = ownerGeneration();
   const copies: Book[] = [];
-  for (const book of books) copies.push(await copyGuestBook(book, mediaStore));
+  for (const book of books) {
+    const versions = async (item: Book['items'][number]) => (await readVersions(book.id, item, { owner: null, limit: Infinity })).versions;
+    copies.push(await copyGuestBook(book, mediaStore, versions));
+  }
   if (!account || generation !== ownerGeneration() || workspaceStore.getState().account?.id !== account) return false;
   workspaceStore.patch((s) => {
     const have = new Set(s.books.map((b) => b.copiedFrom));

@@ -30,7 +30,7 @@ export function SidePanel({ lang, book, item }: { lang: string; book: Book; item
       </div>
       <div className="panel-body">
         {panel === 'publish' && <PublishTab lang={lang} book={book} />}
-        {panel === 'history' && <HistoryTab lang={lang} item={item} />}
+        {panel === 'history' && <HistoryTab lang={lang} bookId={book.id} item={item} />}
         {panel === 'stats' && <StatsTab lang={lang} book={book} item={item} />}
         {panel === 'settings' && <SettingsTab lang={lang} />}
       </div>

@@ -16,6 +16,8 @@ export interface TwoDevicesTexts {
   clashMark: string;
   merged: string;
   versions: { typed: string; milestone: string; restored: string; device: string; drive: string; conflict: string };
+  /** Shows the next page of an item's versions. */
+  olderVersions: string;
   states: { synced: string; waiting: string; clash: string; error: string };
   errors: { too_large: string; account_full: string; malformed: string; failed: string };
   waitingCount: string;
@@ -51,6 +53,7 @@ export const twoDevicesTexts: Record<UiLanguage, TwoDevicesTexts> = {
     clashMark: 'Changed on two devices',
     merged: 'Merged with edits from another device',
     versions: { typed: 'Typed here', milestone: 'Milestone', restored: 'Before a restore', device: 'Before another device’s change', drive: 'Before a Drive change', conflict: 'Kept from a clash' },
+    olderVersions: 'Older versions',
     states: { synced: 'Synced', waiting: 'Waiting to sync', clash: 'Clash to resolve', error: 'Not synced' },
     errors: { too_large: 'Too large to sync', account_full: 'Account full', malformed: 'The service answered wrongly', failed: 'Could not sync' },
     waitingCount: 'Waiting to be sent',
@@ -84,6 +87,7 @@ export const twoDevicesTexts: Record<UiLanguage, TwoDevicesTexts> = {
     clashMark: 'İki cihazda değişti',
     merged: 'Başka bir cihazdaki değişikliklerle birleştirildi',
     versions: { typed: 'Burada yazıldı', milestone: 'Kilometre taşı', restored: 'Geri yüklemeden önce', device: 'Başka cihazın değişikliğinden önce', drive: 'Drive değişikliğinden önce', conflict: 'Çakışmadan korundu' },
+    olderVersions: 'Daha eski sürümler',
     states: { synced: 'Eşitlendi', waiting: 'Eşitlenmeyi bekliyor', clash: 'Çözülecek çakışma', error: 'Eşitlenmedi' },
     errors: { too_large: 'Eşitlemek için çok büyük', account_full: 'Hesap dolu', malformed: 'Sunucu hatalı yanıt verdi', failed: 'Eşitlenemedi' },
     waitingCount: 'Gönderilmeyi bekleyen',
@@ -117,6 +121,7 @@ export const twoDevicesTexts: Record<UiLanguage, TwoDevicesTexts> = {
     clashMark: 'ايكى جهازده دگيشدى',
     merged: 'باشقه بر جهازڭ دگيشيكلكلريله بيرلشديرلدى',
     versions: { typed: 'بوراده يازيلدى', milestone: 'مرحله طاشى', restored: 'گرى يوكلمه‌دن اول', device: 'باشقه جهازڭ دگيشيكلگندن اول', drive: 'درايو دگيشيكلگندن اول', conflict: 'چاقيشمه‌دن محافظه ايديلدى' },
+    olderVersions: 'داها اسكى نسخه‌لر',
     states: { synced: 'اشيتلندى', waiting: 'اشيتلنمه‌يى بكلر', clash: 'چوزوله‌جك چاقيشمه', error: 'اشيتلنمه‌دى' },
     errors: { too_large: 'اشيتلمك ايچون پك بيوك', account_full: 'حساب طولو', malformed: 'سرويس ياڭليش جواب ويردى', failed: 'اشيتلنه‌مدى' },
     waitingCount: 'گوندرلمه‌يى بكله‌ين',
@@ -150,6 +155,7 @@ export const twoDevicesTexts: Record<UiLanguage, TwoDevicesTexts> = {
     clashMark: 'Li ser du cîhazan hat guhertin',
     merged: 'Bi guhertinên cîhazeke din re hat yekkirin',
     versions: { typed: 'Li vir hat nivîsandin', milestone: 'Qonax', restored: 'Berî vegerandinê', device: 'Berî guhertina cîhazeke din', drive: 'Berî guhertina Drive', conflict: 'Ji nakokiyê hat parastin' },
+    olderVersions: 'Guhertoyên kevntir',
     states: { synced: 'Hevdemkirî', waiting: 'Li benda hevdemkirinê', clash: 'Nakokiya ku çareser bibe', error: 'Nehat hevdemkirin' },
     errors: { too_large: 'Ji bo hevdemkirinê pir mezin e', account_full: 'Hesab tije ye', malformed: 'Xizmetê bersiveke şaş da', failed: 'Nehat hevdemkirin' },
     waitingCount: 'Li benda şandinê',
@@ -183,6 +189,7 @@ export const twoDevicesTexts: Record<UiLanguage, TwoDevicesTexts> = {
     clashMark: 'تغيّر على جهازين',
     merged: 'دُمج مع تعديلات من جهاز آخر',
     versions: { typed: 'كُتب هنا', milestone: 'محطة', restored: 'قبل الاستعادة', device: 'قبل تغيير من جهاز آخر', drive: 'قبل تغيير من Drive', conflict: 'محفوظ من تعارض' },
+    olderVersions: 'إصدارات أقدم',
     states: { synced: 'متزامن', waiting: 'بانتظار المزامنة', clash: 'تعارض يحتاج إلى حل', error: 'لم تتم المزامنة' },
     errors: { too_large: 'أكبر من أن يُزامن', account_full: 'الحساب ممتلئ', malformed: 'أجابت الخدمة إجابة خاطئة', failed: 'تعذّرت المزامنة' },
     waitingCount: 'بانتظار الإرسال',
@@ -216,6 +223,7 @@ export const twoDevicesTexts: Record<UiLanguage, TwoDevicesTexts> = {
     clashMark: 'Auf zwei Geräten geändert',
     merged: 'Mit Änderungen von einem anderen Gerät zusammengeführt',
     versions: { typed: 'Hier geschrieben', milestone: 'Meilenstein', restored: 'Vor einer Wiederherstellung', device: 'Vor der Änderung eines anderen Geräts', drive: 'Vor einer Drive-Änderung', conflict: 'Aus einem Konflikt bewahrt' },
+    olderVersions: 'Ältere Versionen',
     states: { synced: 'Synchronisiert', waiting: 'Wartet auf Synchronisierung', clash: 'Konflikt zu lösen', error: 'Nicht synchronisiert' },
     errors: { too_large: 'Zu groß zum Synchronisieren', account_full: 'Konto voll', malformed: 'Der Dienst hat falsch geantwortet', failed: 'Synchronisierung fehlgeschlagen' },
     waitingCount: 'Wartet auf das Senden',
@@ -249,6 +257,7 @@ export const twoDevicesTexts: Record<UiLanguage, TwoDevicesTexts> = {
     clashMark: 'Modifié sur deux appareils',
     merged: 'Fusionné avec des modifications d’un autre appareil',
     versions: { typed: 'Écrit ici', milestone: 'Étape', restored: 'Avant une restauration', device: 'Avant la modification d’un autre appareil', drive: 'Avant une modification de Drive', conflict: 'Conservé d’un conflit' },
+    olderVersions: 'Versions plus anciennes',
     states: { synced: 'Synchronisé', waiting: 'En attente de synchronisation', clash: 'Conflit à résoudre', error: 'Non synchronisé' },
     errors: { too_large: 'Trop volumineux pour la synchronisation', account_full: 'Compte plein', malformed: 'Le service a mal répondu', failed: 'Synchronisation impossible' },
     waitingCount: 'En attente d’envoi',
@@ -282,6 +291,7 @@ export const twoDevicesTexts: Record<UiLanguage, TwoDevicesTexts> = {
     clashMark: 'Изменено на двух устройствах',
     merged: 'Объединено с правками с другого устройства',
     versions: { typed: 'Написано здесь', milestone: 'Веха', restored: 'До восстановления', device: 'До правки с другого устройства', drive: 'До изменения из Drive', conflict: 'Сохранено из конфликта' },
+    olderVersions: 'Более ранние версии',
     states: { synced: 'Синхронизировано', waiting: 'Ждёт синхронизации', clash: 'Конфликт ждёт решения', error: 'Не синхронизировано' },
     errors: { too_large: 'Слишком большая для синхронизации', account_full: 'Аккаунт заполнен', malformed: 'Сервис ответил неверно', failed: 'Не удалось синхронизировать' },
     waitingCount: 'Ждёт отправки',
@@ -315,6 +325,7 @@ export const twoDevicesTexts: Record<UiLanguage, TwoDevicesTexts> = {
     clashMark: '二つの端末で変更',
     merged: '別の端末の編集と統合しました',
     versions: { typed: 'この端末で入力', milestone: '節目', restored: '復元の前', device: '別の端末の変更の前', drive: 'Drive の変更の前', conflict: '競合時に保存' },
+    olderVersions: '以前のバージョン',
     states: { synced: '同期済み', waiting: '同期待ち', clash: '未解決の競合', error: '同期できません' },
     errors: { too_large: '同期するには大きすぎます', account_full: 'アカウントの容量がいっぱいです', malformed: 'サービスの応答が不正です', failed: '同期できませんでした' },
     waitingCount: '送信待ち',
