@@ -189,6 +189,18 @@ const std::vector<Migration> migrations = {
          // a recovery code): steps that widen who can sign in ask for a recent one.
          "ALTER TABLE sessions ADD COLUMN passkey_checked BIGINT NOT NULL DEFAULT 0",
      }},
+    {7,
+     {
+         // Each device's writing log: one row per entry, its latest state.
+         "CREATE TABLE writing_log ("
+         " account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
+         " device_id TEXT NOT NULL,"
+         " entry_id TEXT NOT NULL,"
+         " end_time BIGINT NOT NULL,"
+         " entry TEXT NOT NULL,"
+         " size BIGINT NOT NULL,"
+         " PRIMARY KEY (account_id, device_id, entry_id))",
+     }},
 };
 
 }  // namespace
