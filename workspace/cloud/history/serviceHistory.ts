@@ -32,11 +32,11 @@ export function createServiceHistory(deps: ServiceHistoryDeps): () => Promise<vo
     const due = history.ownEntries().filter((e) => worthKeeping(e) && sent.get(e.id) !== e.end);
     for (let i = 0; i < due.length; i += ENTRIES_PER_REQUEST) {
       const chunk = due.slice(i, i + ENTRIES_PER_REQUEST);
-      const answer = await api(`/api/history/${encodeURIComponent(history.device)}`, 'POST', { entries: chunk });
+      const answer = await api(`/history/${encodeURIComponent(history.device)}`, 'POST', { entries: chunk });
       if (answer.status !== 200) throw new Error(`history not taken (${answer.status})`);
       if (sentFor === owner) chunk.forEach((e) => sent.set(e.id, e.end));
     }
-    const answer = await api('/api/history');
+    const answer = await api('/history');
     if (answer.status !== 200) throw new Error(`history not read (${answer.status})`);
     // A sign-out or another account while the answer was out: it is not this log's.
     if (deps.account() !== owner || history.owner !== owner) return;

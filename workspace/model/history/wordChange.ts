@@ -10,17 +10,12 @@ export interface WordChange {
 }
 
 const SPACE = /\p{White_Space}/u;
-const WORD_CHAR = /[\p{L}\p{N}\p{M}]/u;
 const PIECE = /[^\p{White_Space}]+/gu;
 // A piece is a word when it holds a letter or a digit, as the reader's count has it.
 const READ = /[\p{L}\p{N}]/u;
 
 function isSpaceAt(text: string, i: number): boolean {
   return i >= 0 && i < text.length && SPACE.test(text[i]);
-}
-
-function isWordCharAt(text: string, i: number): boolean {
-  return i >= 0 && i < text.length && WORD_CHAR.test(text[i]);
 }
 
 function pieces(text: string): string[] {
@@ -67,10 +62,21 @@ export function wordChange(before: string, after: string, edit?: TextEdit): Word
   if (nearGuide(before, start, endA) || nearGuide(after, start, endB)) return netOnly(wordCount(after) - wordCount(before));
   const old = pieces(before.slice(start, endA));
   const now = pieces(after.slice(start, endB));
-  let shared = 0;
-  // The word the edit began in, lengthened or mended, is the same word.
-  if (isWordCharAt(before, span.from - 1) && old.length > 0 && now.length > 0) shared++;
-  // So is the word it ended in, unless that is the one just paired.
-  if (isWordCharAt(before, span.toA) && old.length > shared && now.length > shared) shared++;
-  return { added: now.length - shared, removed: old.length - shared };
+  // Pieces the edit left as they were (a sentence's last word before its new one).
+  let lead = 0;
+  while (lead < old.length && lead < now.length && old[lead] === now[lead]) lead++;
+  let tail = 0;
+  while (tail < old.length - lead && tail < now.length - lead && old[old.length - 1 - tail] === now[now.length - 1 - tail]) tail++;
+  let removed = old.length - lead - tail;
+  let added = now.length - lead - tail;
+  // A word the edit began or ended inside, lengthened or mended, is the same word.
+  if (lead === 0 && removed > 0 && added > 0 && READ.test(before.slice(start, span.from))) {
+    removed--;
+    added--;
+  }
+  if (tail === 0 && removed > 0 && added > 0 && READ.test(before.slice(span.toA, endA))) {
+    removed--;
+    added--;
+  }
+  return { added, removed };
 }

@@ -1,31 +1,16 @@
 // The counting rules of the writing history, through the real store: only the
 // writer's own typing counts, whatever else changes the text.
+import 'fake-indexeddb/auto';
 import { describe, expect, it } from 'vitest';
 import { createWorkspaceStore } from '../store';
 import { defaultWorkspace } from '../defaults';
-import type { KeyValue } from '../kv';
+import { IDBFactory } from 'fake-indexeddb';
+import { createKeyValue } from '../kv';
 import type { Book, TextEdit } from '../types';
 import { createWritingHistory } from './writingHistory';
 import { recordWriting } from './recordWriting';
 import { dailyFigures } from './historyFigures';
 import { PASTE_WORDS, SESSION_IDLE_MS, type WritingSession } from './sessionLog';
-
-function memoryKv(): KeyValue & { data: Map<string, unknown> } {
-  const data = new Map<string, unknown>();
-  const clone = <T>(v: T): T => structuredClone(v);
-  return {
-    data,
-    get: async (k) => clone(data.get(k)) as never,
-    set: async (k, v) => void data.set(k, clone(v)),
-    del: async (k) => void data.delete(k),
-    keys: async (p) => [...data.keys()].filter((k) => k.startsWith(p)),
-    readPrefix: async (p) => new Map([...data].filter(([k]) => k.startsWith(p)).map(([k, v]) => [k, clone(v)])),
-    batch: async (puts, dels) => {
-      dels.forEach((k) => data.delete(k));
-      puts.forEach(([k, v]) => data.set(k, clone(v)));
-    },
-  };
-}
 
 const words = (n: number, w = 'word') => Array.from({ length: n }, (_, i) => `${w}${i}`).join(' ');
 
@@ -41,7 +26,8 @@ const T0 = Date.UTC(2026, 11, 1, 12, 0, 0);
 
 async function setUp(body = '', zoneHours = 0) {
   let t = T0;
-  const kv = memoryKv();
+  const factory = new IDBFactory();
+  const kv = createKeyValue(() => factory);
   const store = createWorkspaceStore({ media: { put: async () => undefined, get: async () => undefined, delete: async () => undefined } as never, now: () => t, workspace: { ...defaultWorkspace(), books: [book(body)], activeBookId: BOOK } });
   store.setState({ ready: true });
   let zone = zoneHours;
@@ -71,6 +57,7 @@ describe('what the writing history counts', () => {
     ['typing on an empty chapter', '', ['one two three'], { added: 3, removed: 0 }],
     ['typing in steps, a word lengthened across hand-overs', 'Start', ['Start wor', 'Start world again'], { added: 2, removed: 0 }],
     ['replacing a sentence counts as writing', 'The cat sat here.', ['The dog ran off.'], { added: 3, removed: 3 }],
+    ['typing after the end of a sentence', 'Start writing.', ['Start writing. one', 'Start writing. one two'], { added: 2, removed: 0 }],
     ['mending a typo is no new word', 'teh end', ['the end'], { added: 0, removed: 0 }],
     ['deleting words', 'one two three four', ['one four'], { added: 0, removed: 2 }],
     ['splitting a word makes one more', 'helloworld', ['hello world'], { added: 1, removed: 0 }],

@@ -63,26 +63,39 @@ export function createWritingHistory(env: HistoryEnv): WritingHistory {
     listeners.forEach((l) => l());
   };
 
-  const write = async () => {
-    if (owner === undefined || dirty.size === 0) return;
-    const puts: [string, unknown][] = [];
-    const dels: string[] = [];
-    for (const d of dirty) {
+  interface Batch {
+    owner: string | null;
+    names: string[];
+    puts: [string, unknown][];
+    dels: string[];
+  }
+
+  /** What the held owner's log needs written, taken now: a later switch of owner cannot redirect it. */
+  const collect = (): Batch | null => {
+    if (owner === undefined || dirty.size === 0) return null;
+    const batch: Batch = { owner, names: [...dirty], puts: [], dels: [] };
+    for (const d of batch.names) {
       if (d === 'open') {
-        if (open) puts.push([openKey(owner, device), open]);
-        else dels.push(openKey(owner, device));
-      } else puts.push([logKey(owner, d), d === device ? own : (peers.get(d) ?? [])]);
+        if (open) batch.puts.push([openKey(owner, device), open]);
+        else batch.dels.push(openKey(owner, device));
+      } else batch.puts.push([logKey(owner, d), d === device ? own : (peers.get(d) ?? [])]);
     }
-    const names = [...dirty];
     dirty.clear();
+    return batch;
+  };
+
+  const commit = async (batch: Batch | null) => {
+    if (!batch) return;
     try {
-      await kv.batch(puts, dels);
+      await kv.batch(batch.puts, batch.dels);
     } catch (error) {
-      // Written again with the next change.
-      names.forEach((n) => dirty.add(n));
+      // Written again with the next change, while the owner is still held.
+      if (owner === batch.owner) batch.names.forEach((n) => dirty.add(n));
       throw error;
     }
   };
+
+  const write = () => commit(collect());
   const saver = createSaveTimer(LOG_SAVE_MS, () => void write().catch(() => undefined));
 
   const keep = (session: WritingSession | null) => {
@@ -163,25 +176,28 @@ export function createWritingHistory(env: HistoryEnv): WritingHistory {
     async load(next) {
       if (owner === next) return;
       saver.cancel();
-      await write().catch(() => undefined);
+      const outgoing = collect();
+      // Held from now on: writes made while the stored log is read belong to it.
       owner = next;
       own = [];
       open = null;
       peers.clear();
       changed();
+      await commit(outgoing).catch(() => undefined);
       const stored = await kv.readPrefix(ownerKey(next)).catch(() => new Map<string, unknown>());
       if (owner !== next) return;
       for (const [key, value] of stored) {
         const name = key.slice(ownerKey(next).length);
         if (name === `open:${device}`) {
           const session = asSession(value);
-          // Hand-overs made while the log was read come after it.
+          // Writes made while the log was read began a session of their own; the stored one is over.
           if (session && open === null) open = session;
+          else if (session && session.id !== open?.id) keep(session);
         } else if (name.startsWith('log:')) {
           const d = name.slice(4);
           const list = asSessions(value).filter((e) => e.device === d);
           if (d === device) own = mergeById(list, own);
-          else peers.set(d, list);
+          else peers.set(d, mergeById(list, peers.get(d) ?? []));
         }
       }
       if (closeIfOver()) saver.request();
