@@ -85,7 +85,13 @@ describe('the writing history of two devices', () => {
   it('the goal tab in English and Arabic, wide and narrow: the chart mirrors and nothing spills over', async () => {
     mkdirSync(SHOTS, { recursive: true });
     for (const lang of ['en', 'ar'] as const) {
-      await a.goto(`${running.service().origin}/?lang=${lang}`);
+      await a.setViewportSize({ width: 1280, height: 900 });
+      await openGoalTab(a);
+      if (lang !== 'en') {
+        await a.getByRole('button', { name: UI_TEXTS.en.settings, exact: true }).click();
+        await a.locator('.language-list').selectOption(lang);
+        await a.getByRole('button', { name: UI_TEXTS[lang].settings, exact: true }).waitFor();
+      }
       for (const width of [1280, 360]) {
         await a.setViewportSize({ width, height: 900 });
         await openGoalTab(a, lang);

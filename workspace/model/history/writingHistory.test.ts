@@ -14,6 +14,8 @@ import { PASTE_WORDS, SESSION_IDLE_MS, type WritingSession } from './sessionLog'
 
 const words = (n: number, w = 'word') => Array.from({ length: n }, (_, i) => `${w}${i}`).join(' ');
 
+const dailyTotal = (entries: readonly WritingSession[]) => [...dailyFigures(entries).values()].reduce((sum, d) => sum + d.added, 0);
+
 const BOOK = 'b0000000-0000-4000-8000-000000000001';
 const ITEM = 'i0000000-0000-4000-8000-000000000001';
 
@@ -158,5 +160,24 @@ describe('what the writing history counts', () => {
     const again = createWritingHistory({ kv: a.kv, device: 'dev-a', now: () => T0 + 1000, day: (t) => new Date(t).toISOString().slice(0, 10) });
     await again.load(null);
     expect(again.ownEntries()).toEqual([expect.objectContaining({ added: 7 })]);
+  });
+
+  it('its own session sent back by the service during a reload counts once', async () => {
+    const a = await setUp('');
+    a.type(words(7));
+    await a.history.flush();
+    const sent = a.history.ownEntries();
+    const again = createWritingHistory({ kv: a.kv, device: 'dev-a', now: () => T0 + 1000, day: (t) => new Date(t).toISOString().slice(0, 10) });
+    const loading = again.load(null);
+    again.merge(sent);
+    await loading;
+    again.merge(sent);
+    expect(dailyTotal(again.entries())).toBe(7);
+    // Kept in the log and still open, as a lost write can leave it: still once.
+    await again.flush();
+    await a.kv.set(`tomewright:history:v1:guest:log:dev-a`, sent);
+    const third = createWritingHistory({ kv: a.kv, device: 'dev-a', now: () => T0 + 2000, day: (t) => new Date(t).toISOString().slice(0, 10) });
+    await third.load(null);
+    expect(dailyTotal(third.entries())).toBe(7);
   });
 });

@@ -50,6 +50,9 @@ export function createWritingHistory(env: HistoryEnv): WritingHistory {
   const { device, kv } = env;
 
   let owner: string | null | undefined;
+  // The held owner's stored log is being read: merges wait for the next pass.
+  let reading = false;
+  let loaded: Promise<void> = Promise.resolve();
   let own: readonly WritingSession[] = [];
   let open: WritingSession | null = null;
   const peers = new Map<string, readonly WritingSession[]>();
@@ -121,6 +124,45 @@ export function createWritingHistory(env: HistoryEnv): WritingHistory {
     }, SESSION_IDLE_MS + 1000);
   };
 
+  async function readLog(next: string | null): Promise<void> {
+    saver.cancel();
+    const outgoing = collect();
+    // Held from now on: writes made while the stored log is read belong to it.
+    owner = next;
+    own = [];
+    open = null;
+    peers.clear();
+    changed();
+    reading = true;
+    await commit(outgoing).catch(() => undefined);
+    const stored = await kv.readPrefix(ownerKey(next)).catch(() => new Map<string, unknown>());
+    if (owner !== next) return;
+    reading = false;
+    for (const [key, value] of stored) {
+      const name = key.slice(ownerKey(next).length);
+      if (name === `open:${device}`) {
+        const session = asSession(value);
+        // Writes made while the log was read began a session of their own; the stored one is over.
+        if (session && open === null) open = session;
+        else if (session && session.id !== open?.id) keep(session);
+      } else if (name.startsWith('log:')) {
+        const d = name.slice(4);
+        const list = asSessions(value).filter((e) => e.device === d);
+        if (d === device) own = mergeById(list, own);
+        else peers.set(d, mergeById(list, peers.get(d) ?? []));
+      }
+    }
+    // A session is open or kept, never both.
+    if (open && own.some((e) => e.id === open!.id)) {
+      open = mergeById(own.filter((e) => e.id === open!.id), [open])[0];
+      own = own.filter((e) => e.id !== open!.id);
+      dirty.add(device);
+    }
+    if (closeIfOver()) saver.request();
+    if (open) armIdle();
+    changed();
+  }
+
   const history: WritingHistory = {
     device,
     get owner() {
@@ -128,9 +170,9 @@ export function createWritingHistory(env: HistoryEnv): WritingHistory {
     },
     entries() {
       if (!union) {
-        const all: WritingSession[] = [...own];
-        if (open && worthKeeping(open)) all.push(open);
-        for (const list of peers.values()) all.push(...list);
+        let all: readonly WritingSession[] = own;
+        if (open && worthKeeping(open)) all = mergeById(all, [open]);
+        for (const list of peers.values()) all = mergeById(all, list);
         union = all;
       }
       return union;
@@ -149,6 +191,7 @@ export function createWritingHistory(env: HistoryEnv): WritingHistory {
       changed();
     },
     merge(entries) {
+      if (reading || owner === undefined) return false;
       const byDevice = new Map<string, WritingSession[]>();
       for (const e of asSessions(entries)) {
         // This device's open session is its own to change.
@@ -173,36 +216,10 @@ export function createWritingHistory(env: HistoryEnv): WritingHistory {
       }
       return any;
     },
-    async load(next) {
-      if (owner === next) return;
-      saver.cancel();
-      const outgoing = collect();
-      // Held from now on: writes made while the stored log is read belong to it.
-      owner = next;
-      own = [];
-      open = null;
-      peers.clear();
-      changed();
-      await commit(outgoing).catch(() => undefined);
-      const stored = await kv.readPrefix(ownerKey(next)).catch(() => new Map<string, unknown>());
-      if (owner !== next) return;
-      for (const [key, value] of stored) {
-        const name = key.slice(ownerKey(next).length);
-        if (name === `open:${device}`) {
-          const session = asSession(value);
-          // Writes made while the log was read began a session of their own; the stored one is over.
-          if (session && open === null) open = session;
-          else if (session && session.id !== open?.id) keep(session);
-        } else if (name.startsWith('log:')) {
-          const d = name.slice(4);
-          const list = asSessions(value).filter((e) => e.device === d);
-          if (d === device) own = mergeById(list, own);
-          else peers.set(d, mergeById(list, peers.get(d) ?? []));
-        }
-      }
-      if (closeIfOver()) saver.request();
-      if (open) armIdle();
-      changed();
+    load(next) {
+      if (owner === next) return loaded;
+      loaded = readLog(next);
+      return loaded;
     },
     tick() {
       if (!closeIfOver()) return;
