@@ -98,6 +98,8 @@ describe('the writing history of two devices', () => {
         const panel = a.locator('.side-panel');
         await panel.locator('.history-card').scrollIntoViewIfNeeded();
         await a.screenshot({ path: `${SHOTS}/goal-${lang}-${width}.png` });
+        await panel.locator('.year-map').scrollIntoViewIfNeeded();
+        await a.screenshot({ path: `${SHOTS}/goal-${lang}-${width}-year.png` });
         const spill = await panel.evaluate((el) => el.scrollWidth - el.clientWidth);
         expect(spill, `${lang} at ${width}`).toBeLessThanOrEqual(0);
         // Today's bar stands at the end the language reads towards.
