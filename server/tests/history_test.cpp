@@ -1,6 +1,9 @@
 // Writing logs of an account's devices over real HTTP: merged by entry id, a
 // later state of a session replaces the earlier one, nothing goes back, and
 // no device writes another's log or another account's.
+#include <memory>
+
+#include "crypto.h"
 #include "service_fixture.h"
 
 namespace tw::test {
@@ -68,6 +71,31 @@ TEST_P(HistoryTest, MalformedOrForeignEntriesAreRefusedWhole) {
   };
   for (const Case& c : cases) EXPECT_EQ(a.post(c.path, c.body).status, c.status) << c.what;
   EXPECT_EQ(a.get("/api/history").body["entries"].size(), 0u) << "a refused request stores nothing";
+}
+
+TEST_P(HistoryTest, TheLogCountsTowardTheAccountsQuota) {
+  std::unique_ptr<TestService> small;
+  try {
+    small = std::make_unique<TestService>(TestServiceOptions{.engine = GetParam(), .account_quota = 1 << 20});
+  } catch (const std::exception& e) {
+    FAIL() << e.what();
+  }
+  SoftAuthenticator passkey;
+  Device writer(small->port());
+  writer.create_account(passkey);
+  json chapter = {{"cursor", 0},
+                  {"items", {{{"id", "c1"}, {"kind", "chapter"}, {"title", ""}, {"body", std::string(900'000, 'w')}, {"baseSeq", 0}}}}};
+  ASSERT_EQ(writer.post("/api/books/" + random_uuid() + "/sync", chapter).status, 200);
+  json entries = json::array();
+  for (int i = 0; i < 10; ++i) {
+    json e = entry("q" + std::to_string(i), "dev-a", 10, 1);
+    e["items"] = json::array();
+    for (int k = 0; k < 250; ++k) e["items"].push_back("item-" + std::to_string(k) + std::string(60, 'x'));
+    entries.push_back(e);
+  }
+  EXPECT_EQ(writer.post("/api/history/dev-a", {{"entries", entries}}).status, 507);
+  EXPECT_EQ(writer.get("/api/history").body["entries"].size(), 0u) << "a refused log stores nothing";
+  EXPECT_EQ(writer.post("/api/history/dev-a", {{"entries", {entry("q0", "dev-a", 10, 1)}}}).status, 200) << "a small one still fits";
 }
 
 }  // namespace
