@@ -14,7 +14,7 @@ const words = (n: number, stem: string) => Array.from({ length: n }, (_, i) => `
 
 async function closeDialog(page: Page) {
   await page.keyboard.press('Escape');
-  await until(() => dialog(page).count(), 0, 'the dialog to close');
+  await until(async () => (await dialog(page).count()) === 0, 'the dialog to close');
 }
 
 async function typeNewBook(page: Page, text: string) {
