@@ -2,9 +2,10 @@
 // the real account service, an account made on one, more devices let in by
 // the code the first approves or by the recovery code, and the waits that go
 // with them.
-import { expect } from 'vitest';
+import { afterAll, beforeAll, expect } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
-import { addAuthenticator } from './accountService';
+import { launchChromium } from '../scripts/chromium.mjs';
+import { addAuthenticator, startAccountService, type AccountService } from './accountService';
 
 export const WAIT = { timeout: 45_000, interval: 300 };
 export const dialog = (page: Page) => page.getByRole('dialog');
@@ -100,4 +101,19 @@ export async function addDevice(a: Page, b: Page): Promise<string> {
   await untilSignedIn(b);
   await until(async () => (await dialog(b).count()) === 0, 'the new device’s dialog to close');
   return code;
+}
+
+/** The real service and Chromium for the tests of one file: started before them, stopped after. */
+export function withServiceAndBrowser(): { service: () => AccountService; browser: () => Browser } {
+  let service: AccountService | undefined;
+  let browser: Browser | undefined;
+  beforeAll(async () => {
+    service = await startAccountService();
+    browser = await launchChromium();
+  });
+  afterAll(async () => {
+    await browser?.close();
+    await service?.stop();
+  });
+  return { service: () => service!, browser: () => browser! };
 }

@@ -59,6 +59,7 @@ AccountService::AccountService(ServiceConfig config) : state_(std::make_unique<S
   add_google_routes(router, services);
   add_desktop_routes(router, services);
   add_device_routes(router, services);
+  add_history_routes(router, services);
   add_event_routes(router, services);
   if (!state_->config.web_dir.empty()) router.fallback(http::static_files(state_->config.web_dir));
 }

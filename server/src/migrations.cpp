@@ -203,6 +203,18 @@ const std::vector<Migration> migrations = {
          // The writer's contact lines, one of the book's details.
          "ALTER TABLE books ADD COLUMN contact TEXT NOT NULL DEFAULT ''",
      }},
+    {9,
+     {
+         // Each device's writing log: one row per entry, its latest state.
+         "CREATE TABLE writing_log ("
+         " account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
+         " device_id TEXT NOT NULL,"
+         " entry_id TEXT NOT NULL,"
+         " end_time BIGINT NOT NULL,"
+         " entry TEXT NOT NULL,"
+         " size BIGINT NOT NULL,"
+         " PRIMARY KEY (account_id, device_id, entry_id))",
+     }},
 };
 
 }  // namespace

@@ -24,6 +24,8 @@ export function changeListener(latest: () => EditorProps) {
   // Changes made since that report, composed into one, and the editor that holds them.
   let unreported: ChangeSet | null = null;
   let holder: EditorView | null = null;
+  // Whether an undo is among those changes.
+  let undone = false;
   // The report goes where this document's changes went, even when the editor is
   // discarded after newer properties (another document) have arrived.
   let sink: EditorProps['onChange'] = latest().onChange;
@@ -33,6 +35,8 @@ export function changeListener(latest: () => EditorProps) {
     unreported = null;
     const text = holder.state.doc.toString();
     const edit = span(changes, reported);
+    if (undone) edit.undo = true;
+    undone = false;
     reported = text;
     sink(text, edit);
   };
@@ -41,6 +45,7 @@ export function changeListener(latest: () => EditorProps) {
       holder = update.view;
       sink = latest().onChange;
       unreported = unreported ? unreported.compose(update.changes) : update.changes;
+      if (update.transactions.some((tr) => tr.isUserEvent('undo'))) undone = true;
       const onEdit = latest().onEdit;
       if (onEdit) onEdit(report);
       else report();

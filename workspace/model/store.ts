@@ -10,7 +10,7 @@ import { downscaleImage, newMediaRef, type MediaStore } from './media';
 import * as ops from './operations';
 import { createBodyHandoff, type BodyHandoff } from './bodyHandoff';
 import { replaceBook, without } from './records';
-import type { Account, StatePatch, Workspace, WorkspaceState } from './types';
+import type { Account, StatePatch, TextEdit, Workspace, WorkspaceState } from './types';
 
 export type WorkspaceStore = StoreApi<WorkspaceState> & {
   patch(change: (state: WorkspaceState) => StatePatch): void;
@@ -22,7 +22,21 @@ export type WorkspaceStore = StoreApi<WorkspaceState> & {
   peekState(): WorkspaceState;
   /** Whether the open editor holds text the store has not taken yet; shown as not yet saved. */
   readonly handoff: Pick<BodyHandoff, 'waiting' | 'subscribe'>;
+  /**
+   * Follows the editor's changes alone (`setBody`), after the store took them:
+   * text from imports, templates, restores, sync or Drive never arrives here.
+   */
+  onWrite(listener: (write: BodyWrite) => void): () => void;
 };
+
+/** One change the writer made in the editor. */
+export interface BodyWrite {
+  book: string;
+  item: string;
+  before: string;
+  after: string;
+  edit?: TextEdit;
+}
 
 export interface StoreDeps {
   media: MediaStore;
@@ -58,6 +72,7 @@ export function createWorkspaceStore(deps: StoreDeps): WorkspaceStore {
   const handoff = deps.handoff ?? createBodyHandoff();
   const settle = () => handoff.settle();
   let patch: WorkspaceStore['patch'] = () => undefined;
+  const writeListeners = new Set<(write: BodyWrite) => void>();
   const api = createStore<WorkspaceState>()((set, get) => {
     patch = (change) => {
       settle();
@@ -136,8 +151,13 @@ export function createWorkspaceStore(deps: StoreDeps): WorkspaceStore {
       emptyItemTrash: () => patch((s) => ops.purgeItems(s, ops.trashedItemIds(s), now())),
       moveItem: (itemId, beforeId) => patch((s) => ops.moveItem(s, itemId, beforeId)),
       setBody: (itemId, body, edit) => {
-        const change = ops.setBody(get(), itemId, body, now(), edit);
-        if (change) patch(() => change);
+        const state = get();
+        const change = ops.setBody(state, itemId, body, now(), edit);
+        if (!change) return;
+        const book = activeBook(state);
+        const before = book?.items.find((i) => i.id === itemId)?.body ?? '';
+        patch(() => change);
+        if (book) writeListeners.forEach((listener) => listener({ book: book.id, item: itemId, before, after: body, edit }));
       },
       snapshot: (itemId, label) => patch((s) => ops.snapshot(s, itemId, label, now())),
       restore: (itemId, version) => patch((s) => ops.restore(s, itemId, version, now())),
@@ -165,6 +185,10 @@ export function createWorkspaceStore(deps: StoreDeps): WorkspaceStore {
     peekState,
     patch: (change: (state: WorkspaceState) => StatePatch) => patch(change),
     offerBody: (handOver: () => void) => handoff.offer(handOver),
+    onWrite: (listener: (write: BodyWrite) => void) => {
+      writeListeners.add(listener);
+      return () => void writeListeners.delete(listener);
+    },
     settle,
     handoff,
   });

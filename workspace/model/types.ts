@@ -192,6 +192,8 @@ export interface TextEdit {
   from: number;
   toA: number;
   toB: number;
+  /** The change undid earlier edits rather than adding new text. */
+  undo?: boolean;
 }
 
 export interface Operations {

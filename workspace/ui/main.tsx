@@ -6,6 +6,7 @@ import { createRoot } from 'react-dom/client';
 import { workspaceStore } from '../model/workspace';
 import { startDriveMirror } from '../cloud/drive/startDriveMirror';
 import { startAccountSync } from '../cloud/accountSync';
+import { startWritingHistory } from '../cloud/history/pageHistory';
 import { loadCatalogue } from '../i18n/translate';
 import { installFullScreenTracking } from './root/fullScreen';
 import { installReloadGuard } from './root/reloadGuard';
@@ -25,6 +26,7 @@ declare global {
 async function start(): Promise<void> {
   installReloadGuard(window);
   startDriveMirror();
+  startWritingHistory();
   await loadCatalogue(workspaceStore.getState().settings.lang).catch(() => undefined);
 
   workspaceStore.subscribe((now, before) => {

@@ -13,6 +13,7 @@ import { createDriveScheduler, type DriveScheduler } from './driveScheduler';
 import { createDriveStatus, type DriveStatusStore } from './driveStatus';
 import { createDriveTokens, type DriveTokenEnv } from './driveToken';
 import { identityObject } from './identityScript';
+import type { DriveHistory } from '../history/driveHistory';
 
 /** Focus, visibility and the network coming back: a short wait lets a burst of these settle. */
 export const WAKE_DELAY = 300;
@@ -28,6 +29,7 @@ export interface MirrorEnv extends Omit<DriveTokenEnv, 'now'> {
   storage(): Storage | undefined;
   online(): boolean;
   now(): number;
+  history?: DriveHistory;
 }
 
 export interface DriveMirror extends DriveConnection {
@@ -70,6 +72,7 @@ export function createDriveMirror(env: MirrorEnv): DriveMirror {
         connected: () => status.get().status !== 'off',
         changeMarks,
         now: env.now,
+        history: env.history,
       }),
   });
   const connection = createDriveConnection({

@@ -13,6 +13,7 @@ import { findBookFolder, syncBookWithDrive } from './syncBook';
 import { noteTombstones, tombstonesOf } from './tombstones';
 import { markGoneElsewhere } from '../../model/goneElsewhere';
 import { replaceBook } from '../../model/records';
+import type { DriveHistory } from '../history/driveHistory';
 
 export const ROOT_FOLDER_NAME = 'Tomewright';
 /**
@@ -58,6 +59,8 @@ export interface PassDeps {
    */
   changeMarks?: Map<string, ChangeMark>;
   now(): number;
+  /** The guest's writing log, kept beside the books in the root folder. */
+  history?: DriveHistory;
 }
 
 /** Each owner keeps a root folder of its own, so an account's books never mix with the guest's. */
@@ -89,7 +92,7 @@ export async function runDrivePass(deps: PassDeps): Promise<void> {
   let startToken: string | undefined;
   if (deps.changeMarks) {
     const mark = deps.changeMarks.get(tag);
-    const news = mark && !hasDriveChanges(store.getState()) ? await api.changesSince(mark.token, (id, v) => v !== undefined && mark.own.get(id) === v) : null;
+    const news = mark && !hasDriveChanges(store.getState()) && !deps.history?.pending() ? await api.changesSince(mark.token, (id, v) => v !== undefined && mark.own.get(id) === v) : null;
     if (news && !news.changed) {
       check();
       deps.changeMarks.set(tag, { token: news.next, own: new Map() });
@@ -152,6 +155,7 @@ export async function runDrivePass(deps: PassDeps): Promise<void> {
     }
     await syncBookWithDrive(ctx, book.id, root.id, folders);
   }
+  if (deps.history && !ctx.accountMode) await deps.history.run(api, root.id, check);
   if (startToken !== undefined) {
     check();
     deps.changeMarks!.set(tag, { token: startToken, own });

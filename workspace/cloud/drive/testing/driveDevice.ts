@@ -7,6 +7,7 @@ import type { Deadlines } from '../../boundedFetch';
 import { createDriveApi } from '../driveApi';
 import { runDrivePass, type ChangeMark } from '../drivePass';
 import type { FakeDrive } from './fakeDrive';
+import type { DriveHistory } from '../../history/driveHistory';
 
 export function memoryMedia(): MediaStore & { blobs: Map<string, Blob> } {
   const blobs = new Map<string, Blob>();
@@ -36,6 +37,8 @@ export interface DeviceOptions {
   /** A store of the caller's (one with persistence behind it), else a bare store. */
   store?: WorkspaceStore;
   deadlines?: Deadlines;
+  /** The guest's writing log, sent with each pass. */
+  history?: DriveHistory;
 }
 
 export function testDevice(drive: FakeDrive, account: Account | null = null, changeList = false, options: DeviceOptions = {}): TestDevice {
@@ -57,7 +60,7 @@ export function testDevice(drive: FakeDrive, account: Account | null = null, cha
     store,
     media,
     token,
-    pass: () => runDrivePass({ store, media, api, token: async () => token.value, generation: () => generation, connected: () => true, now: Date.now, changeMarks }),
+    pass: () => runDrivePass({ store, media, api, token: async () => token.value, generation: () => generation, connected: () => true, now: Date.now, changeMarks, history: options.history }),
     switchTo(next) {
       generation++;
       store.setState({ owner: next?.id ?? null, account: next, books: [], driveTrash: [], activeBookId: null });

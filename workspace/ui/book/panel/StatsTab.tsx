@@ -7,6 +7,7 @@ import { askText } from '../../common/askText';
 import { bookWords, itemWords } from '../../../model/wordCounts';
 import { useWorkspace } from '../../useWorkspace';
 import { goalPercent, parseGoal, readingMinutes } from '../goal';
+import { WritingHistory } from './WritingHistory';
 
 export function StatsTab({ lang, book, item }: { lang: string; book: Book; item: BookItem }) {
   const t = (key: Parameters<typeof translate>[1]) => translate(lang, key);
@@ -46,6 +47,7 @@ export function StatsTab({ lang, book, item }: { lang: string; book: Book; item:
           {formatCount(lang, readingMinutes(words))} {t('min')}
         </dd>
       </dl>
+      <WritingHistory lang={lang} book={book} />
     </section>
   );
 }
