@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
-import type { Browser } from 'playwright-core';
+import type { Browser, Page } from 'playwright-core';
 import { launchChromium } from '../scripts/chromium.mjs';
 import { addAuthenticator, startAccountService, type AccountService } from './accountService';
 
@@ -20,6 +20,8 @@ const SHELL = fileURLToPath(new URL('../build/shell-sync/tests/tomewright-test-s
 
 let service: AccountService;
 let browser: Browser;
+/** The web edition, signed in to the writer's account by the first test. */
+let web: Page;
 let home: string;
 let shell: ChildProcessWithoutNullStreams;
 const answers = new Map<number, (v: { ok: boolean; value?: unknown; error?: string }) => void>();
@@ -32,6 +34,16 @@ function inDesktop<T>(js: string): Promise<T> {
     answers.set(id, (a) => (a.ok ? resolve(a.value as T) : reject(new Error(a.error))));
     shell.stdin.write(JSON.stringify({ id, js }) + '\n');
   });
+}
+
+/** Opens the desktop's account dialog (unless open) and presses the button `buttons` matches with the text, once drawn. */
+function pressInAccountDialog(text: string, buttons = '[role=dialog] button'): Promise<boolean> {
+  return inDesktop(`
+    if (!document.querySelector('[role=dialog]')) document.querySelector('.account-button').click();
+    const find = () => [...document.querySelectorAll(${JSON.stringify(buttons)})].find((b) => b.textContent === ${JSON.stringify(text)});
+    for (let tries = 0; !find() && tries < 300; tries++) await new Promise((r) => setTimeout(r, 50));
+    find().click();
+    return true;`);
 }
 
 async function until(check: () => Promise<boolean>, what: string, timeout = 60_000): Promise<void> {
@@ -85,7 +97,7 @@ afterAll(async () => {
 it('the desktop program signs in through the approval page and shows the account library, synced with the web edition', async () => {
   // The writer's account and a book, made in the web edition.
   const context = await browser.newContext({ locale: 'en-US' });
-  const web = await context.newPage();
+  web = await context.newPage();
   await web.goto(service.origin + '/');
   await addAuthenticator(web);
   await web.locator('.library').waitFor();
@@ -104,21 +116,38 @@ it('the desktop program signs in through the approval page and shows the account
   await until(async () => (await listed()).length === 1, 'the book on the service');
 
   // The desktop asks; its browser is told the approval address.
-  await inDesktop(`
-    document.querySelector('.account-button').click();
-    const find = () => [...document.querySelectorAll('[role=dialog] button')].find((b) => b.textContent === 'Continue in the browser');
-    for (let tries = 0; !find() && tries < 300; tries++) await new Promise((r) => setTimeout(r, 50));
-    find().click();
-    return true;`);
+  await pressInAccountDialog('Continue in the browser');
   const opened = join(home, 'opened.txt');
   await until(async () => existsSync(opened), 'the approval address opened in the browser');
   const address = readFileSync(opened, 'utf8');
   expect(address.startsWith(`${service.origin}/?desktop=`)).toBe(true);
+  const shownHere = await inDesktop<string>("return document.querySelector('[data-testid=confirm-code]').textContent");
+  expect(shownHere).toMatch(/^[2-9A-HJ-NP-Z]{4}-[2-9A-HJ-NP-Z]{4}$/);
 
-  // The writer approves in the browser, which goes back to the desktop's listener.
+  // A link someone else made, aimed at this desktop's listener: its code is not
+  // the one the desktop shows, and approving it anyway signs nobody in.
+  const port = new URL(address).searchParams.get('desktop');
+  const forged = await context.newPage();
+  await forged.goto(`${service.origin}/?desktop=${port}&state=${'F'.repeat(22)}&challenge=${'f'.repeat(43)}&confirm=ZZZZ2222`);
+  const forgedDialog = forged.getByRole('dialog', { name: 'Desktop app' });
+  expect(await forgedDialog.getByTestId('confirm-code').textContent()).toBe('ZZZZ-2222');
+  expect(await forgedDialog.getByRole('button', { name: 'Approve' }).isDisabled()).toBe(true);
+  await forgedDialog.getByRole('checkbox').check();
+  await forgedDialog.getByRole('button', { name: 'Approve' }).click();
+  await until(async () => !forged.url().startsWith(service.origin), 'the forged approval leaves for the listener');
+  // The listener drops what does not carry its own state, and keeps waiting.
+  expect(await forged.evaluate(() => document.body?.innerText ?? '')).not.toContain('Tomewright desktop is signed in');
+  expect(await inDesktop<string>("return document.querySelector('.account-button').dataset.signedIn")).toBe('false');
+
+  // The writer compares the codes, ticks that they match, and approves; the
+  // browser goes back to the desktop's listener.
   const approval = await context.newPage();
   await approval.goto(address);
-  await approval.getByRole('dialog', { name: 'Desktop app' }).getByRole('button', { name: 'Approve' }).click();
+  const dialog = approval.getByRole('dialog', { name: 'Desktop app' });
+  expect(await dialog.getByTestId('confirm-code').textContent()).toBe(shownHere);
+  expect(await dialog.getByRole('button', { name: 'Approve' }).isDisabled()).toBe(true);
+  await dialog.getByRole('checkbox').check();
+  await dialog.getByRole('button', { name: 'Approve' }).click();
   await until(() => approval.evaluate(() => document.body.innerText.includes('Tomewright desktop is signed in')), 'the desktop answers the browser');
 
   // The desktop window now holds the account's library, with the browser's words.
@@ -128,4 +157,39 @@ it('the desktop program signs in through the approval page and shows the account
     "the web edition's book in the desktop window",
   );
   expect(await inDesktop<string>("return document.querySelector('.account-button').dataset.syncStatus")).toBe('idle');
+}, 180_000);
+
+it('the desktop program signs in with a code approved on another device, and keeps its token', async () => {
+  // Signed out first, by the account dialog's own Sign out.
+  await pressInAccountDialog('Sign out', '[role=dialog] .account-actions > button');
+  await until(() => inDesktop<boolean>("return document.querySelector('.account-button')?.dataset.signedIn === 'false'"), 'the desktop signed out');
+  expect(await inDesktop<unknown>("return await window.shellBridge.core.invoke('account_token')")).toBeNull();
+
+  // The desktop shows a short code and what it is.
+  await pressInAccountDialog('Sign in with another device');
+  await until(() => inDesktop<boolean>("return Boolean(document.querySelector('[data-testid=device-code]'))"), 'the desktop shows its code');
+  const code = await inDesktop<string>("return document.querySelector('[data-testid=device-code]').textContent");
+  expect(code).toMatch(/^[2-9A-HJ-NP-Z]{4}-[2-9A-HJ-NP-Z]{4}$/);
+
+  // The signed-in web edition sees what asks and lets it in.
+  const looked = await web.evaluate(
+    (c) => fetch('/api/devices/lookup', { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify({ code: c }) }).then((r) => r.json()),
+    code,
+  );
+  expect(looked.description).toBe('Tomewright desktop');
+  const approved = await web.evaluate(
+    (c) => fetch('/api/devices/approve', { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify({ code: c }) }).then((r) => r.status),
+    code,
+  );
+  expect(approved).toBe(200);
+
+  // The desktop is signed in with a token of its own, kept for its next start, and shows the account's library.
+  await until(() => inDesktop<boolean>("return document.querySelector('.account-button')?.dataset.signedIn === 'true'"), 'the desktop let in');
+  expect(typeof (await inDesktop<unknown>("return await window.shellBridge.core.invoke('account_token')"))).toBe('string');
+  await until(
+    () => inDesktop<boolean>("return [...document.querySelectorAll('.book-excerpt')].some((e) => e.textContent.includes('Written in the browser.'))"),
+    "the account's book in the desktop window",
+  );
+  // The web edition stays signed in.
+  expect(await web.evaluate(() => fetch('/api/me').then((r) => r.json()).then((m) => Boolean(m.user)))).toBe(true);
 }, 180_000);

@@ -486,11 +486,15 @@ describe('two devices of one account', () => {
     const port = (listener.address() as AddressInfo).port;
     try {
       const page = await a.context().newPage();
-      await page.goto(`${service.origin}/?desktop=${port}&state=${state}&challenge=${challenge}`);
+      await page.goto(`${service.origin}/?desktop=${port}&state=${state}&challenge=${challenge}&confirm=K7QF29XD`);
       const approval = page.getByRole('dialog', { name: 'Desktop app' });
       await approval.getByText('The Tomewright desktop app wants to sign in with this account.').waitFor();
-      // The writer sees where the approval goes before approving.
+      // The writer sees where the approval goes and the desktop's code, and
+      // nothing is sent before saying the codes match.
       await approval.getByText(`at port ${port}.`).waitFor();
+      expect(await approval.getByTestId('confirm-code').textContent()).toBe('K7QF-29XD');
+      expect(await approval.getByRole('button', { name: 'Approve' }).isDisabled()).toBe(true);
+      await approval.getByRole('checkbox').check();
       await approval.getByRole('button', { name: 'Approve' }).click();
       await until(async () => got !== null, 'the loopback redirect');
       expect(got!.get('state')).toBe(state);
@@ -510,13 +514,15 @@ describe('two devices of one account', () => {
       listener.close();
     }
 
-    // A request out of shape shows no approval at all.
-    const page = await a.context().newPage();
-    await page.goto(`${service.origin}/?desktop=80&state=${state}&challenge=${challenge}`);
-    // The first screen drawn (this tab waits for the library another holds) would carry a valid request's dialog.
-    await page.locator('#root > *').first().waitFor();
-    expect(await page.getByRole('dialog', { name: 'Desktop app' }).count()).toBe(0);
-    await page.close();
+    // A request out of shape, or without the desktop's code to compare, shows no approval at all.
+    for (const query of [`desktop=80&state=${state}&challenge=${challenge}&confirm=K7QF29XD`, `desktop=${port}&state=${state}&challenge=${challenge}`]) {
+      const page = await a.context().newPage();
+      await page.goto(`${service.origin}/?${query}`);
+      // The first screen drawn (this tab waits for the library another holds) would carry a valid request's dialog.
+      await page.locator('#root > *').first().waitFor();
+      expect(await page.getByRole('dialog', { name: 'Desktop app' }).count()).toBe(0);
+      await page.close();
+    }
   });
 
   it('typing during passes survives them, and a reload right after typing still reaches the other device', async () => {

@@ -57,9 +57,12 @@ std::optional<std::string> normal_code(const std::string& typed) {
   return out;
 }
 
-json start(ApiCall& call) {
+// The desktop program asks without cookies and is let in with a bearer token.
+enum class Asker { browser, desktop };
+
+json start(ApiCall& call, Asker asker) {
   std::string address = call.client_address();
-  std::string description = describe_device(call.request.header("User-Agent"), false);
+  std::string description = describe_device(call.request.header("User-Agent"), asker == Asker::desktop);
   std::string code = new_code(), poll = random_token(32);
   std::int64_t now = now_ms();
   call.services.db.transact([&](Transaction& tx) {
@@ -81,7 +84,7 @@ json start(ApiCall& call) {
 
 // The new device asks whether it was let in; the first answer that says yes
 // signs it in and spends the request.
-json poll(ApiCall& call) {
+json poll(ApiCall& call, Asker asker) {
   std::string poll = string_member(call.body(), "poll");
   if (poll.size() > 256) throw ApiError(410, "unknown or expired request");
   std::optional<Row> row;
@@ -93,10 +96,12 @@ json poll(ApiCall& call) {
     auto account = row->optional_text(0);
     if (!account) return;
     tx.execute("DELETE FROM device_requests WHERE poll_hash = $1", {secret_hash(poll)});
-    secret = start_session(tx, *account, SessionKind::cookie, row->text(1));
+    secret = start_session(tx, *account, asker == Asker::desktop ? SessionKind::bearer : SessionKind::cookie,
+                           row->text(1));
   });
   if (!row || row->integer(2) < now_ms()) throw ApiError(410, "unknown or expired request");
   if (secret.empty()) return json{{"approved", false}};
+  if (asker == Asker::desktop) return json{{"approved", true}, {"token", secret}};
   call.set_session_cookie(secret);
   return json{{"approved", true}};
 }
@@ -254,8 +259,13 @@ json reissue_verify(ApiCall& call) {
 }  // namespace
 
 void add_device_routes(http::Router& router, Services& services) {
-  router.post("/api/auth/device/start", api_route(services, start));
-  router.post("/api/auth/device/poll", api_route(services, poll));
+  router.post("/api/auth/device/start", api_route(services, [](ApiCall& call) { return start(call, Asker::browser); }));
+  router.post("/api/auth/device/poll", api_route(services, [](ApiCall& call) { return poll(call, Asker::browser); }));
+  // The poll secret, not a cookie, is what proves the asker: these take no cookie at all.
+  router.post("/api/auth/device/desktop/start",
+              api_route(services, [](ApiCall& call) { return start(call, Asker::desktop); }, CookieUse::no));
+  router.post("/api/auth/device/desktop/poll",
+              api_route(services, [](ApiCall& call) { return poll(call, Asker::desktop); }, CookieUse::no));
   router.post("/api/devices/lookup", api_route(services, [](ApiCall& call) { return look_up(call, false); }));
   router.post("/api/devices/approve", api_route(services, [](ApiCall& call) { return look_up(call, true); }));
   router.get("/api/devices", api_route(services, devices));

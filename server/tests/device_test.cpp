@@ -74,6 +74,29 @@ TEST_P(DeviceTest, GuessingCodesIsCappedAndSignedOutCallersGetNothing) {
   EXPECT_EQ(first.post("/api/devices/approve", {{"code", code}}).status, 429) << "past the limit even a right code waits";
 }
 
+// The desktop program asks without a page origin or cookie, and is let in
+// with a bearer token of its own, never a cookie.
+TEST_P(DeviceTest, TheDesktopIsLetInWithATokenOfItsOwn) {
+  SoftAuthenticator passkey;
+  Device first = signed_in_device(passkey);
+  Device desktop = device();
+  desktop.origin = "";
+  EXPECT_EQ(desktop.post("/api/auth/device/start", json::object()).status, 403) << "the browser's road needs the page";
+  Reply started = desktop.post("/api/auth/device/desktop/start", json::object());
+  ASSERT_EQ(started.status, 200);
+  EXPECT_EQ(started.body["description"], "Tomewright desktop");
+  EXPECT_EQ(desktop.post("/api/auth/device/desktop/poll", {{"poll", started.body["poll"]}}).body["approved"], false);
+  ASSERT_EQ(first.post("/api/devices/approve", {{"code", started.body["code"]}}).status, 200);
+
+  Reply polled = desktop.post("/api/auth/device/desktop/poll", {{"poll", started.body["poll"]}});
+  ASSERT_EQ(polled.status, 200);
+  EXPECT_EQ(polled.body["approved"], true);
+  EXPECT_TRUE(desktop.cookie.empty());
+  desktop.bearer = polled.body["token"];
+  EXPECT_EQ(desktop.account_id(), first.account_id());
+  EXPECT_EQ(desktop.post("/api/auth/device/desktop/poll", {{"poll", started.body["poll"]}}).status, 410) << "spent";
+}
+
 TEST_P(DeviceTest, AFreshRecoveryCodeNeedsTheAccountsOwnPasskeyAndVoidsTheOldOne) {
   SoftAuthenticator passkey, other_key;
   Device writer = device();

@@ -20,9 +20,23 @@ using testing_support::TemporaryDirectory;
 
 AccountConfig config_for(const FakeHttpServer& service) { return {service.origin(), true}; }
 
-TEST(AccountSignIn, ApprovalAddressCarriesPortStateAndChallengeInOrder) {
-  EXPECT_EQ(approval_address({"https://tomewright.app"}, 40123, "s", "c"),
-            "https://tomewright.app/?desktop=40123&state=s&challenge=c");
+TEST(AccountSignIn, ApprovalAddressCarriesPortStateChallengeAndTheWindowsCodeInOrder) {
+  EXPECT_EQ(approval_address({"https://tomewright.app"}, 40123, "s", "c", "K7QF29XD"),
+            "https://tomewright.app/?desktop=40123&state=s&challenge=c&confirm=K7QF29XD");
+}
+
+// The code goes into the address as it is, so only the code's own alphabet
+// is accepted, and nothing opens for anything else.
+TEST(AccountSignIn, OnlyAnEightCharacterCodeOpensTheBrowser) {
+  for (const char* code : {"", "K7QF29X", "K7QF29XDA", "k7qf29xd", "K7QF-29X", "K7QF29X0", "K7QF29XI", "K7QF29X&"}) {
+    SCOPED_TRACE(code);
+    TemporaryDirectory home;
+    FakeBrowser browser(FakeBrowser::Kind::account, {});
+    const auto token = account_sign_in({"http://127.0.0.1:1", true}, SecretStore(home.path()), browser.opener(), code);
+    ASSERT_FALSE(token);
+    EXPECT_EQ(token.failure(), "invalid confirmation code");
+    EXPECT_TRUE(browser.opened().empty());
+  }
 }
 
 TEST(AccountSignIn, PlainHttpOnlyToThisMachine) {
@@ -39,7 +53,7 @@ TEST(AccountSignIn, ExchangesTheReturnedCodeAndKeepsTheToken) {
   FakeHttpServer service([](const FakeRequest&) { return FakeReply{200, R"({"token":"acct-1","user":{}})"}; });
   FakeBrowser browser(FakeBrowser::Kind::account, {{"code=x&state=abandonedAttempt000000"}, {"code=c%2B1&state=@STATE@"}});
 
-  const auto token = account_sign_in(config_for(service), store, browser.opener());
+  const auto token = account_sign_in(config_for(service), store, browser.opener(), "K7QF29XD");
   ASSERT_TRUE(token) << token.failure();
   EXPECT_EQ(token.value(), "acct-1");
   EXPECT_EQ(store.get(store_key), "acct-1");
@@ -49,7 +63,8 @@ TEST(AccountSignIn, ExchangesTheReturnedCodeAndKeepsTheToken) {
   const auto state = testing_support::address_param(address, "state").value_or("");
   const auto challenge = testing_support::address_param(address, "challenge").value_or("");
   const auto port = testing_support::address_param(address, "desktop").value_or("");
-  EXPECT_EQ(address, service.origin() + "/?desktop=" + port + "&state=" + state + "&challenge=" + challenge);
+  EXPECT_EQ(address, service.origin() + "/?desktop=" + port + "&state=" + state + "&challenge=" + challenge +
+                         "&confirm=K7QF29XD");
   EXPECT_EQ(state.size(), 22u);
   EXPECT_EQ(challenge.size(), 43u);
 
@@ -89,7 +104,7 @@ TEST(AccountSignIn, AFailedAttemptLeavesTheStoredTokenAsItWas) {
     const auto before = home.read("secrets.json");
     FakeHttpServer service([&](const FakeRequest&) { return c.reply; });
     FakeBrowser browser(FakeBrowser::Kind::account, {{c.redirect}});
-    const auto token = account_sign_in(config_for(service), store, browser.opener());
+    const auto token = account_sign_in(config_for(service), store, browser.opener(), "K7QF29XD");
     ASSERT_FALSE(token);
     EXPECT_EQ(token.failure(), c.failure);
     EXPECT_EQ(home.read("secrets.json"), before);

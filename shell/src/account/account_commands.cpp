@@ -1,6 +1,7 @@
 #include "account/account_commands.h"
 
-#include "command_arguments.h"
+#include "account/device_sign_in.h"
+
 #include "forget_token.h"
 
 namespace tomewright::account {
@@ -12,12 +13,25 @@ void register_commands(CommandBridge& bridge, AccountConfig config, OpenUrl open
                                  return token ? Json(*token) : Json();
                                }});
   bridge.add("account_sign_in", {RunsOn::worker, [config, open](const Json& args) -> Result<Json> {
-                                   if (auto checked = expect_no_arguments("account_sign_in", args); !checked)
-                                     return checked;
-                                   auto token = account_sign_in(config, SecretStore::for_process(), open);
+                                   // The code the window shows while it waits.
+                                   const Json* code = args.is_object() && args.contains("confirm") ? &args["confirm"] : nullptr;
+                                   if (!code || !code->is_string() || !is_confirmation_code(code->get<std::string>()))
+                                     return Failure{"invalid arguments for account_sign_in: `confirm` must be an 8-character code"};
+                                   auto token = account_sign_in(config, SecretStore::for_process(), open, code->get<std::string>());
                                    if (!token) return Failure{token.failure()};
                                    return Json(token.value());
                                  }});
+  bridge.add("account_device_start", {RunsOn::worker, [config](const Json&) -> Result<Json> {
+                                        return start_device_request(config);
+                                      }});
+  bridge.add("account_device_poll", {RunsOn::worker, [config](const Json& args) -> Result<Json> {
+                                       const Json* poll = args.is_object() && args.contains("poll") ? &args["poll"] : nullptr;
+                                       if (!poll || !poll->is_string())
+                                         return Failure{"invalid arguments for account_device_poll: `poll` must be text"};
+                                       auto token = poll_device_request(config, SecretStore::for_process(), poll->get<std::string>());
+                                       if (!token) return Failure{token.failure()};
+                                       return token.value() ? Json(*token.value()) : Json();
+                                     }});
   // The service is not told; the token is only forgotten here.
   bridge.add("account_sign_out", forget_token_command("account_sign_out", std::string(store_key)));
 }

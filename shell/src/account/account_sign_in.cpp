@@ -36,23 +36,32 @@ AccountConfig AccountConfig::for_origin(std::string origin) {
 
 AccountConfig AccountConfig::deployed() { return for_origin(std::string(deployment::account_service_origin)); }
 
+bool is_confirmation_code(std::string_view code) {
+  constexpr std::string_view alphabet = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
+  return code.size() == 8 && code.find_first_not_of(alphabet) == std::string_view::npos;
+}
+
 std::string approval_address(const AccountConfig& config, std::uint16_t port, std::string_view state,
-                             std::string_view challenge) {
+                             std::string_view challenge, std::string_view confirmation) {
   std::string address = config.base;
   address.append("/?desktop=").append(std::to_string(port));
   address.append("&state=").append(state);
   address.append("&challenge=").append(challenge);
+  address.append("&confirm=").append(confirmation);
   return address;
 }
 
-Result<std::string> account_sign_in(const AccountConfig& config, const SecretStore& store, const OpenUrl& open) {
+Result<std::string> account_sign_in(const AccountConfig& config, const SecretStore& store, const OpenUrl& open,
+                                    std::string_view confirmation) {
+  // Checked before anything opens: the code goes into the address unencoded.
+  if (!is_confirmation_code(confirmation)) return Failure{"invalid confirmation code"};
   auto listener = bind_loopback_listener();
   if (!listener) return Failure{listener.failure()};
   const std::string verifier = random_url_token(48);
   const std::string challenge = pkce_challenge(verifier);
   const std::string state = random_url_token(16);
 
-  auto opened = open(approval_address(config, listener.value().port, state, challenge));
+  auto opened = open(approval_address(config, listener.value().port, state, challenge, confirmation));
   if (!opened) return Failure{opened.failure()};
   // Cancelling on the approval page sends nothing back: the wait ends "timed out".
   auto code = wait_for_redirect(std::move(listener.value().socket), state, signed_in_message);

@@ -24,12 +24,20 @@ struct AccountConfig {
   static AccountConfig for_origin(std::string origin);
 };
 
-// base + "/?desktop=<port>&state=<state>&challenge=<challenge>", unencoded:
-// all three use only characters that need none.
-std::string approval_address(const AccountConfig& config, std::uint16_t port, std::string_view state,
-                             std::string_view challenge);
+// The short code the window shows while it waits and the approval page shows
+// beside its Approve button, so the writer can tell this program's request
+// from a link someone else made: eight characters of digits 2-9 and capital
+// letters without I and O.
+bool is_confirmation_code(std::string_view code);
 
-// Runs the hand-off and keeps the new token; a failed attempt changes nothing.
-Result<std::string> account_sign_in(const AccountConfig& config, const SecretStore& store, const OpenUrl& open);
+// base + "/?desktop=<port>&state=<state>&challenge=<challenge>&confirm=<code>",
+// unencoded: all four use only characters that need none.
+std::string approval_address(const AccountConfig& config, std::uint16_t port, std::string_view state,
+                             std::string_view challenge, std::string_view confirmation);
+
+// Runs the hand-off with the code the window shows, and keeps the new token;
+// a failed attempt changes nothing.
+Result<std::string> account_sign_in(const AccountConfig& config, const SecretStore& store, const OpenUrl& open,
+                                    std::string_view confirmation);
 
 }  // namespace tomewright::account

@@ -16,10 +16,12 @@ export interface AccountClient {
   googleLinked(): boolean;
   /** Signs out on the service and returns to the guest's library. */
   signOut(): Promise<void>;
-  /** The desktop program's browser sign-in; completes signed in or throws. */
-  desktopSignIn(): Promise<void>;
+  /** The desktop program's browser sign-in, with the code the window shows meanwhile; completes signed in or throws. */
+  desktopSignIn(confirm: string): Promise<void>;
   /** The service no longer knows this session: back to the guest's library. */
   signedOutByService(): Promise<void>;
+  /** The desktop program holds a new token (the shell has kept it): signed in with it. */
+  useDesktopToken(token: string): Promise<void>;
 }
 
 export interface AccountClientDeps {
@@ -86,10 +88,14 @@ export function createAccountClient(deps: AccountClientDeps): AccountClient {
     await deps.switchOwner(null);
   }
 
-  async function desktopSignIn(): Promise<void> {
+  async function desktopSignIn(confirm: string): Promise<void> {
     if (!deps.bridge) throw new Error('not in the desktop program');
-    const token = await deps.bridge.core.invoke('account_sign_in');
+    const token = await deps.bridge.core.invoke('account_sign_in', { confirm });
     if (typeof token !== 'string' || token === '') throw new Error('no token');
+    await useDesktopToken(token);
+  }
+
+  async function useDesktopToken(token: string): Promise<void> {
     api.setToken(token);
     await refreshAccount();
   }
@@ -100,5 +106,6 @@ export function createAccountClient(deps: AccountClientDeps): AccountClient {
     signOut,
     desktopSignIn,
     signedOutByService,
+    useDesktopToken,
   };
 }

@@ -5,6 +5,7 @@
 import { isCount, isRecord, isText } from '../answerGuards';
 import type { ApiRequest } from './apiRequest';
 import { authenticate, ServiceRefused } from './passkeys';
+import type { ShellBridge } from './serviceAddress';
 
 /** How often a waiting device asks whether it was let in. */
 export const DEVICE_POLL_MS = 2000;
@@ -18,12 +19,15 @@ export interface DeviceRequest {
   expires: number;
 }
 
+function deviceRequestOf(status: number, d: unknown): DeviceRequest {
+  if (status !== 200 || !isRecord(d) || !isText(d.code) || !isText(d.poll) || !isText(d.description) || !isCount(d.expires))
+    throw new ServiceRefused(status);
+  return { code: d.code, poll: d.poll, description: d.description, expires: d.expires };
+}
+
 export async function startDeviceRequest(api: ApiRequest): Promise<DeviceRequest> {
   const answer = await api('/auth/device/start', 'POST', {});
-  const d = answer.data;
-  if (answer.status !== 200 || !isText(d.code) || !isText(d.poll) || !isText(d.description) || !isCount(d.expires))
-    throw new ServiceRefused(answer.status);
-  return { code: d.code, poll: d.poll, description: d.description, expires: d.expires };
+  return deviceRequestOf(answer.status, answer.data);
 }
 
 export type PollOutcome = 'waiting' | 'approved' | 'expired';
@@ -34,6 +38,27 @@ export async function pollDeviceRequest(api: ApiRequest, poll: string): Promise<
   if (!answer) return 'waiting';
   if (answer.status === 410) return 'expired';
   return answer.status === 200 && answer.data.approved === true ? 'approved' : 'waiting';
+}
+
+/**
+ * The desktop program asks through the shell, which holds no cookie: the
+ * service lets it in with a token the shell keeps, as after the browser sign-in.
+ */
+export async function startDesktopDeviceRequest(bridge: ShellBridge): Promise<DeviceRequest> {
+  return deviceRequestOf(200, await bridge.core.invoke('account_device_start'));
+}
+
+/** 'approved' only once the shell holds the new token, which `onToken` is given. */
+export async function pollDesktopDeviceRequest(bridge: ShellBridge, poll: string, onToken: (token: string) => Promise<void>): Promise<PollOutcome> {
+  let token: unknown;
+  try {
+    token = await bridge.core.invoke('account_device_poll', { poll });
+  } catch (error) {
+    return error === 'expired' ? 'expired' : 'waiting';
+  }
+  if (typeof token !== 'string' || token === '') return 'waiting';
+  await onToken(token);
+  return 'approved';
 }
 
 export type CodeOutcome = { kind: 'found'; description: string } | { kind: 'unknown' } | { kind: 'tooMany' };

@@ -103,7 +103,7 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
       d.nextToken = await service.deviceToken(acct);
       // The writer waits for the sign-in to end before writing on.
       let done = false;
-      void tasks.track(d.account.desktopSignIn().catch(() => undefined)).finally(() => (done = true));
+      void tasks.track(d.account.desktopSignIn('K7QF29XD').catch(() => undefined)).finally(() => (done = true));
       for (let i = 0; i < 1200 && !done; i++) await advance(100);
     };
     const addDevice = async (): Promise<SimDevice | null> => {

@@ -11,6 +11,7 @@ import { googleConfigured, renderGoogleButton, signInWithGoogle } from '../../cl
 import { addPasskey, createAccount, passkeysAvailable, signInWithPasskey } from '../../cloud/account/passkeys';
 import { MIN_RECOVERY_INPUT, signInWithRecoveryCode } from '../../cloud/account/recovery';
 import { desktopApprovalTexts } from '../i18n/screens/desktopApproval';
+import { newConfirmationCode, shownCode as readableCode } from '../../cloud/account/desktopRequest';
 import { deviceTexts } from '../i18n/screens/devices';
 import { screenTexts } from '../../i18n/translate';
 import { Modal } from '../common/Modal';
@@ -67,6 +68,8 @@ export function AccountDialog({ lang }: { lang: string }) {
   const [copied, setCopied] = useState(false);
   const [message, setMessage] = useState('');
   const [busy, setBusy] = useState(false);
+  /** The code the desktop window shows while the browser approval is pending. */
+  const [comparing, setComparing] = useState('');
   const [googleLinked, setGoogleLinked] = useState(accountClient.googleLinked());
   const texts = screenTexts(lang, twoDevicesTexts);
   const waiting = useWorkspace((s) => (s.account ? waitingCount(s) : 0));
@@ -289,17 +292,31 @@ export function AccountDialog({ lang }: { lang: string }) {
           disabled={busy}
           onClick={() =>
             void act(async () => {
+              const confirm = newConfirmationCode();
+              setComparing(confirm);
               setMessage(desk.waiting);
               try {
-                await accountClient.desktopSignIn();
+                await accountClient.desktopSignIn(confirm);
                 offerAfterClose();
               } finally {
+                setComparing('');
                 setMessage('');
               }
             }, false)
           }
         >
           {t('browserSignIn')}
+        </button>
+        {comparing !== '' && (
+          <div className="desktop-compare">
+            <p>{desk.compareHere}</p>
+            <div className="device-code" dir="ltr" data-testid="confirm-code">
+              {readableCode(comparing)}
+            </div>
+          </div>
+        )}
+        <button type="button" disabled={busy} onClick={() => { setMessage(''); setView('device'); }}>
+          {dev.anotherDevice}
         </button>
         <DriveCard lang={lang} />
       </div>

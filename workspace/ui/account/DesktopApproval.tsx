@@ -5,7 +5,7 @@ import { useEffect, useState } from 'react';
 import type { Account } from '../../model/types';
 import { accountOf } from '../../cloud/account/accountClient';
 import { api } from '../../cloud/accountSync';
-import { desktopCode, loopbackAddress, parseDesktopRequest, type DesktopRequest } from '../../cloud/account/desktopRequest';
+import { desktopCode, loopbackAddress, parseDesktopRequest, shownCode, type DesktopRequest } from '../../cloud/account/desktopRequest';
 import { screenTexts, translate } from '../../i18n/translate';
 import { Modal } from '../common/Modal';
 import { desktopApprovalTexts } from '../i18n/screens/desktopApproval';
@@ -29,6 +29,8 @@ export function DesktopApproval({ lang }: { lang: string }) {
   const stored = useWorkspace((s) => s.account);
   const [stage, setStage] = useState<'ask' | 'failed' | 'done' | 'gone'>('ask');
   const [busy, setBusy] = useState(false);
+  /** The writer saw the same code in the desktop window; nothing is sent before. */
+  const [matches, setMatches] = useState(false);
   // Asked of the service directly: in a tab that waits for the library, the store never learns the account.
   const [fromService, setFromService] = useState<Account | null>(null);
   const asked = request();
@@ -86,11 +88,19 @@ export function DesktopApproval({ lang }: { lang: string }) {
           <strong dir="auto">{typeof account.name === 'string' ? account.name : ''}</strong>
         </p>
         <p className="approval-where">{texts.where.replace('{port}', String(asked.port))}</p>
+        <p>{texts.compareThere}</p>
+        <div className="device-code" dir="ltr" data-testid="confirm-code">
+          {shownCode(asked.confirm)}
+        </div>
+        <label className="check-row">
+          <input type="checkbox" checked={matches} onChange={(e) => setMatches(e.target.checked)} />
+          {texts.sameCode}
+        </label>
         <div className="modal-actions">
           <button type="button" onClick={cancel}>
             {texts.cancel}
           </button>
-          <button type="button" className="primary" disabled={busy} onClick={() => void approve()}>
+          <button type="button" className="primary" disabled={busy || !matches} onClick={() => void approve()}>
             {texts.approve}
           </button>
         </div>

@@ -2,13 +2,31 @@
 // what this device is, then waiting until the other device approves.
 import { useEffect, useState } from 'react';
 import { account as accountClient, api } from '../../cloud/accountSync';
-import { DEVICE_POLL_MS, pollDeviceRequest, startDeviceRequest, type DeviceRequest } from '../../cloud/account/devices';
+import {
+  DEVICE_POLL_MS,
+  pollDesktopDeviceRequest,
+  pollDeviceRequest,
+  startDesktopDeviceRequest,
+  startDeviceRequest,
+  type DeviceRequest,
+} from '../../cloud/account/devices';
+import { shellBridge } from '../../cloud/account/serviceAddress';
 import { ServiceRefused } from '../../cloud/account/passkeys';
 import { screenTexts, translate } from '../../i18n/translate';
 import { deviceTexts } from '../i18n/screens/devices';
 import { closeAccountDialog, offerAfterClose } from './accountDialogState';
 
 type Phase = 'starting' | 'waiting' | 'expired' | 'failed' | 'tooMany';
+
+/** The desktop program asks through the shell and keeps the token there; the web edition is let in by a cookie. */
+function deviceRequests() {
+  const bridge = shellBridge();
+  if (!bridge) return { start: () => startDeviceRequest(api.request), poll: (poll: string) => pollDeviceRequest(api.request, poll) };
+  return {
+    start: () => startDesktopDeviceRequest(bridge),
+    poll: (poll: string) => pollDesktopDeviceRequest(bridge, poll, accountClient.useDesktopToken),
+  };
+}
 
 export function DeviceSignIn({ lang, onBack }: { lang: string; onBack(): void }) {
   const d = screenTexts(lang, deviceTexts);
@@ -20,13 +38,14 @@ export function DeviceSignIn({ lang, onBack }: { lang: string; onBack(): void })
     let live = true;
     let timer: ReturnType<typeof setTimeout> | undefined;
     setPhase('starting');
-    startDeviceRequest(api.request).then(
+    const requests = deviceRequests();
+    requests.start().then(
       (started) => {
         if (!live) return;
         setRequest(started);
         setPhase('waiting');
         const ask = async () => {
-          const outcome = await pollDeviceRequest(api.request, started.poll);
+          const outcome = await requests.poll(started.poll);
           if (!live) return;
           if (outcome === 'expired') return setPhase('expired');
           if (outcome === 'waiting') return void (timer = setTimeout(ask, DEVICE_POLL_MS));

@@ -12,6 +12,12 @@ export interface DesktopApprovalTexts {
   signInFirst: string;
   browser: string;
   waiting: string;
+  /** Desktop window, while it waits: the code the browser will show. */
+  compareHere: string;
+  /** Approval page: the code the desktop window should show. */
+  compareThere: string;
+  /** Approval page: the writer's check that both codes are the same. */
+  sameCode: string;
 }
 
 export const desktopApprovalTexts: ScreenTable<DesktopApprovalTexts> = {
@@ -25,6 +31,9 @@ export const desktopApprovalTexts: ScreenTable<DesktopApprovalTexts> = {
     signInFirst: 'Sign in first; then you will approve the desktop app.',
     browser: 'Sign-in opens in your browser. Sign in there with your passkey or Google as usual, then approve.',
     waiting: 'Waiting for approval in the browser…',
+    compareHere: 'The browser shows a code too. Approve there only if it is this one:',
+    compareThere: 'The desktop app shows a code while it waits. Approve only if it is this one:',
+    sameCode: 'The desktop app shows this same code',
   },
   tr: {
     title: 'Masaüstü uygulaması',
@@ -36,5 +45,8 @@ export const desktopApprovalTexts: ScreenTable<DesktopApprovalTexts> = {
     signInFirst: 'Önce giriş yapın; ardından masaüstü uygulamasını onaylayacaksınız.',
     browser: 'Giriş tarayıcıda açılır. Orada her zamanki gibi Passkey ya da Google ile giriş yapıp onaylayın.',
     waiting: 'Tarayıcıda onay bekleniyor…',
+    compareHere: 'Tarayıcı da bir kod gösterir. Orada yalnızca bu kodu görürseniz onaylayın:',
+    compareThere: 'Masaüstü uygulaması beklerken bir kod gösterir. Yalnızca bu kodsa onaylayın:',
+    sameCode: 'Masaüstü uygulaması da bu kodu gösteriyor',
   },
 };
