@@ -37,7 +37,10 @@ export function chapterStep(s: ChapterSituation): ChapterStep {
   }
   const sameFile = link !== undefined && link.fileId === file.id && link.version === file.version;
   if (sameFile && s.hash === link.hash) return 'nothing';
-  if (s.accountMode || sameFile) return 'upload-over';
+  if (sameFile) return 'upload-over';
+  // Even in account mode the file is read first: another device of the account
+  // that mirrors to the same Drive may have written this very text, and writing
+  // it back would only make that device write it again, pass after pass.
   return 'compare';
 }
 
@@ -49,6 +52,8 @@ export type RemoteStep =
 
 export function remoteChapterStep(s: ChapterSituation, body: string, remote: string): RemoteStep {
   if (remote === body) return 'relink';
+  // With an account, the library is the truth and Drive its copy.
+  if (s.accountMode) return 'upload-over';
   if ((s.link && s.hash === s.link.hash) || isHeadingsOnly(body)) return 'take';
   if (isHeadingsOnly(remote)) return 'upload-over';
   return 'conflict';
