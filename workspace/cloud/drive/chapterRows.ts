@@ -20,6 +20,8 @@ export interface ChapterSituation {
   emptyFolder: boolean;
   /** An account is signed in: Drive is a one-way copy. */
   accountMode: boolean;
+  /** The item is in the book's trash. */
+  trashed?: boolean;
 }
 
 export type ChapterStep =
@@ -35,6 +37,9 @@ export function chapterStep(s: ChapterSituation): ChapterStep {
     if (link && !s.emptyFolder && !s.accountMode && s.hash === link.hash) return 'remove';
     return 'upload-new';
   }
+  // With an account, a trashed item's file is left as it is: the devices' trashes need not agree (one
+  // may keep a chapter deleted elsewhere as it last saw it), and each would write its own text over the others'.
+  if (s.accountMode && s.trashed) return 'nothing';
   const sameFile = link !== undefined && link.fileId === file.id && link.version === file.version;
   if (sameFile && s.hash === link.hash) return 'nothing';
   if (sameFile) return 'upload-over';
