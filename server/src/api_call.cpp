@@ -62,18 +62,7 @@ const SignedIn& ApiCall::signed_in() {
 bool ApiCall::by_bearer() const { return request.header("Authorization").rfind("Bearer ", 0) == 0; }
 
 std::string ApiCall::client_address() const {
-  if (services.config.trust_proxy) {
-    // The proxy appends the address it saw; anything before it is the client's word.
-    std::string forwarded = request.header("X-Forwarded-For");
-    if (!forwarded.empty()) {
-      auto comma = forwarded.rfind(',');
-      std::string last = comma == std::string::npos ? forwarded : forwarded.substr(comma + 1);
-      auto first = last.find_first_not_of(' ');
-      auto end = last.find_last_not_of(' ');
-      if (first != std::string::npos) return address_bucket(last.substr(first, end - first + 1));
-    }
-  }
-  return address_bucket(request.remote_address);
+  return client_bucket(request.remote_address, request.header("X-Forwarded-For"), services.config.trust_proxy);
 }
 
 void ApiCall::set_session_cookie(const std::string& secret) {
@@ -117,14 +106,14 @@ http::Handler api_route(Services& services, Route route, CookieUse cookies) {
 }
 
 http::Admit signed_in_head(Services& services) {
-  http::Handler check = api_route(services, [](ApiCall& call) {
-    call.signed_in();
-    return json::object();
-  });
-  return [check = std::move(check)](const http::HttpRequest& head) -> std::optional<http::HttpResponse> {
-    http::HttpResponse answer = check(head);
-    if (answer.status == 200) return std::nullopt;
-    return answer;
+  return [&services](const http::HttpRequest& head) -> http::Admission {
+    std::string account;
+    http::HttpResponse answer = api_route(services, [&account](ApiCall& call) {
+      account = call.signed_in().account_id;
+      return json::object();
+    })(head);
+    if (answer.status == 200) return {.refusal = std::nullopt, .holder = account};
+    return {.refusal = std::move(answer), .holder = {}};
   };
 }
 

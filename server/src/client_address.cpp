@@ -23,4 +23,15 @@ std::string address_bucket(const std::string& address) {
   return std::string(out) + "/64";
 }
 
+std::string client_bucket(const std::string& peer, const std::string& forwarded_for, bool trust_proxy) {
+  if (trust_proxy && !forwarded_for.empty()) {
+    auto comma = forwarded_for.rfind(',');
+    std::string last = comma == std::string::npos ? forwarded_for : forwarded_for.substr(comma + 1);
+    auto first = last.find_first_not_of(' ');
+    auto end = last.find_last_not_of(' ');
+    if (first != std::string::npos) return address_bucket(last.substr(first, end - first + 1));
+  }
+  return address_bucket(peer);
+}
+
 }  // namespace tw

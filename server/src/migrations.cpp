@@ -189,6 +189,20 @@ const std::vector<Migration> migrations = {
          // a recovery code): steps that widen who can sign in ask for a recent one.
          "ALTER TABLE sessions ADD COLUMN passkey_checked BIGINT NOT NULL DEFAULT 0",
      }},
+    {7,
+     {
+         // A whole book in the trash on the devices, and the number of that
+         // change: a book never flagged is not in the trash.
+         "ALTER TABLE books ADD COLUMN trashed INTEGER NOT NULL DEFAULT 0",
+         "ALTER TABLE books ADD COLUMN trash_seq BIGINT NOT NULL DEFAULT 0",
+         // What added each passkey, so the account's list can name it.
+         "ALTER TABLE passkeys ADD COLUMN description TEXT NOT NULL DEFAULT ''",
+     }},
+    {8,
+     {
+         // The writer's contact lines, one of the book's details.
+         "ALTER TABLE books ADD COLUMN contact TEXT NOT NULL DEFAULT ''",
+     }},
 };
 
 }  // namespace

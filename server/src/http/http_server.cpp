@@ -53,11 +53,11 @@ struct HttpServer::State {
   ServerOptions options;
   // Sessions still queued in the context are destroyed with it, giving back
   // their places and bodies: these outlive it.
-  BodyBudget bodies{max_bodies_in_flight};
+  BodyBudget bodies{body_budget_limits};
   ConnectionRegistry registry;
   // Joined (so empty) before the context goes.
   asio::thread_pool workers;
-  SessionShared shared{router, workers, bodies};
+  SessionShared shared{router, workers, bodies, options.trust_proxy};
   asio::io_context context;
   // The acceptor, the signals and the stop all run on this strand.
   asio::strand<asio::io_context::executor_type> strand{context.get_executor()};

@@ -12,6 +12,7 @@ struct ServerOptions {
   int workers = 16;        // handler threads: requests answered at once
   int io_threads = 2;      // threads reading and writing sockets
   int connections_per_address = 0;  // 0: no cap (behind a proxy)
+  bool trust_proxy = false;         // a request's client is the one X-Forwarded-For names
 };
 
 class HttpServer {

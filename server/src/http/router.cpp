@@ -31,19 +31,19 @@ Router::Match Router::find(const std::string& method, const std::string& path) c
   return {};
 }
 
-std::optional<HttpResponse> Router::admit(HttpRequest& head, const Match& match) const {
-  if (!judges_heads(match)) return std::nullopt;
-  std::optional<HttpResponse> refusal;
+Admission Router::admit(HttpRequest& head, const Match& match) const {
+  if (!judges_heads(match)) return {};
+  Admission admission;
   try {
     head.captures = match.captures;
-    refusal = match.route->admit(head);
+    admission = match.route->admit(head);
   } catch (...) {
-    refusal = error_response(500, "internal error");
+    admission = {.refusal = error_response(500, "internal error"), .holder = {}};
   }
-  if (!refusal) return std::nullopt;
-  if (decorate_) decorate_(head, *refusal);
-  add_security_headers(*refusal);
-  return refusal;
+  if (!admission.refusal) return admission;
+  if (decorate_) decorate_(head, *admission.refusal);
+  add_security_headers(*admission.refusal);
+  return admission;
 }
 
 HttpResponse Router::handle(HttpRequest& request, const Match& match) const {

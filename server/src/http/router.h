@@ -15,9 +15,13 @@ namespace tw::http {
 inline constexpr std::size_t default_body_limit = 64 * 1024;
 
 using Handler = std::function<HttpResponse(const HttpRequest&)>;
-// Judges a request from its head alone, before its body is read: a refusal, or
-// nothing to let the body come.
-using Admit = std::function<std::optional<HttpResponse>(const HttpRequest& head)>;
+// A route's word on a request head, before its body is read: a refusal, or
+// leave to let the body come, charged to `holder` (the account sending it).
+struct Admission {
+  std::optional<HttpResponse> refusal;
+  std::string holder;
+};
+using Admit = std::function<Admission(const HttpRequest& head)>;
 
 class Router {
  public:
@@ -51,8 +55,8 @@ class Router {
   static std::size_t body_limit(const Match& match) { return match.route ? match.route->body_limit : default_body_limit; }
   // Whether the matched route judges heads before reading bodies.
   static bool judges_heads(const Match& match) { return match.route && match.route->admit; }
-  // The route's refusal of a head, with the headers of every answer; never throws.
-  std::optional<HttpResponse> admit(HttpRequest& head, const Match& match) const;
+  // The route's word on a head, a refusal with the headers of every answer; never throws.
+  Admission admit(HttpRequest& head, const Match& match) const;
   // Runs the matched route, the fallback, or answers 404; never throws.
   HttpResponse handle(HttpRequest& request, const Match& match) const;
 

@@ -2,9 +2,15 @@
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
 #include <malloc.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <algorithm>
 #include <strings.h>
 
+#include "client_address.h"
 #include "http/limits.h"
 
 namespace tw::http {
@@ -58,6 +64,7 @@ void Session::start() {
 void Session::close_soon() {
   asio::post(stream_.get_executor(), [self = shared_from_this()] {
     self->stopping_ = true;
+    if (self->stream_state_) return self->close();
     // A request in a handler or an answer being written finishes first.
     if (self->step_ == Step::reading) self->close();
   });
@@ -93,6 +100,8 @@ void Session::on_head(beast::error_code ec) {
   if (!is_identity(head[bhttp::field::content_encoding])) return refuse(415, "content encodings are not accepted");
   if (!is_chunked_only(head[bhttp::field::transfer_encoding])) return refuse(415, "only chunked transfer is accepted");
   head_only_ = head.method() == bhttp::verb::head;
+  client_ = client_bucket(remote_address_, std::string(head["X-Forwarded-For"]), shared_.trust_proxy);
+  holder_.clear();
   match_ = shared_.router.find(std::string(head.method_string()), std::string(head.target().substr(0, head.target().find('?'))));
   std::size_t limit = Router::body_limit(match_);
   if (parser_->is_done()) return run_handler();
@@ -111,10 +120,11 @@ void Session::admit_head() {
   auto head = std::make_shared<HttpRequest>();
   fill_head(parser_->get(), remote_address_, *head);
   asio::post(shared_.workers, [self = shared_from_this(), head] {
-    auto refusal = self->shared_.router.admit(*head, self->match_);
-    asio::post(self->stream_.get_executor(), [self, refusal = std::move(refusal)]() mutable {
-      if (refusal) return self->write(std::move(*refusal), false);
+    auto admission = self->shared_.router.admit(*head, self->match_);
+    asio::post(self->stream_.get_executor(), [self, admission = std::move(admission)]() mutable {
+      if (admission.refusal) return self->write(std::move(*admission.refusal), false);
       if (self->stopping_) return self->close();
+      self->holder_ = std::move(admission.holder);
       self->step_ = Step::reading;
       self->accept_body();
     });
@@ -126,8 +136,9 @@ void Session::accept_body() {
   auto length = parser_->content_length();
   std::size_t limit = Router::body_limit(match_);
   std::size_t reserve = length ? static_cast<std::size_t>(*length) : limit;
-  if (!shared_.bodies.reserve(reserve)) return refuse(503, "busy, try again");
-  body_reserved_ = reserve;
+  auto place = shared_.bodies.reserve(reserve, client_, holder_);
+  if (!place) return refuse(503, "busy, try again");
+  body_ = std::move(*place);
   body_started_ = Clock::now();
   // A client that waits for leave to send its body (curl does, for large
   // ones) gets it now that the head has passed every check.
@@ -145,8 +156,11 @@ void Session::accept_body() {
 
 void Session::read_body() {
   // The deadline moves on with every byte: a body arriving slower than the
-  // minimum rate runs out of time, one at that rate never does.
-  auto earned = std::chrono::milliseconds(body_received_ * 1000 / min_body_bytes_per_second);
+  // minimum rate runs out of time, one at that rate never does. Bytes past
+  // the first MiB earn less time.
+  std::size_t slow = std::min(body_received_, slow_body_bytes);
+  auto earned = std::chrono::milliseconds(slow * 1000 / min_body_bytes_per_second +
+                                          (body_received_ - slow) * 1000 / min_large_body_bytes_per_second);
   stream_.expires_at(body_started_ + body_grace + earned);
   bhttp::async_read_some(stream_, buffer_, *parser_,
                          [self = shared_from_this()](beast::error_code ec, std::size_t bytes) { self->on_body(ec, bytes); });
@@ -187,6 +201,7 @@ void Session::refuse(int status, const std::string& message) {
 }
 
 void Session::write(HttpResponse response, bool keep_alive) {
+  if (response.stream && response.status == 200 && !head_only_ && !stopping_) return open_stream(std::move(response));
   step_ = Step::writing;
   auto answer = std::make_unique<Answer>(static_cast<bhttp::status>(response.status), 11);
   for (auto& [name, value] : response.headers) answer->insert(name, value);
@@ -253,13 +268,135 @@ void Session::drain(beast::error_code ec, std::size_t bytes) {
 void Session::close() {
   step_ = Step::closing;
   give_back_body();
+  if (stream_state_) {
+    // The feed is let go on this strand; the timers' handlers end with the socket.
+    stream_state_->feed.reset();
+    stream_state_->heartbeat.cancel();
+    stream_state_->lifetime.cancel();
+  }
   beast::error_code ignored;
   stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
   stream_.socket().close(ignored);
 }
 
 void Session::give_back_body() {
-  if (body_reserved_) shared_.bodies.release(std::exchange(body_reserved_, 0));
+  body_.give_back();
+}
+
+void Session::open_stream(HttpResponse response) {
+  step_ = Step::writing;
+  // What the head and body reading held is given back: an open stream costs
+  // little more than its socket, and a process holds thousands.
+  parser_.reset();
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+  match_ = {};
+  stream_state_ = std::make_unique<Stream>(stream_.get_executor());
+  // The head goes out by hand: the body is chunked and never ends by itself.
+  std::string head = "HTTP/1.1 200 OK\r\n";
+  for (auto& [name, value] : response.headers) {
+    if (strcasecmp(name.c_str(), "Content-Length") == 0) continue;
+    head += name + ": " + value + "\r\n";
+  }
+  head += "Transfer-Encoding: chunked\r\n\r\n";
+  stream_state_->queued = std::move(head);
+  // A stream's socket is dead once a minute passes without the client
+  // acknowledging what was sent (a vanished laptop, a half-open NAT entry).
+  int unacknowledged_ms = 60'000;
+  setsockopt(stream_.socket().native_handle(), IPPROTO_TCP, TCP_USER_TIMEOUT, &unacknowledged_ms, sizeof unacknowledged_ms);
+  send_queued();
+  watch_client();
+  beat();
+  stream_state_->lifetime.expires_after(stream_lifetime);
+  stream_state_->lifetime.async_wait([self = shared_from_this()](beast::error_code ec) {
+    if (!ec) self->end();
+  });
+  // The feed may read the database: it starts on a worker.
+  asio::post(shared_.workers, [self = shared_from_this(), opener = std::move(response.stream)] {
+    std::shared_ptr<void> feed;
+    try {
+      feed = opener(self);
+    } catch (...) {
+      feed.reset();
+    }
+    asio::post(self->stream_.get_executor(), [self, feed = std::move(feed)]() mutable {
+      if (!feed || self->step_ == Step::closing) return self->close();
+      self->stream_state_->feed = std::move(feed);
+    });
+  });
+}
+
+void Session::push(std::string bytes) {
+  asio::post(stream_.get_executor(), [self = shared_from_this(), bytes = std::move(bytes)] {
+    if (!self->stream_state_ || self->step_ == Step::closing || self->stream_state_->ending) return;
+    self->queue_chunk(bytes);
+    self->send_queued();
+  });
+}
+
+void Session::end() {
+  asio::post(stream_.get_executor(), [self = shared_from_this()] {
+    if (!self->stream_state_ || self->step_ == Step::closing || self->stream_state_->ending) return;
+    self->stream_state_->ending = true;
+    self->stream_state_->queued += "0\r\n\r\n";
+    self->send_queued();
+  });
+}
+
+void Session::queue_chunk(std::string_view bytes) {
+  if (bytes.empty()) return;
+  char size[20];
+  std::snprintf(size, sizeof size, "%zx\r\n", bytes.size());
+  auto& queued = stream_state_->queued;
+  queued += size;
+  queued += bytes;
+  queued += "\r\n";
+  if (queued.size() > max_stream_backlog) close();
+}
+
+void Session::send_queued() {
+  auto& s = *stream_state_;
+  if (s.writing || step_ == Step::closing) return;
+  if (s.queued.empty()) {
+    if (s.ending) close();
+    return;
+  }
+  s.writing = true;
+  s.sending.swap(s.queued);
+  s.queued.clear();
+  stream_.expires_after(write_deadline);
+  asio::async_write(stream_, asio::buffer(s.sending), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    auto& s = *self->stream_state_;
+    s.writing = false;
+    s.sending.clear();
+    s.sending.shrink_to_fit();
+    if (ec) return self->close();
+    self->send_queued();
+  });
+}
+
+void Session::watch_client() {
+  // A client has nothing to say on an event stream: anything it sends, and
+  // the end of its side, ends the stream. Read on the bare socket, so the
+  // write deadlines do not touch this wait.
+  auto& s = *stream_state_;
+  stream_.socket().async_read_some(asio::buffer(s.probe), [self = shared_from_this()](beast::error_code, std::size_t) {
+    self->close();
+  });
+}
+
+void Session::beat() {
+  auto& s = *stream_state_;
+  s.heartbeat.expires_after(stream_heartbeat);
+  s.heartbeat.async_wait([self = shared_from_this()](beast::error_code ec) {
+    if (ec || self->step_ == Step::closing) return;
+    auto& s = *self->stream_state_;
+    if (!s.ending) {
+      self->queue_chunk(":\n\n");
+      self->send_queued();
+    }
+    self->beat();
+  });
 }
 
 }  // namespace tw::http

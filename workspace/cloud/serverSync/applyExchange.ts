@@ -22,7 +22,9 @@ function sameIds(items: BookItem[], ids: string[]): boolean {
 function sameDetails(book: Book, sent: SentRecord['details']): boolean {
   if (!sent) return false;
   const now = detailsOf(book);
-  return now.title === sent.title && now.author === sent.author && now.genre === sent.genre && now.lang === sent.lang;
+  return (
+    now.title === sent.title && now.author === sent.author && now.contact === sent.contact && now.genre === sent.genre && now.lang === sent.lang
+  );
 }
 
 /** The trash state the service gives, keeping this device's time of trashing; the device's own when the service says nothing. */
@@ -58,12 +60,29 @@ function fromService(service: ServiceItem, local: BookItem | undefined, now: num
 
 const localKind = (service: ServiceItem): BookItem['kind'] => (service.kind === 'scene' ? 'chapter' : service.kind);
 
+/**
+ * The whole book's trash state: the service's when it gives one, unless the
+ * writer moved the book in or out of the trash again during the exchange
+ * (that change goes up next). What was sent is settled once the book still
+ * stands as sent.
+ */
+function withTrashState(next: Book, book: Book, sent: boolean | undefined, service: boolean | undefined, now: number): Book {
+  const standsAsSent = sent !== undefined && (book.trashed !== undefined) === sent;
+  if (service !== undefined && (!book.trashDirty || standsAsSent)) {
+    if (!service) next = without(next, 'trashed');
+    else if (next.trashed === undefined) next = { ...next, trashed: now };
+  }
+  return standsAsSent ? without(next, 'trashDirty') : next;
+}
+
 /** An answer that changes nothing: nothing was sent or came back, and the cursor stays. */
 function isEmpty(book: Book, sent: SentRecord, answer: ExchangeAnswer): boolean {
   return (
     sent.request.items.length === 0 &&
     !sent.request.meta &&
     !sent.request.order &&
+    sent.request.trashed === undefined &&
+    answer.trashed === undefined &&
     answer.items.length === 0 &&
     answer.accepted.size === 0 &&
     answer.metadataConflicts.size === 0 &&
@@ -197,8 +216,9 @@ export function applyExchange(
   }
 
   if (answer.meta && (!book.metaDirty || answer.metadataConflicts.has('meta'))) {
-    const { title, author, genre, lang } = answer.meta;
+    const { title, author, contact, genre, lang } = answer.meta;
     next = { ...next, title, author };
+    if (contact !== undefined) next = contact ? { ...next, contact } : without(next, 'contact');
     if (genre !== undefined) next.genre = genre;
     if (lang !== undefined && isBookLanguage(lang)) next.lang = lang;
   }
@@ -207,6 +227,8 @@ export function applyExchange(
     next = without(next, 'metaDirty');
   if (answer.metadataConflicts.has('order') || (sent.request.order && sameIds(book.items, sent.request.order)))
     next = without(next, 'orderDirty');
+
+  next = withTrashState(next, book, sent.request.trashed, answer.trashed, now);
 
   const live = new Set(answer.items.filter((i) => !i.deleted).map((i) => i.id));
   if (book.removed) {

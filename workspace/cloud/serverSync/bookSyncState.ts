@@ -56,6 +56,7 @@ export function waitingInBook(book: Book): number {
   let count = book.items.filter(needsUpload).length + (book.removed?.length ?? 0);
   if (book.metaDirty) count += 1;
   if (book.orderDirty) count += 1;
+  if (book.trashDirty) count += 1;
   // A book the service never saw waits as a whole, even when its items are counted.
   return !book.remote && count === 0 ? 1 : count;
 }

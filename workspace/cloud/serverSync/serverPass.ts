@@ -171,9 +171,12 @@ export function createPassRunner(ports: PassPorts) {
       }
       if (next !== current) {
         const openReplaced = applied.openReplaced && state.activeBookId === id;
+        // Moved to the trash on another device: it closes here as it would have there.
+        const binned = current.trashed === undefined && next.trashed !== undefined;
         patch((s) => ({
           books: replaceBook(s.books, id, () => next),
           ...(openReplaced ? { remoteTick: s.remoteTick + 1 } : {}),
+          ...(binned && s.activeBookId === id ? { activeBookId: null } : {}),
         }));
       }
       if (resending) continue;
@@ -183,9 +186,24 @@ export function createPassRunner(ports: PassPorts) {
     return true;
   }
 
-  /** Runs a whole pass; throws PassStopped when it ends early. */
-  async function run(): Promise<void> {
+  /**
+   * Runs a whole pass, or only the named books' exchanges; throws PassStopped
+   * when it ends early. A book this device does not hold yet needs the
+   * listing, so it makes the pass a whole one.
+   */
+  async function run(only?: ReadonlySet<string>): Promise<void> {
     const check = watch();
+    const held = new Set(store.getState().books.map((b) => b.id));
+    if (only && [...only].every((id) => held.has(id))) {
+      let failed = false;
+      for (const id of only) {
+        check();
+        if (!(await syncBook(id))) failed = true;
+      }
+      check();
+      if (failed) throw new PassStopped('sync');
+      return;
+    }
     await deleteBooks(check);
     await listBooks(check);
     let failed = false;
