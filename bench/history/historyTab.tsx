@@ -14,7 +14,7 @@ const end = Date.parse(`${today}T20:00:00Z`);
 function book(): Book {
   const items: BookItem[] = [];
   const paragraph = 'The lamp burned low over the harbour while the keeper wrote his log. '.repeat(20);
-  for (let i = 0; i < 80; i++) items.push({ id: `item-${i}`, kind: 'chapter', title: '', body: `# Chapter ${i}\n\n${paragraph.repeat(10)}`, updated: 0, versions: [] });
+  for (let i = 0; i < 80; i++) items.push({ id: `item-${i}`, kind: 'chapter', title: '', body: `# Chapter ${i}\n\n${paragraph.repeat(10)}`, updated: 0 });
   return { id: 'book-1', title: 'Harbour', author: '', created: 0, items, activeId: 'item-0' };
 }
 

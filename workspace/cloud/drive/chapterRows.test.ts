@@ -13,8 +13,10 @@ describe('a chapter and its Drive file', () => {
     ['never linked, no file', {}, 'upload-new'],
     ['same file and version, same text', { link, file: { id: 'f1', version: '4' } }, 'nothing'],
     ['same file and version, local text changed', { link, hash: 'H2', file: { id: 'f1', version: '4' } }, 'upload-over'],
-    ['account mode and Drive changed', { link, file: { id: 'f1', version: '9' }, accountMode: true }, 'upload-over'],
-    ['account mode, unlinked file', { file: { id: 'f1', version: '9' }, accountMode: true }, 'upload-over'],
+    ['account mode and Drive changed: read before writing, another device may have written the same', { link, file: { id: 'f1', version: '9' }, accountMode: true }, 'compare'],
+    ['account mode, unlinked file', { file: { id: 'f1', version: '9' }, accountMode: true }, 'compare'],
+    ['account mode, trashed item whose file another device wrote', { link, hash: 'H2', file: { id: 'f1', version: '9' }, accountMode: true, trashed: true }, 'nothing'],
+    ['account mode, same file and version, local text changed', { link, hash: 'H2', file: { id: 'f1', version: '4' }, accountMode: true }, 'upload-over'],
     ['Drive version moved', { link, file: { id: 'f1', version: '5' } }, 'compare'],
     ['another file with the item id', { link, file: { id: 'f2', version: '4' } }, 'compare'],
     ['file there, no link', { file: { id: 'f1', version: '4' } }, 'compare'],
@@ -31,6 +33,9 @@ describe('a chapter and its Drive file', () => {
     ['both changed', { link, hash: 'H2' }, 'local text', 'remote text', 'conflict'],
     ['no link, both have text', {}, 'local text', 'remote text', 'conflict'],
     ['a blank chapter is not only headings', { hash: 'H2', link }, '# \n\n', 'remote', 'conflict'],
+    ['account mode, equal texts', { link, accountMode: true }, 'a', 'a', 'relink'],
+    ['account mode, Drive changed: the library wins', { link, accountMode: true }, 'local', 'remote', 'upload-over'],
+    ['account mode, both changed', { link, hash: 'H2', accountMode: true }, 'local text', 'remote text', 'upload-over'],
   ])('after download: %s', (_name, over, body, remote, step) => {
     expect(remoteChapterStep({ ...base, ...over }, body, remote)).toBe(step);
   });

@@ -20,6 +20,8 @@ export interface ChapterSituation {
   emptyFolder: boolean;
   /** An account is signed in: Drive is a one-way copy. */
   accountMode: boolean;
+  /** The item is in the book's trash. */
+  trashed?: boolean;
 }
 
 export type ChapterStep =
@@ -35,9 +37,15 @@ export function chapterStep(s: ChapterSituation): ChapterStep {
     if (link && !s.emptyFolder && !s.accountMode && s.hash === link.hash) return 'remove';
     return 'upload-new';
   }
+  // With an account, a trashed item's file is left as it is: the devices' trashes need not agree (one
+  // may keep a chapter deleted elsewhere as it last saw it), and each would write its own text over the others'.
+  if (s.accountMode && s.trashed) return 'nothing';
   const sameFile = link !== undefined && link.fileId === file.id && link.version === file.version;
   if (sameFile && s.hash === link.hash) return 'nothing';
-  if (s.accountMode || sameFile) return 'upload-over';
+  if (sameFile) return 'upload-over';
+  // Even in account mode the file is read first: another device of the account
+  // that mirrors to the same Drive may have written this very text, and writing
+  // it back would only make that device write it again, pass after pass.
   return 'compare';
 }
 
@@ -49,6 +57,8 @@ export type RemoteStep =
 
 export function remoteChapterStep(s: ChapterSituation, body: string, remote: string): RemoteStep {
   if (remote === body) return 'relink';
+  // With an account, the library is the truth and Drive its copy.
+  if (s.accountMode) return 'upload-over';
   if ((s.link && s.hash === s.link.hash) || isHeadingsOnly(body)) return 'take';
   if (isHeadingsOnly(remote)) return 'upload-over';
   return 'conflict';

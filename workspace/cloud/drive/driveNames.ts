@@ -16,12 +16,18 @@ export function positionNumber(place: number): string {
   return place < 10 ? `0${place}` : String(place);
 }
 
-/** Position numbers of every chapter-kind item, trashed ones and copies included. */
+/**
+ * Position numbers of every chapter-kind item, copies included: the live ones
+ * first, in order, then the trashed ones. Each device's trash may hold items
+ * the others no longer have (deleted elsewhere), so numbering them in line
+ * would give the devices of one account different names for the same files,
+ * and each pass of each device would rename them back.
+ */
 export function positionsOf(book: Book): Map<string, string> {
   const places = new Map<string, string>();
-  for (const item of book.items) {
-    if (item.kind === 'chapter') places.set(item.id, positionNumber(places.size + 1));
-  }
+  const chapters = book.items.filter((item) => item.kind === 'chapter');
+  for (const item of [...chapters.filter((i) => i.trashed === undefined), ...chapters.filter((i) => i.trashed !== undefined)])
+    places.set(item.id, positionNumber(places.size + 1));
   return places;
 }
 

@@ -57,11 +57,11 @@ describe('names', () => {
     expect(chapterFileName(item({ body, title }), position)).toBe(name);
   });
 
-  it('numbers every chapter-kind item, trashed ones and notes included, parts skipped', () => {
+  it('numbers every chapter-kind item, notes included, parts skipped, the trashed ones after the live ones', () => {
     const book = {
       items: [item({ id: 'p', kind: 'part' }), item({ id: 'a' }), item({ id: 'n', title: '__note__' }), item({ id: 't', trashed: 5 }), item({ id: 's', level: 2 })],
     } as Book;
-    expect([...positionsOf(book)]).toEqual([['a', '01'], ['n', '02'], ['t', '03'], ['s', '04']]);
+    expect([...positionsOf(book)]).toEqual([['a', '01'], ['n', '02'], ['s', '03'], ['t', '04']]);
   });
 
   it.each([

@@ -104,7 +104,7 @@ export async function syncBookWithDrive(ctx: PassContext, bookId: string, rootId
     const hash = bodyHash(item);
     const link = linked && item.drive?.fileId ? (item.drive as ItemLink) : undefined;
     const file = listing.chapters.get(item.id);
-    const situation: ChapterSituation = { hash, link: link && { ...link, version: String(link.version) }, file, emptyFolder: listing.emptyFolder, accountMode: ctx.accountMode };
+    const situation: ChapterSituation = { hash, link: link && { ...link, version: String(link.version) }, file, emptyFolder: listing.emptyFolder, accountMode: ctx.accountMode, trashed: item.trashed !== undefined };
     const step = chapterStep(situation);
     // A trashed item whose file went stays as it is, in the trash.
     if (step === 'remove') {

@@ -3,7 +3,7 @@
 // the book, what was sent, the answer and the time in; the new book out.
 import { isBookLanguage } from '../../i18n/languages';
 import { isChapterKind, needsUpload, newItem, pickActive } from '../../model/helpers';
-import { copyText, isConflictCopy, makeConflictCopy, twinCopies, type DeviceLabel } from '../../model/conflictCopy';
+import { copyOrigin, copyText, isConflictCopy, makeConflictCopy, twinCopies, type DeviceLabel } from '../../model/conflictCopy';
 import { pushVersion } from '../../model/history';
 import { without } from '../../model/records';
 import type { Book, BookItem } from '../../model/types';
@@ -92,6 +92,20 @@ function isEmpty(book: Book, sent: SentRecord, answer: ExchangeAnswer): boolean 
   );
 }
 
+/**
+ * The conflict copy `id` moved right after the item it holds a text of (and
+ * after that item's other copies), where the device that made it put it.
+ */
+function afterItsItem(items: BookItem[], id: string): BookItem[] {
+  const copy = items.find((i) => i.id === id);
+  const of = copy && copyOrigin(copy.body)?.of;
+  if (!copy || !of || !items.some((i) => i.id === of)) return items;
+  const rest = items.filter((i) => i !== copy);
+  let at = rest.findIndex((i) => i.id === of) + 1;
+  while (at < rest.length && isConflictCopy(rest[at]) && copyOrigin(rest[at].body)?.of === of && rest[at].id < id) at++;
+  return [...rest.slice(0, at), copy, ...rest.slice(at)];
+}
+
 /** Deletions kept per book for a restore of the service: a backup is rarely older than this many. */
 export const MAX_TAKEN_REMOVALS = 500;
 
@@ -144,6 +158,7 @@ export function applyExchange(
   const openId = book.activeId;
   const openBody = book.items.find((i) => i.id === openId)?.body;
   const removals = new Set<string>();
+  const arrived: string[] = [];
   for (const service of answer.items) {
     const at = items.findIndex((i) => i.id === service.id);
     const local = at < 0 ? undefined : items[at];
@@ -167,9 +182,15 @@ export function applyExchange(
     // The service kept another device's text: this device's becomes a conflict copy right after the item.
     const lost = settledConflict && local !== undefined && local.body !== service.body && local.body.trim() !== '';
     const next = fromService(service, lost ? { ...local, body: service.body } : local, now);
+    if (at < 0 && isConflictCopy(next)) arrived.push(next.id);
     items = at < 0 ? [...items, next] : items.map((i, n) => (n === at ? next : i));
-    if (lost && !copied(items, local.body)) items.splice(at + 1, 0, makeConflictCopy(local, local.body, here, now));
+    if (lost && !copied(items, local.body)) {
+      const copy = makeConflictCopy(local, local.body, here, now);
+      items = afterItsItem([...items, copy], copy.id);
+    }
   }
+  // Copies new here go after their items, wherever in the answer those came.
+  for (const id of arrived) items = afterItsItem(items, id);
   const removal = removeRemotely(items, book.heldRemovals, removals, 'service', now);
   items = removal.items;
 
@@ -178,6 +199,8 @@ export function applyExchange(
     const place = new Map(answer.order.map((id, n) => [id, n]));
     const rank = (id: string) => place.get(id) ?? Number.MAX_SAFE_INTEGER;
     items = [...items].sort((a, b) => rank(a.id) - rank(b.id));
+    // A copy the order does not name yet stays with its item on every device, not at the end.
+    for (const item of items) if (!place.has(item.id) && isConflictCopy(item)) items = afterItsItem(items, item.id);
   }
 
   if (!items.some((i) => !i.trashed && isChapterKind(i))) items = [...items, newItem('chapter', '', '# \n\n', now)];

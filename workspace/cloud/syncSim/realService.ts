@@ -21,6 +21,8 @@ export interface SimAccount {
 
 function launch(db: string, listen: string): Promise<{ child: ChildProcess; origin: string }> {
   const child = spawn(SERVICE_PROGRAM, ['--db', `sqlite:${db}`, '--listen', listen, '--threads', '1'], { stdio: ['ignore', 'pipe', 'pipe'] });
+  running.add(child);
+  child.once('exit', () => running.delete(child));
   return new Promise((resolve, reject) => {
     let seen = '';
     const look = (chunk: Buffer) => {
@@ -39,6 +41,15 @@ function launch(db: string, listen: string): Promise<{ child: ChildProcess; orig
     child.once('exit', (code) => reject(new Error(`the account service stopped (${code}): ${seen}`)));
   });
 }
+
+/** The service never outlives the simulation, however the simulation ends. */
+const running = new Set<ChildProcess>();
+process.once('exit', () => running.forEach((c) => c.kill('SIGKILL')));
+for (const signal of ['SIGINT', 'SIGTERM'] as const)
+  process.once(signal, () => {
+    running.forEach((c) => c.kill('SIGKILL'));
+    process.exit(130);
+  });
 
 const ended = (c: ChildProcess) =>
   new Promise<void>((done) => (c.exitCode !== null || c.signalCode !== null ? done() : c.once('exit', () => done())));

@@ -102,6 +102,15 @@ export async function checkRun(run: RunRecord): Promise<string[]> {
     }
   }
 
+  // Every device shows the shared items of a book in one order, those the service's order leaves out included.
+  for (const b of view.values()) {
+    const orders = run.devices.map((d) => {
+      const book = d.store.getState().books.find((x) => x.id === b.id);
+      return book ? book.items.filter((i) => b.items.has(i.id)).map((i) => i.id).join() : '';
+    });
+    if (new Set(orders).size > 1) fail(`the devices show book ${b.id}'s items in different orders`);
+  }
+
   // Every word typed: in a chapter or a version somewhere, or else in exactly one conflict copy.
   const inText = new Set<string>();
   const inCopies = new Map<string, Set<string>>();

@@ -16,6 +16,7 @@ import { createBookErrors } from '../serverSync/bookSyncState';
 import { createPassRunner } from '../serverSync/serverPass';
 import { createServerSync, type ServerSync } from '../serverSync/serverSync';
 import { createDriveApi } from '../drive/driveApi';
+import { hasDriveChanges } from '../drive/driveChanges';
 import { runDrivePass, type ChangeMark } from '../drive/drivePass';
 import type { FakeDrive } from '../drive/testing/fakeDrive';
 import type { SimClock } from './simClock';
@@ -34,11 +35,17 @@ export interface SimDevice extends Link {
   flush(): Promise<void>;
   /** Every version of an item, read the one way versions are read. */
   versions(bookId: string, item: BookItem): Promise<ItemVersion[]>;
+  /** One Drive pass now (after any running one). */
+  mirror(): void;
 }
 
-/** The Drive mirror runs this long after the library last changed, and on the minute. */
+/**
+ * The Drive mirror runs this long after the library last changed, as the
+ * page's does, and every few minutes besides (the page's minute would only
+ * repeat passes over nothing new, at a cost the simulation feels).
+ */
 const DRIVE_DELAY = 4000;
-const DRIVE_INTERVAL = 60_000;
+const DRIVE_INTERVAL = 5 * 60_000;
 
 // The page's key ranges, as a browser has them.
 globalThis.IDBKeyRange ??= IDBKeyRange;
@@ -108,7 +115,7 @@ export async function simDevice(
     ...timers,
   });
   sync.start();
-  mirrorToDrive(store, drive, { now, generation: persistence.ownerGeneration, clock, tasks, media });
+  const mirror = mirrorToDrive(store, drive, { now, generation: persistence.ownerGeneration, clock, tasks, media });
   return Object.assign(device, {
     store,
     sync,
@@ -118,6 +125,7 @@ export async function simDevice(
     wake: () => wakers.forEach((w) => w()),
     flush: () => tasks.track(persistence.flushSaves()),
     versions: async (bookId: string, item: BookItem) => (await persistence.readVersions(bookId, item, { limit: Infinity })).versions,
+    mirror,
   });
 }
 
@@ -130,7 +138,7 @@ interface MirrorDeps {
 }
 
 /** The Drive mirror's passes on the simulated clock: after changes, on the minute, one at a time. */
-function mirrorToDrive(store: WorkspaceStore, drive: FakeDrive, deps: MirrorDeps): void {
+function mirrorToDrive(store: WorkspaceStore, drive: FakeDrive, deps: MirrorDeps): () => void {
   const token = { value: 'tok-drive-1' };
   let turn = 1;
   const api = createDriveApi({
@@ -169,7 +177,8 @@ function mirrorToDrive(store: WorkspaceStore, drive: FakeDrive, deps: MirrorDeps
     }, ms);
   };
   store.subscribe((next, prev) => {
-    if (next.books !== prev.books && next.account) schedule(DRIVE_DELAY);
+    if (next.books !== prev.books && next.account && hasDriveChanges(next)) schedule(DRIVE_DELAY);
   });
   deps.clock.setInterval(() => schedule(0), DRIVE_INTERVAL);
+  return () => schedule(0);
 }

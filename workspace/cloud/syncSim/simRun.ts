@@ -28,7 +28,7 @@ import { cutWord, firstChapterBody, typeInSentence, typeInto, wordOf } from './s
 /** A fixed start, so device clocks and everything they stamp are the same every run. */
 const START = Date.UTC(2030, 0, 15, 9, 0, 0);
 /** After the last step: long enough for every device's minute timer to run a few passes. */
-const QUIET_MS = 5 * 60_000;
+const QUIET_MS = 3 * 60_000;
 const CHAPTERS = 3;
 const DRIVE_FAULTS: Failure[] = ['500', '403', '401', 'drop'];
 
@@ -347,15 +347,36 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
       const held = d.store.getState().books.filter((b) => b.heldRemovals);
       if (held.length) d.store.patch((ws) => ({ books: ws.books.map((b) => (b.heldRemovals ? settleHeldRemovals(b, 'trash', d.now()) : b)) }));
     }
-    await advance(QUIET_MS);
-    // One last round, device after device, so each has seen the others' last passes.
+    await advance(QUIET_MS / 3);
+    // One last round, device after device, so each has seen the others' last passes; then each copies to Drive.
+    drive.failures.clear();
     for (let round = 0; round < 2; round++)
       for (const d of devices) {
         d.wake();
         await advance(5_000);
       }
+    for (const d of devices) {
+      d.mirror();
+      await advance(5_000);
+    }
     // The checks look at devices between passes, not in the middle of one.
-    for (let i = 0; i < 120 && devices.some((d) => d.sync.running); i++) await advance(500);
+    const between = async () => {
+      for (let i = 0; i < 120 && devices.some((d) => d.sync.running); i++) await advance(500);
+    };
+    await between();
+    // Level now: one more pass of each kind on each device writes nothing anywhere.
+    const traced = trace.length;
+    const driveCalls = drive.calls.length;
+    for (const d of devices) {
+      d.wake();
+      d.mirror();
+      await advance(5_000);
+    }
+    await between();
+    const writes = trace.slice(traced).filter((l) => / DELETE |\(up [1-9]|, took [1-9]/.test(l));
+    const driveWrites = drive.calls.slice(driveCalls).filter((c) => c.method !== 'GET');
+    if (writes.length) failures.push(`a pass over a level library still wrote to the service: ${writes[0]}`);
+    if (driveWrites.length) failures.push(`a pass over a level library still wrote to Drive ${driveWrites.length} times: ${driveWrites.map((c) => `${c.method} ${c.path}${c.query}`).join(", ")}`);
     failures.push(...(await checkRun({ plan, service, account, devices, typed, exempt, purged, edits, passes, drive })));
     // What the devices ended with belongs to the trace: the same seed must end the same way.
     for (const d of devices) note(`${d.name} holds ${digest(d.store.getState().books)}`);

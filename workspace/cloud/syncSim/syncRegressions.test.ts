@@ -110,6 +110,46 @@ const CASES: { found: string; plan: Plan }[] = [
       ],
     },
   },
+  {
+    found: 'a conflict copy sat after its item on the device that made it and at the end on the others, and their Drive mirrors renamed its file back and forth',
+    plan: {
+      seed: 2015,
+      devices: 3,
+      skews: [0, 0, 161852738, 0],
+      separate: false,
+      steps: [
+        { n: 6, at: 17397, op: 'kill', dev: 3, pick: 0.04980094823986292, pick2: 0.7816639859229326, ms: 37417 },
+        { n: 7, at: 24182, op: 'cut', dev: 2, pick: 0.3785400481428951, pick2: 0.5705454268027097 },
+        { n: 12, at: 115572, op: 'type', dev: 1, pick: 0.4740293191280216, pick2: 0.620005528209731 },
+      ],
+    },
+  },
+  {
+    found: "with a chapter deleted elsewhere in one device's trash, the devices numbered the Drive files differently and renamed them back and forth at every pass",
+    plan: {
+      seed: 2019,
+      devices: 4,
+      skews: [0, 0, -102302919, 168308681],
+      separate: false,
+      steps: [
+        { n: 2, at: 73587, op: 'addChapter', dev: 0, pick: 0.12262454978190362, pick2: 0.8947422138880938 },
+        { n: 4, at: 90704, op: 'purge', dev: 2, pick: 0.3859828067943454, pick2: 0.15080694993957877 },
+      ],
+    },
+  },
+  {
+    found: "a chapter deleted on one device and kept in the others' trash as each last saw it was written to Drive by each device in turn, pass after pass",
+    plan: {
+      seed: 23,
+      devices: 4,
+      skews: [0, -162973954, -52115220, 0],
+      separate: false,
+      steps: [
+        { n: 4, at: 106478, op: 'type', dev: 1, pick: 0.4644666488748044, pick2: 0.5640702194068581 },
+        { n: 5, at: 111453, op: 'purge', dev: 1, pick: 0.2618811840657145, pick2: 0.411523827817291 },
+      ],
+    },
+  },
 ];
 
 describe('plans the simulation once failed', () => {

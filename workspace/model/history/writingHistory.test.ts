@@ -20,7 +20,7 @@ const BOOK = 'b0000000-0000-4000-8000-000000000001';
 const ITEM = 'i0000000-0000-4000-8000-000000000001';
 
 function book(body: string): Book {
-  return { id: BOOK, title: 'B', author: '', created: 0, activeId: ITEM, items: [{ id: ITEM, kind: 'chapter', title: '', body, updated: 0, versions: [] }] };
+  return { id: BOOK, title: 'B', author: '', created: 0, activeId: ITEM, items: [{ id: ITEM, kind: 'chapter', title: '', body, updated: 0 }] };
 }
 
 // Noon on a December day, in whatever zone the test runs: `day` below decides the writer's zone.
