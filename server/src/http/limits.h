@@ -35,8 +35,6 @@ inline constexpr std::size_t write_step_bytes = 64 * 1024;
 inline constexpr std::chrono::seconds keep_alive_idle{5};
 // When stopping, requests in hand get this long to be answered.
 inline constexpr std::chrono::seconds shutdown_grace{3};
-// All connections together, well under the process's file limit.
-inline constexpr int max_connections = 4000;
 // Bodies being received at once: the memory a crowd of clients sending
 // bodies can take. Small ones (up to every small route's 64 KiB) have 64 MiB
 // of their own, 512 KiB of it per client address; larger ones 256 MiB, of
