@@ -1,6 +1,7 @@
 #pragma once
-// What one account may keep: the text and titles of its items, counted in
-// characters (about a byte each for most languages).
+// What one account may keep, in bytes of everything stored for it: its
+// items' texts and titles, the earlier texts kept to merge against, and its
+// books' details and order.
 #include <cstdint>
 #include <string>
 
