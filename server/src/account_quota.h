@@ -10,7 +10,7 @@
 
 namespace tw {
 
-// True when the exchange stores any text (a deletion stores none).
+// True when the exchange may store anything (a deletion stores nothing).
 bool stores_text(const SyncRequest& request);
 
 // Inside the exchange's transaction, after its writes: throws ApiError 507,

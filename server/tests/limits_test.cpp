@@ -110,6 +110,11 @@ TEST_P(QuotaTest, AFullAccountIsRefusedWithAClearErrorAndKeepsWhatItHad) {
   };
   EXPECT_EQ(writer.post(book + "/sync", accents(400'000)).status, 507) << "400,000 characters in 800,000 bytes beside 600,000, each kept twice";
   EXPECT_EQ(writer.post(book + "/sync", accents(200'000)).status, 200) << "200,000 characters in 400,000 bytes beside 600,000, each kept twice";
+  // A book's order counts too: 3,000 ids do not fit in the 97,152 bytes left.
+  json order = json::array();
+  for (int i = 0; i < 3000; ++i) order.push_back(random_uuid());
+  EXPECT_EQ(writer.post("/api/books/" + random_uuid() + "/sync", {{"cursor", 0}, {"order", order}, {"items", json::array()}}).status,
+            507);
 }
 
 }  // namespace
