@@ -38,7 +38,7 @@ const exchange = (cursor: number): ApiAnswer => ({ status: 200, data: { accepted
 describe('a pass', () => {
   it('follows a long book list page by page, and stops at a page that does not move on', async () => {
     const pages: Record<string, ApiAnswer> = {
-      'GET /books?after=b3': { status: 200, data: { books: [{ id: 'b4' }], more: true, next: 'a0' } },
+      'GET /books?after=b3': { status: 200, data: { books: [{ id: 'b4' }], more: true, next: 'b3' } },
       'GET /books?after=b2': { status: 200, data: { books: [{ id: 'b3' }], more: true, next: 'b3' } },
       'GET /books': { status: 200, data: { books: [{ id: 'b1' }, { id: 'b2' }], more: true, next: 'b2' } },
     };

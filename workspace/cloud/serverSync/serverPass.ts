@@ -93,8 +93,9 @@ export function createPassRunner(ports: PassPorts) {
       if (!books) break;
       listed.push(...books);
       const next = answer.data.more === true && typeof answer.data.next === 'string' ? answer.data.next : '';
-      // Pages run forward in id order; one that does not is not followed.
-      if (!next || next <= after) break;
+      // A page that names itself again is not followed (the database's own
+      // order of ids may not be this one's, so only a repeat is judged).
+      if (!next || next === after) break;
       after = next;
     }
     return listed;
