@@ -4,6 +4,7 @@
 import { fileURLToPath } from 'node:url';
 import { startServer } from '../scripts/serve.mjs';
 import { launchChromium } from '../scripts/chromium.mjs';
+import { seedGuest } from './seedGuest.mjs';
 
 const root = fileURLToPath(new URL('..', import.meta.url));
 const ITEMS = 2000;
@@ -26,20 +27,8 @@ try {
   const page = await browser.newPage({ locale: 'en-US', viewport: { width: 1280, height: 900 } });
   await page.goto(url);
   await page.locator('#root button').first().waitFor();
-  await page.evaluate(
-    (book) =>
-      new Promise((done) => {
-        indexedDB.open('keyval-store').onsuccess = (event) => {
-          const db = event.target.result;
-          const tx = db.transaction('keyval', 'readwrite');
-          const store = tx.objectStore('keyval');
-          store.delete(IDBKeyRange.bound('tomewright:platform:v3:guest', 'tomewright:platform:v3:guest\uffff'));
-          store.put({ books: [book], activeBookId: book.id, settings: { lang: 'en' } }, 'tomewright:platform:v1:guest');
-          tx.oncomplete = () => done();
-        };
-      }),
-    bigBook(),
-  );
+  const book = bigBook();
+  await seedGuest(page, { books: [book], activeBookId: book.id, settings: { lang: 'en' } });
   await page.reload();
   await page.locator('.cm-content').waitFor();
   await page.waitForFunction(() => document.querySelector('.save-status')?.textContent === 'Saved', null, { timeout: 60_000 });

@@ -95,6 +95,16 @@ describe('accessibility', () => {
   it.each([
     ['en', 'light'],
     ['ar', 'dark'],
+  ])('the book details dialog with its contact lines in %s, %s theme, has no serious finding', async (lang, theme) => {
+    const page = await open(lang, theme, false);
+    await page.locator('article.book-card .book-meta .icon-button').click();
+    await page.locator('.details-dialog textarea').fill('1 Quay Street\nwriter@example.org');
+    expect(await findings(page, '.modal-backdrop')).toEqual([]);
+  });
+
+  it.each([
+    ['en', 'light'],
+    ['ar', 'dark'],
   ])('the dialogs that ask, and the offer to undo, in %s, %s theme, have no serious finding', async (lang, theme) => {
     const page = await open(lang, theme, true);
     // A text asked for: the daily goal from the statistics tab.

@@ -1,12 +1,12 @@
 // Adding a device through the real account service: a new browser signs in by
 // a code approved on a signed-in one, the first stays in, each device can sign
-// another out and says why it was signed out, and the recovery code warns
-// before and after it replaces itself.
+// another out and says why it was signed out, the recovery code warns before
+// and after it replaces itself, and a passkey can be removed but not the last.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { launchChromium } from '../scripts/chromium.mjs';
 import { accountButton, accountId, addDevice, closeCode, createAccount, device as open, dialog, signedIn, WAIT } from './accountDevices';
-import { startAccountService, type AccountService } from './accountService';
+import { addAuthenticator, startAccountService, type AccountService } from './accountService';
 
 let service: AccountService;
 let browser: Browser;
@@ -82,5 +82,29 @@ describe('a second device', () => {
     expect(await dialog(a).locator('.code-replaced').count()).toBe(1);
     const fresh = await closeCode(a);
     expect(fresh).not.toBe(next);
+  });
+
+  it('a passkey is removed after one question that names it, and the last one is kept', async () => {
+    const page = await device(false);
+    const first = await addAuthenticator(page);
+    await createAccount(page);
+    await accountButton(page).click();
+    const rows = dialog(page).locator('.passkey-row');
+    await expect.poll(() => rows.count(), WAIT).toBe(1);
+    await rows.first().getByRole('button', { name: /^Remove/ }).click();
+    expect(await rows.first().locator('.passkey-ask').textContent()).toMatch(/^Remove the passkey “Chrom[^”]*” added .+\?/);
+    await rows.first().locator('.passkey-ask').getByRole('button', { name: 'Remove' }).click();
+    await expect.poll(() => dialog(page).getByRole('alert').textContent(), WAIT).toContain('the only passkey of your account');
+    expect(await rows.count()).toBe(1);
+
+    // A second passkey, on another authenticator; then the first can go.
+    await first.cdp.send('WebAuthn.removeVirtualAuthenticator', { authenticatorId: first.id });
+    await addAuthenticator(page);
+    await dialog(page).getByRole('button', { name: 'Add a passkey on this device' }).click();
+    await expect.poll(() => rows.count(), WAIT).toBe(2);
+    await rows.first().getByRole('button', { name: /^Remove/ }).click();
+    await rows.first().locator('.passkey-ask').getByRole('button', { name: 'Remove' }).click();
+    await expect.poll(() => dialog(page).getByRole('alert').textContent(), WAIT).toBe('Passkey removed.');
+    await expect.poll(() => rows.count(), WAIT).toBe(1);
   });
 });

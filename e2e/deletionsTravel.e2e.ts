@@ -1,11 +1,12 @@
 // Deletions and large books between two devices of one account, through the
-// real account service: the trash travels both ways, a book deleted forever
-// on one device waits in the other's trash with its words, and a book of
-// 12 MiB in 12,000 chapters goes up in slices and comes down in pages.
+// real account service: the trash of chapters and of whole books travels both
+// ways, a book deleted forever on one device waits in the other's trash with
+// its words, and a book of 12 MiB in 12,000 chapters goes up in slices and
+// comes down in pages.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { launchChromium } from '../scripts/chromium.mjs';
-import { accountButton, accountId, addDevice, createAccount, device, dialog, WAIT } from './accountDevices';
+import { accountButton, accountId, addDevice, createAccount, device, dialog, pull, toLibrary, WAIT } from './accountDevices';
 import { startAccountService, type AccountService } from './accountService';
 import { ownerRecord } from './harness';
 
@@ -39,18 +40,10 @@ afterAll(async () => {
   await service?.stop();
 });
 
-const pull = (page: Page) =>
-  page.evaluate(() => {
-    if (document.querySelector('.account-button')?.getAttribute('data-sync-status') !== 'syncing') window.dispatchEvent(new Event('online'));
-  });
 const books = async (page: Page) => ((await ownerRecord<{ books: StoredBook[] }>(page, owner))?.books ?? []) as StoredBook[];
 const named = async (page: Page, title: string) => {
   await pull(page);
   return (await books(page)).find((x) => x.title === title);
-};
-const toLibrary = async (page: Page) => {
-  if ((await page.locator('.library').count()) === 0) await page.locator('.title-button').click();
-  await page.locator('.library').waitFor();
 };
 const card = (page: Page, title: string) => page.locator('.book-card', { has: page.locator('.book-title', { hasText: title }) });
 
@@ -96,6 +89,24 @@ describe('deletions travel', () => {
     await a.locator('.trash-head').click();
     await a.locator('.trash-item').getByRole('button', { name: 'Restore' }).click();
     await expect.poll(async () => (await second(b))?.trashed, WAIT).toBeUndefined();
+  });
+
+  it('a whole book moved to the trash on one device is in the trash on the other, and so is its restore', async () => {
+    await twoChapterBook(a, 'Binned book', 'Words in a binned book.');
+    await expect.poll(async () => (await named(b, 'Binned book'))?.remote, WAIT).toBe(true);
+    await toLibrary(b);
+    await toLibrary(a);
+    await card(a, 'Binned book').getByRole('button', { name: 'Delete' }).click();
+    await expect.poll(async () => (await named(b, 'Binned book'))?.trashed !== undefined, WAIT).toBe(true);
+    await expect.poll(() => card(b, 'Binned book').count(), WAIT).toBe(0);
+    const trashRow = (page: Page) => page.locator('.trash-row', { hasText: 'Binned book' });
+    await expect.poll(() => trashRow(b).count(), WAIT).toBe(1);
+    expect((await named(b, 'Binned book'))!.items.map((i) => i.body).join('\n')).toContain('Words in a binned book.');
+
+    // Restored on the other device, it is back on the first.
+    await trashRow(b).getByRole('button', { name: 'Restore' }).click();
+    await expect.poll(async () => (await named(a, 'Binned book'))?.trashed, WAIT).toBeUndefined();
+    await expect.poll(() => card(a, 'Binned book').count(), WAIT).toBe(1);
   });
 
   it('a book deleted forever on one device moves to the other device’s trash with its words, marked as deleted there', async () => {

@@ -1,5 +1,6 @@
 // The Drive mirror in real Chromium: two devices (two browser profiles, guest
-// libraries) and one fake Drive, with every request to Google caught by path.
+// libraries) and one fake Drive, with every request to Google caught by path;
+// a book deleted for good on one stays gone on the other.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import type { Book } from '../workspace/model/types';
@@ -160,6 +161,43 @@ describe('the Drive mirror between two devices', () => {
     drive.change(file.id, { trashed: true });
     await syncUntil(a, async () => (await library(a))[0].items.some((i) => i.id === last.id && i.trashed !== undefined));
     expect((await library(a))[0].items.find((i) => i.id === last.id)!.body).toBe(last.body);
+  });
+
+  it('does not make again a book deleted for good on one device from the other that still links it', async () => {
+    const drive = newFakeDrive();
+    const a = await device(drive);
+    await newBook(a, 'bos');
+    await typeAtEnd(a, ' Doomed words.');
+    await backToLibrary(a);
+    await connect(a);
+    let id = '';
+    const folderOf = () => drive.live().find((f) => f.appProperties.twBook === id);
+    await syncUntil(a, async () => {
+      id = (await library(a))[0]?.id ?? '';
+      return id !== '' && folderOf() !== undefined;
+    });
+    const b = await device(drive);
+    await connect(b);
+    const onB = async () => ((await guestRecord<{ books: Book[] }>(b))?.books ?? []).find((x) => x.id === id);
+    await syncUntil(b, async () => (await onB())?.drive?.folderId !== undefined);
+    await closeAccount(b);
+
+    await closeAccount(a);
+    await a.locator('article.book-card').first().getByRole('button', { name: 'Delete' }).click();
+    await a.locator('.trash-row').getByRole('button', { name: 'Delete forever' }).click();
+    await a.getByRole('dialog').getByRole('button', { name: 'Yes, delete forever' }).click();
+    const noted = () => drive.live().some((f) => f.appProperties.twRoot === '1' && f.appProperties[`twGone.${id}`] !== undefined);
+    await syncUntil(a, () => folderOf() === undefined && noted());
+
+    // The other device's passes keep the book in its trash, marked, and make no folder for it.
+    await syncUntil(b, async () => (await onB())?.goneElsewhere !== undefined);
+    await quiet(b);
+    expect(folderOf()).toBeUndefined();
+    const kept = (await onB())!;
+    expect(kept.trashed).toBeDefined();
+    expect(chapterBodies(kept).join('\n')).toContain('Doomed words.');
+    await closeAccount(b);
+    await expect.poll(() => b.locator('.trash-row .trash-note').textContent(), { timeout: WAIT }).toBe('Deleted on another device');
   });
 
   it('leaves words typed while a pass downloads the chapter alone, and keeps both texts at the next pass', async () => {

@@ -152,8 +152,8 @@ describe('a Word manuscript as editors read it', () => {
           updated: 0,
           versions: [],
         }));
-        const full = { ...book, items: [...book.items, ...chapters] };
-        const bytes = await tw.writeDocx(full, { preset, contact: ['1 Quay Street, Saltmarsh', 'mara@example.org'] });
+        const full = { ...book, contact: '1 Quay Street, Saltmarsh\nmara@example.org', items: [...book.items, ...chapters] };
+        const bytes = await tw.writeDocx(full, { preset });
         let binary = '';
         for (const byte of bytes) binary += String.fromCharCode(byte);
         return { base64: btoa(binary), words: tw.bookWords(full) };

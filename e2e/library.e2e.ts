@@ -101,10 +101,14 @@ describe('book details', () => {
     expect(await title.evaluate((el) => el === document.activeElement)).toBe(true);
     await title.fill('   ');
     await dialog.getByLabel('Author').fill('  A. Writer ');
+    await dialog.getByLabel('Contact lines').fill('1 Quay Street  \r\nwriter@example.org\n\n');
     await title.press('Enter');
     await dialog.waitFor({ state: 'detached' });
     expect(await cards(page).locator('.book-title').textContent()).toBe('Untitled book');
     expect(await cards(page).locator('.book-author').textContent()).toBe('A. Writer');
+    await page.getByRole('button', { name: 'Book details' }).click();
+    expect(await dialog.getByLabel('Contact lines').inputValue()).toBe('1 Quay Street\nwriter@example.org');
+    await dialog.getByRole('button', { name: 'Close' }).click();
 
     const jpeg = await page.evaluate(async () => {
       const canvas = document.createElement('canvas');

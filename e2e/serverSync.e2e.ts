@@ -7,13 +7,28 @@ import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { launchChromium } from '../scripts/chromium.mjs';
-import { addAuthenticator, endSessionElsewhere, startAccountService, type AccountService } from './accountService';
+import {
+  accountButton,
+  accountId,
+  authenticators,
+  createAccount,
+  device as open,
+  dialog,
+  pull,
+  recover,
+  toLibrary,
+  until,
+  untilSignedIn,
+  WAIT,
+} from './accountDevices';
+import { endSessionElsewhere, startAccountService, type AccountService } from './accountService';
 import { ownerRecord } from './harness';
 
 interface StoredBook {
   id: string;
   title: string;
   author: string;
+  contact?: string;
   remote?: boolean;
   metaDirty?: boolean;
   orderDirty?: boolean;
@@ -37,39 +52,8 @@ afterAll(async () => {
   await service?.stop();
 });
 
-const WAIT = { timeout: 45_000, interval: 400 };
-
-const authenticators = new WeakMap<Page, Awaited<ReturnType<typeof addAuthenticator>>>();
-
-async function device(origin = service.origin): Promise<Page> {
-  const context = await browser.newContext({ locale: 'en-US', viewport: { width: 1100, height: 800 } });
-  const page = await context.newPage();
-  await page.goto(origin + '/');
-  authenticators.set(page, await addAuthenticator(page));
-  await page.locator('.library').waitFor();
-  return page;
-}
-
-/** Waits for a condition outside a test's own polling (set-up steps). */
-async function until(check: () => Promise<boolean>, what: string, timeout = WAIT.timeout): Promise<void> {
-  const end = Date.now() + timeout;
-  while (!(await check())) {
-    if (Date.now() > end) throw new Error(`gave up waiting: ${what}`);
-    await new Promise((r) => setTimeout(r, WAIT.interval));
-  }
-}
-const signedIn = (page: Page, yes = true) =>
-  until(async () => (await accountButton(page).getAttribute('data-signed-in')) === String(yes), yes ? 'signed in' : 'signed out');
-
-const dialog = (page: Page) => page.getByRole('dialog');
-const accountButton = (page: Page) => page.locator('.account-button');
+const device = (origin = service.origin) => open(browser, origin);
 const editor = (page: Page) => page.locator('.editor-host [contenteditable="true"]');
-const accountId = (page: Page) => page.evaluate(async () => ((await (await fetch('/api/me')).json()) as { user?: { id: string } }).user?.id ?? null);
-/** A wake-up: the page pulls other devices' changes shortly (between passes; one under way finishes first). */
-const pull = (page: Page) =>
-  page.evaluate(() => {
-    if (document.querySelector('.account-button')?.getAttribute('data-sync-status') !== 'syncing') window.dispatchEvent(new Event('online'));
-  });
 
 /** The account's id per page, learnt while online (the store's key names it). */
 const knownIds = new WeakMap<Page, string>();
@@ -94,42 +78,11 @@ async function liveTexts(page: Page): Promise<string> {
   return stored.books.flatMap((b) => b.items.filter((i) => (i as { trashed?: number }).trashed === undefined).map((i) => i.body)).join('\n');
 }
 
-async function closeCode(page: Page): Promise<string> {
-  const code = (await page.getByTestId('recovery-code').textContent()) ?? '';
-  await dialog(page).getByRole('checkbox').check();
-  await dialog(page).getByRole('button', { name: 'Close', exact: true }).click();
-  // The offer of guest books may follow it.
-  await until(async () => (await page.getByRole('dialog', { name: 'Keep your recovery code' }).count()) === 0, 'the dialog closes');
-  return code;
-}
-
 /** The offer of this device's guest books, after a sign-in on a device that holds some: left for later. */
 async function notNow(page: Page) {
   const offer = page.getByRole('dialog', { name: 'Books on this device' });
   await offer.getByRole('button', { name: 'Not now' }).click();
   await until(async () => (await offer.count()) === 0, 'the offer closes');
-}
-
-async function createAccount(page: Page, name: string): Promise<string> {
-  await accountButton(page).click();
-  await dialog(page).getByRole('button', { name: 'Create account' }).click();
-  await dialog(page).getByPlaceholder('Your name (optional)').fill(name);
-  await dialog(page).getByRole('button', { name: 'Create account' }).click();
-  await page.getByTestId('recovery-code').waitFor();
-  const code = await closeCode(page);
-  await signedIn(page);
-  return code;
-}
-
-async function recover(page: Page, code: string): Promise<string> {
-  await accountButton(page).click();
-  await dialog(page).getByRole('button', { name: 'Use recovery code' }).click();
-  await dialog(page).getByPlaceholder('XXXXX-XXXXX-XXXXX-XXXXX').fill(code);
-  await dialog(page).getByRole('button', { name: 'Use recovery code' }).click();
-  await page.getByTestId('recovery-code').waitFor();
-  const next = await closeCode(page);
-  await signedIn(page);
-  return next;
 }
 
 async function newBook(page: Page, words: string) {
@@ -140,11 +93,6 @@ async function newBook(page: Page, words: string) {
   await page.keyboard.type(words);
 }
 
-
-async function toLibrary(page: Page) {
-  if ((await page.locator('.library').count()) === 0) await page.locator('.title-button').click();
-  await page.locator('.library').waitFor();
-}
 
 async function openBookNamed(page: Page, title: string) {
   await toLibrary(page);
@@ -274,7 +222,7 @@ describe('two devices of one account', () => {
     }, 'the first device signed out');
     await accountButton(a).click();
     await dialog(a).getByRole('button', { name: 'Sign in with passkey' }).click();
-    await signedIn(a);
+    await untilSignedIn(a);
     await notNow(a);
     // Each device's account id is learnt while online, whichever test runs first.
     await library(a);
@@ -415,6 +363,7 @@ describe('two devices of one account', () => {
     await b.context().setOffline(true);
     await a.locator('.book-card', { hasText: 'Details' }).getByRole('button', { name: 'Book details' }).click();
     await a.getByRole('dialog').locator('.field input').nth(1).fill('Author A');
+    await a.getByRole('dialog').locator('.field textarea').fill('1 Quay Street');
     await a.getByRole('dialog').getByRole('button', { name: 'Save' }).click();
     await toLibrary(b);
     await b.locator('.book-card', { hasText: 'Details' }).getByRole('button', { name: 'Book details' }).click();
@@ -428,12 +377,13 @@ describe('two devices of one account', () => {
     await synced(b, 'Details');
     await openBookNamed(b, 'Details');
     await b.locator('.conflict-card').waitFor();
-    expect((await bookNamed(b, 'Details'))?.author).toBe('Author A');
+    expect(await bookNamed(b, 'Details')).toMatchObject({ author: 'Author A', contact: '1 Quay Street' });
     // The card names both values.
     expect(await b.locator('.conflict-values').textContent()).toMatch(/This device: Author B.*Other device: Author A/);
     await b.getByRole('button', { name: 'Apply my change' }).click();
     await synced(b, 'Details');
     await expect.poll(async () => (await (pull(a), bookNamed(a, 'Details')))?.author, WAIT).toBe('Author B');
+    expect((await bookNamed(a, 'Details'))?.contact).toBeUndefined();
 
     // Once more, and this time the other device's version stays.
     await toLibrary(a);
@@ -597,12 +547,12 @@ describe('two devices of one account', () => {
       expect(await unsent.textContent()).not.toContain('Leaving');
       await dialog(a).getByRole('button', { name: 'Sign out anyway' }).click();
     }
-    await signedIn(a, false);
+    await untilSignedIn(a, false);
     await expect.poll(async () => (await chapterOf(b, 'Leaving'))?.body ?? '', WAIT).toContain('Before leaving. Typed right before signing out.');
 
     await accountButton(a).click();
     await dialog(a).getByRole('button', { name: 'Sign in with passkey' }).click();
-    await signedIn(a);
+    await untilSignedIn(a);
     await notNow(a);
     await openBookNamed(a, 'Leaving');
     await a.context().setOffline(true);

@@ -133,6 +133,29 @@ describe('the outline', () => {
     expect(await dialog.count()).toBe(0);
   });
 
+  it.each([1280, 360])('at %i px, a new note made while the last words are still being handed over leaves each text whole in its own item', async (width) => {
+    const page = await openNovel({ width });
+    // A narrow window opens on the text alone: the sidebar comes when asked for.
+    if (width < 500) await page.keyboard.press('Control+\\');
+    await page.locator('.note-row', { hasText: 'Ideas' }).click();
+    await page.locator('.cm-content').click();
+    await page.keyboard.press('Control+End');
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Enter');
+    await page.keyboard.type('> Afraid of boats.');
+    // At once, before typing rests: the sidebar, a new note, and its name typed straight away.
+    if (width < 500) await page.keyboard.press('Control+\\');
+    await page.getByRole('button', { name: 'New note' }).click();
+    await page.keyboard.type('Boats');
+    await expect.poll(() => editorText(page)).toBe('# Boats');
+    await expect.poll(() => page.locator('.save-status').textContent()).toBe('Saved');
+    const stored = await guestRecord<{ books: { items: { id: string; title: string; body: string }[] }[] }>(page);
+    const notes = stored!.books[0].items.filter((i) => i.title === '__note__').map((i) => i.body);
+    expect(notes).toEqual(['# Ideas\n\nA ghost?\n\n> Afraid of boats.', '# Boats\n\n']);
+    if (width < 500) await page.keyboard.press('Control+\\');
+    await expect.poll(() => page.locator('.note-row').allTextContents()).toEqual(['Ideas', 'Boats']);
+  });
+
   it('deleting the open chapter opens the next and shows it in the trash', async () => {
     const page = await openNovel();
     const arrival = row(page, 'Arrival');

@@ -22,6 +22,7 @@ serve-account: web server-build
 # Simulated devices against SQLite and PostgreSQL; prints figures, asserts none.
 server-bench: server-build
 	@$(SERVER_BUILD)/bench/sync_bench
+	@$(SERVER_BUILD)/bench/events_bench
 
 # A minute of libFuzzer over request JSON parsing.
 server-fuzz:

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "api_call.h"
+#include "change_feed.h"
 #include "database_epoch.h"
 #include "google_keys.h"
 #include "http/cross_origin.h"
@@ -28,6 +29,8 @@ http::ServerOptions server_options(const ServiceConfig& config) {
 struct AccountService::State {
   ServiceConfig config;
   std::unique_ptr<Database> db;
+  // Before the server: its streams hold the feed's handles until they close.
+  ChangeFeed changes;
   GoogleKeys google_keys;
   Services services;
   http::Router router;
@@ -36,8 +39,9 @@ struct AccountService::State {
   explicit State(ServiceConfig c)
       : config(std::move(c)),
         db(open_database(config.database, static_cast<std::size_t>(config.database_connections))),
+        changes(*db),
         google_keys(config.google_keys_url),
-        services{*db, config, google_keys},
+        services{*db, config, google_keys, {}, &changes},
         server(router, server_options(config)) {}
 };
 
@@ -54,6 +58,7 @@ AccountService::AccountService(ServiceConfig config) : state_(std::make_unique<S
   add_google_routes(router, services);
   add_desktop_routes(router, services);
   add_device_routes(router, services);
+  add_event_routes(router, services);
   if (!state_->config.web_dir.empty()) router.fallback(http::static_files(state_->config.web_dir));
 }
 

@@ -12,6 +12,7 @@
 
 namespace tw {
 
+class ChangeFeed;
 class GoogleKeys;
 
 // What every route may use; owned by the service and shared by all threads.
@@ -22,6 +23,8 @@ struct Services {
   // The database's epoch, read at start: only a restore, run while the
   // service is stopped, replaces it.
   std::string epoch = {};
+  // Streams of the accounts' changes to the devices watching them.
+  ChangeFeed* changes = nullptr;
 };
 
 inline constexpr std::size_t max_small_body = http::default_body_limit;

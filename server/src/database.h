@@ -37,6 +37,11 @@ class Transaction {
   // (SQLite's write transactions are one at a time already).
   virtual void lock(const std::string& key) { (void)key; }
 
+  // Notes that this transaction changed the account's data up to number
+  // `seq`: once it commits, every process serving the database hears of it
+  // (Database::watch_changes). Nothing is heard of a rolled-back one.
+  virtual void note_change(const std::string& account_id, std::int64_t seq) = 0;
+
   std::optional<Row> query_one(std::string_view sql, const std::vector<Value>& params) {
     auto rows = query(sql, params);
     if (rows.empty()) return std::nullopt;
@@ -62,6 +67,18 @@ class Database {
     (void)key;
     return nullptr;
   }
+
+  struct ChangeWatcher {
+    // An account's data changed up to this number, in this process or another.
+    std::function<void(const std::string& account_id, std::int64_t seq)> changed;
+    // Notes may have been missed (the connection that hears them was lost
+    // and is back): every watched account should look again.
+    std::function<void()> missed;
+  };
+  // Starts telling `watcher` of committed changes; called at most once, and
+  // the watcher outlives the database's use. Calls come from a thread of the
+  // any thread, never inside a transaction.
+  virtual void watch_changes(ChangeWatcher watcher) = 0;
 };
 
 // "sqlite:PATH" or a "postgres://..." / "postgresql://..." connection URI.

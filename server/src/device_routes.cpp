@@ -1,7 +1,8 @@
 // Adding a device from one already signed in: the new device shows a short
 // code, the writer types it on the other device and approves, and the new
 // device's next poll signs it in. The signed-in devices of an account, its
-// passkeys, and a fresh recovery code after a passkey check live here too.
+// passkeys with a way to remove one, and a fresh recovery code after a passkey
+// check live here too.
 #include <cctype>
 
 #include "api_error.h"
@@ -13,6 +14,7 @@
 #include "passkey_assertion.h"
 #include "recovery_codes.h"
 #include "routes.h"
+#include "sessions.h"
 
 namespace tw {
 namespace {
@@ -169,14 +171,51 @@ json sign_device_out(ApiCall& call) {
   return json::object();
 }
 
+// A passkey as the account's list names it: its credential id, hashed, so the
+// list and the route that removes one never echo the credential itself.
+std::string passkey_id(const std::string& credential_id) { return secret_hash(credential_id).substr(0, 22); }
+
 json passkeys(ApiCall& call) {
   const SignedIn& user = call.signed_in();
   json list = json::array();
   call.services.db.transact([&](Transaction& tx) {
-    for (const Row& r : tx.query("SELECT created FROM passkeys WHERE account_id = $1 ORDER BY created", {user.account_id}))
-      list.push_back(json{{"created", r.integer(0)}});
+    for (const Row& r : tx.query("SELECT credential_id, created, description FROM passkeys WHERE account_id = $1 "
+                                 "ORDER BY created",
+                                 {user.account_id}))
+      list.push_back(json{{"id", passkey_id(r.text(0))}, {"created", r.integer(1)}, {"description", r.text(2)}});
   });
   return json{{"passkeys", list}};
+}
+
+// Removing a passkey narrows who can sign in, but a stolen session must not
+// remove the owner's own: it asks for a recent passkey sign-in, as linking
+// Google does. The account's last passkey stays while no Google sign-in is
+// linked: the recovery code alone signs every other device out and cannot be
+// renewed without a passkey, so that would all but lock the writer out.
+json remove_passkey(ApiCall& call) {
+  const SignedIn& user = call.signed_in();
+  if (now_ms() - user.passkey_checked > fresh_passkey_check_ms)
+    throw ApiError(403, "sign in with your passkey again before removing a passkey");
+  std::string wanted = call.path_part(1);
+  int outcome = 404;
+  call.services.db.transact([&](Transaction& tx) {
+    // The account's row lock: two removals at once cannot both see a second passkey.
+    tx.execute("UPDATE accounts SET last_seq = last_seq WHERE id = $1", {user.account_id});
+    std::optional<std::string> credential;
+    auto keys = tx.query("SELECT credential_id FROM passkeys WHERE account_id = $1", {user.account_id});
+    for (const Row& r : keys)
+      if (passkey_id(r.text(0)) == wanted) credential = r.text(0);
+    if (!credential) return;
+    if (keys.size() == 1 && !tx.query_one("SELECT 1 FROM google_links WHERE account_id = $1", {user.account_id})) {
+      outcome = 409;
+      return;
+    }
+    tx.execute("DELETE FROM passkeys WHERE account_id = $1 AND credential_id = $2", {user.account_id, *credential});
+    outcome = 200;
+  });
+  if (outcome == 404) throw ApiError(404, "no such passkey");
+  if (outcome == 409) throw ApiError(409, "the account's last way in: add another passkey first");
+  return json::object();
 }
 
 // A fresh recovery code is shown only after one of the account's own passkeys answers.
@@ -223,6 +262,7 @@ void add_device_routes(http::Router& router, Services& services) {
   router.get("/api/devices", api_route(services, devices));
   router.del("/api/devices/{id}", api_route(services, sign_device_out));
   router.get("/api/passkeys", api_route(services, passkeys));
+  router.del("/api/passkeys/{id}", api_route(services, remove_passkey));
   router.post("/api/auth/recovery-code/options", api_route(services, reissue_options));
   router.post("/api/auth/recovery-code/verify", api_route(services, reissue_verify));
 }

@@ -44,11 +44,12 @@ std::int64_t lock_account(Transaction& tx, const std::string& account_id) {
 // Bytes a book's details and order take in storage.
 std::int64_t details_size(const BookMeta& meta, const std::optional<std::string>& order) {
   return static_cast<std::int64_t>(meta.title.size() + meta.author.size() + (meta.genre ? meta.genre->size() : 0) +
-                                   (meta.lang ? meta.lang->size() : 0) + (order ? order->size() : 0));
+                                   (meta.lang ? meta.lang->size() : 0) + (meta.contact ? meta.contact->size() : 0) +
+                                   (order ? order->size() : 0));
 }
 
 json meta_json(const BookMeta& meta) {
-  json out{{"title", meta.title}, {"author", meta.author}};
+  json out{{"title", meta.title}, {"author", meta.author}, {"contact", meta.contact.value_or("")}};
   if (meta.genre) out["genre"] = *meta.genre;
   if (meta.lang) out["lang"] = *meta.lang;
   return out;
@@ -199,7 +200,8 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
   const std::int64_t start_seq = seq;
 
   auto book = tx.query_one(
-      "SELECT deleted, title, author, genre, lang, meta_seq, item_order, order_seq FROM books "
+      "SELECT deleted, title, author, genre, lang, meta_seq, item_order, order_seq, trashed, trash_seq, contact "
+      "FROM books "
       "WHERE account_id = $1 AND id = $2",
       {account_id, book_id});
   if (book && book->integer(0) != 0) throw ApiError(410, "the book was deleted");
@@ -214,13 +216,16 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
 
   const bool is_new = !book;
   BookMeta meta;
-  std::int64_t meta_seq = 0, order_seq = 0;
+  std::int64_t meta_seq = 0, order_seq = 0, trash_seq = 0;
   std::optional<std::string> order_text;
+  bool trashed = false;
   if (book) {
-    meta = BookMeta{book->text(1), book->text(2), book->optional_text(3), book->optional_text(4)};
+    meta = BookMeta{book->text(1), book->text(2), book->optional_text(3), book->optional_text(4), book->text(10)};
     meta_seq = book->integer(5);
     order_text = book->optional_text(6);
     order_seq = book->integer(7);
+    trashed = book->integer(8) != 0;
+    trash_seq = book->integer(9);
   } else {
     tx.execute("INSERT INTO books (account_id, id) VALUES ($1, $2)", {account_id, book_id});
   }
@@ -229,13 +234,15 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
   json metadata_conflicts = json::array();
   // Details and order carry no base number of their own: they conflict when
   // another device changed them after the cursor this device last saw.
-  bool meta_taken = false, order_taken = false, meta_conflict = false, order_conflict = false;
-  if (request.meta && *request.meta != meta) {
+  bool meta_taken = false, order_taken = false, meta_conflict = false, order_conflict = false, order_resent = false;
+  std::optional<BookMeta> sent_meta = request.meta;
+  if (sent_meta && !sent_meta->contact) sent_meta->contact = meta.contact;
+  if (sent_meta && *sent_meta != meta) {
     if (!is_new && meta_seq > request.cursor) {
       metadata_conflicts.push_back("meta");
       meta_conflict = true;
     } else {
-      meta = *request.meta;
+      meta = *sent_meta;
       meta_seq = ++seq;
       meta_taken = true;
     }
@@ -251,6 +258,18 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
         order_seq = ++seq;
         order_taken = true;
       }
+    }
+  }
+
+  // The book's trash state: another device's change since the cursor stands.
+  bool trash_taken = false, trash_refused = false;
+  if (request.trashed && *request.trashed != trashed) {
+    if (!is_new && trash_seq > request.cursor) {
+      trash_refused = true;
+    } else {
+      trashed = *request.trashed;
+      trash_seq = ++seq;
+      trash_taken = true;
     }
   }
 
@@ -278,6 +297,12 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
                (stored->deleted && !item.deleted)) {
       grown += store_item(tx, account_id, book_id, item, ++seq, stored);
       accepted[item.id] = seq;
+      // An item back from deletion was placed by each device as it came; the
+      // order goes out again so every device puts it where the book says.
+      if (stored && stored->deleted && !item.deleted) {
+        order_seq = seq;
+        order_resent = true;
+      }
     } else if (!item.deleted && !stored->deleted && item.kind == stored->kind &&
                (base = trusted ? (item.base_seq > 0 ? kept_body(tx, account_id, book_id, item.id, item.base_seq)
                                                     : std::nullopt)
@@ -303,14 +328,19 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
   // The account's storage is kept as a running total, so judging its quota
   // does not read every text it holds on every exchange.
   grown += details_size(meta, order_text) - details_before;
-  if (seq != start_seq)
+  if (seq != start_seq) {
     tx.execute("UPDATE accounts SET last_seq = $2, text_chars = text_chars + $3 WHERE id = $1", {account_id, seq, grown});
-  if (meta_taken || order_taken)
+    tx.note_change(account_id, seq);
+  }
+  if (meta_taken || order_taken || order_resent)
     tx.execute("UPDATE books SET title = $3, author = $4, genre = $5, lang = $6, meta_seq = $7, item_order = $8, "
-               "order_seq = $9 WHERE account_id = $1 AND id = $2",
+               "order_seq = $9, contact = $10 WHERE account_id = $1 AND id = $2",
                {account_id, book_id, meta.title, meta.author,
                 meta.genre ? Value(*meta.genre) : Value(nullptr), meta.lang ? Value(*meta.lang) : Value(nullptr),
-                meta_seq, order_text ? Value(*order_text) : Value(nullptr), order_seq});
+                meta_seq, order_text ? Value(*order_text) : Value(nullptr), order_seq, meta.contact.value_or("")});
+  if (trash_taken)
+    tx.execute("UPDATE books SET trashed = $3, trash_seq = $4 WHERE account_id = $1 AND id = $2",
+               {account_id, book_id, std::int64_t{trashed ? 1 : 0}, trash_seq});
 
   json& answer = out.answer;
   answer = json{{"accepted", accepted},
@@ -323,6 +353,7 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
   if (meta_conflict || (!meta_taken && meta_seq > request.cursor)) answer["meta"] = meta_json(meta);
   if (order_text && (order_conflict || (!order_taken && order_seq > request.cursor)))
     answer["order"] = json::parse(*order_text);
+  if (trash_refused || (!trash_taken && trash_seq > request.cursor)) answer["trashed"] = trashed;
   return out;
 }
 
@@ -376,6 +407,7 @@ void finish_merges(Database& db, const std::string& account_id, const std::strin
     if (seq == start_seq) return;
     tx.execute("UPDATE accounts SET last_seq = $2, text_chars = text_chars + $3 WHERE id = $1", {account_id, seq, grown});
     check_account_quota(tx, account_id, quota);
+    tx.note_change(account_id, seq);
   });
 }
 
@@ -410,23 +442,28 @@ json list_books(Transaction& tx, const std::string& account_id, const std::strin
 }
 
 void delete_book(Transaction& tx, const std::string& account_id, const std::string& book_id) {
-  lock_account(tx, account_id);
+  // The deletion is a change of its own, numbered like the others, so devices
+  // watching the account hear of it.
+  const std::int64_t seq = lock_account(tx, account_id) + 1;
   std::int64_t freed = 0;
-  if (auto book = tx.query_one("SELECT title, author, genre, lang, item_order FROM books WHERE account_id = $1 AND id = $2",
+  if (auto book = tx.query_one("SELECT title, author, genre, lang, item_order, contact FROM books "
+                               "WHERE account_id = $1 AND id = $2",
                                {account_id, book_id}))
-    freed += details_size(BookMeta{book->text(0), book->text(1), book->optional_text(2), book->optional_text(3)},
-                          book->optional_text(4));
+    freed += details_size(
+        BookMeta{book->text(0), book->text(1), book->optional_text(2), book->optional_text(3), book->text(5)},
+        book->optional_text(4));
   if (auto items = tx.query_one("SELECT SUM(size) FROM items WHERE account_id = $1 AND book_id = $2", {account_id, book_id});
       items && !items->is_null(0))
     freed += items->integer(0);
   tx.execute("DELETE FROM items WHERE account_id = $1 AND book_id = $2", {account_id, book_id});
   freed -= forget_bodies(tx, account_id, book_id);
-  tx.execute("UPDATE accounts SET text_chars = text_chars - $2 WHERE id = $1", {account_id, freed});
+  tx.execute("UPDATE accounts SET last_seq = $3, text_chars = text_chars - $2 WHERE id = $1", {account_id, freed, seq});
   // Deleting twice, or a book the service never saw, ends in the same state.
-  if (tx.execute("UPDATE books SET deleted = 1, title = '', author = '', genre = NULL, lang = NULL, item_order = NULL "
-                 "WHERE account_id = $1 AND id = $2",
-                 {account_id, book_id}) == 0)
-    tx.execute("INSERT INTO books (account_id, id, deleted) VALUES ($1, $2, 1)", {account_id, book_id});
+  if (tx.execute("UPDATE books SET deleted = 1, title = '', author = '', contact = '', genre = NULL, lang = NULL, "
+                 "item_order = NULL, meta_seq = $3 WHERE account_id = $1 AND id = $2",
+                 {account_id, book_id, seq}) == 0)
+    tx.execute("INSERT INTO books (account_id, id, deleted, meta_seq) VALUES ($1, $2, 1, $3)", {account_id, book_id, seq});
+  tx.note_change(account_id, seq);
 }
 
 }  // namespace tw

@@ -2,13 +2,22 @@
 // One book's exchange and the library calls.
 //
 // The exchange, as it travels (members beyond these are ignored):
-//   request  {cursor, epoch?, resend?, meta?, order?, items: [{id, kind, title,
-//            body, baseSeq, deleted?, trashed?}]}
+//   request  {cursor, epoch?, resend?, meta?, order?, trashed?, items: [{id,
+//            kind, title, body, baseSeq, deleted?, trashed?}]}
 //   answer   {accepted, items: [{id, kind, title, body, seq, deleted?, trashed}],
-//            conflicts, metadataConflicts?, meta?, order?, cursor, epoch,
-//            more?, resend?}
+//            conflicts, metadataConflicts?, meta?, order?, trashed?, cursor,
+//            epoch, more?, resend?}
+// `meta` is {title, author, contact?, genre?, lang?}; answers always carry
+// `contact`, and a request's meta without it (from a device older than the
+// field) leaves the stored contact lines as they are.
 // `trashed` is the device's trash flag: the item is recoverable, unlike a
 // deletion; it is stored per item and every answered item carries it.
+// The book's own `trashed` (the whole book in the trash, or restored) is sent
+// only when it changed on the device, and answered when another device
+// changed it since the sent cursor. A device whose cursor is older than the
+// book's last trash change is answered the service's state instead of having
+// its own taken: the trash holds every word either way, so the change that
+// reached the service first stands and both devices agree.
 // `epoch` names the copy of the database that handed out the cursor and the
 // bases; every answer carries the current one and the device keeps it beside
 // its cursor. A request from another epoch (the database was restored from a

@@ -31,8 +31,11 @@ std::optional<std::string> short_optional(const json& object, const char* name) 
 
 BookMeta parse_meta(const json& value) {
   if (!value.is_object()) throw ApiError(400, "meta must be an object");
-  return BookMeta{detail(value, "title"), detail(value, "author"), short_optional(value, "genre"),
-                  short_optional(value, "lang")};
+  BookMeta meta{detail(value, "title"), detail(value, "author"), short_optional(value, "genre"),
+                short_optional(value, "lang"), optional_string_member(value, "contact")};
+  if (meta.contact && meta.contact->size() > max_contact_bytes)
+    throw ApiError(400, "the book's contact lines are too long (at most " + std::to_string(max_contact_bytes) + " bytes)");
+  return meta;
 }
 
 SentItem parse_item(const json& value) {
@@ -71,6 +74,7 @@ SyncRequest parse_sync_request(const json& body) {
     }
     request.order = std::move(order);
   }
+  if (auto t = body.find("trashed"); t != body.end() && !t->is_null()) request.trashed = flag_member(body, "trashed");
   const json& items = member(body, "items");
   if (!items.is_array()) throw ApiError(400, "items must be a list");
   if (items.size() > max_sync_items)

@@ -13,6 +13,9 @@ struct BookMeta {
   std::string author;
   std::optional<std::string> genre;
   std::optional<std::string> lang;
+  // The writer's contact lines. Absent from what older devices send: the
+  // lines the service holds then stay as they are.
+  std::optional<std::string> contact;
   bool operator==(const BookMeta&) const = default;
 };
 
@@ -37,6 +40,9 @@ struct SyncRequest {
   bool resend = false;
   std::optional<BookMeta> meta;
   std::optional<std::vector<std::string>> order;
+  // The whole book is in the device's trash (false: restored); absent, the
+  // device says nothing of it, as devices that predate the flag never do.
+  std::optional<bool> trashed;
   std::vector<SentItem> items;
 };
 
@@ -51,6 +57,9 @@ inline constexpr std::size_t max_order_ids = 100'000;
 // Titles and authors of books: far beyond any real one, small enough that a
 // listing of every book stays small.
 inline constexpr std::size_t max_detail_bytes = 1024;
+// Contact lines: a name, an address, an e-mail, a telephone and an agent, in
+// any script, with room to spare.
+inline constexpr std::size_t max_contact_bytes = 2048;
 // Epochs are the service's UUIDs; a longer one cannot be ours.
 inline constexpr std::size_t max_epoch_bytes = 64;
 

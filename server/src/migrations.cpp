@@ -191,6 +191,20 @@ const std::vector<Migration> migrations = {
      }},
     {7,
      {
+         // A whole book in the trash on the devices, and the number of that
+         // change: a book never flagged is not in the trash.
+         "ALTER TABLE books ADD COLUMN trashed INTEGER NOT NULL DEFAULT 0",
+         "ALTER TABLE books ADD COLUMN trash_seq BIGINT NOT NULL DEFAULT 0",
+         // What added each passkey, so the account's list can name it.
+         "ALTER TABLE passkeys ADD COLUMN description TEXT NOT NULL DEFAULT ''",
+     }},
+    {8,
+     {
+         // The writer's contact lines, one of the book's details.
+         "ALTER TABLE books ADD COLUMN contact TEXT NOT NULL DEFAULT ''",
+     }},
+    {9,
+     {
          // Bytes of each kept text: the account's total counts everything
          // stored for it, kept texts and book details included.
          "ALTER TABLE item_bodies ADD COLUMN size BIGINT NOT NULL DEFAULT 0",
@@ -203,13 +217,13 @@ const std::vector<Migration> migrations = {
                     "item_bodies.account_id = accounts.id) + (SELECT COALESCE(SUM(COALESCE(LENGTH(CAST(title "
                     "AS BLOB)), 0) + COALESCE(LENGTH(CAST(author AS BLOB)), 0) + COALESCE(LENGTH(CAST(genre AS "
                     "BLOB)), 0) + COALESCE(LENGTH(CAST(lang AS BLOB)), 0) + COALESCE(LENGTH(CAST(item_order AS "
-                    "BLOB)), 0)), 0) FROM books WHERE books.account_id = accounts.id)"},
+                    "BLOB)), 0) + COALESCE(LENGTH(CAST(contact AS BLOB)), 0)), 0) FROM books WHERE books.account_id = accounts.id)"},
          {"postgres", "UPDATE accounts SET text_chars = (SELECT COALESCE(SUM(size), 0) FROM items WHERE "
                     "items.account_id = accounts.id) + (SELECT COALESCE(SUM(size), 0) FROM item_bodies WHERE "
                     "item_bodies.account_id = accounts.id) + (SELECT "
                     "COALESCE(SUM(COALESCE(OCTET_LENGTH(title), 0) + COALESCE(OCTET_LENGTH(author), 0) + "
                     "COALESCE(OCTET_LENGTH(genre), 0) + COALESCE(OCTET_LENGTH(lang), 0) + "
-                    "COALESCE(OCTET_LENGTH(item_order), 0)), 0) FROM books WHERE books.account_id = "
+                    "COALESCE(OCTET_LENGTH(item_order), 0) + COALESCE(OCTET_LENGTH(contact), 0)), 0) FROM books WHERE books.account_id = "
                     "accounts.id)"},
      }},
 };

@@ -3,6 +3,7 @@
 #include "api_error.h"
 #include "challenges.h"
 #include "crypto.h"
+#include "device_description.h"
 #include "passkey_assertion.h"
 #include "clock.h"
 #include "recovery_codes.h"
@@ -28,13 +29,13 @@ json creation_options(const ServiceConfig& config, const std::string& challenge,
                                           {"userVerification", "preferred"}}}};
 }
 
-void store_passkey(Transaction& tx, const std::string& account_id, const NewPasskey& key) {
+void store_passkey(ApiCall& call, Transaction& tx, const std::string& account_id, const NewPasskey& key) {
   if (tx.query_one("SELECT 1 FROM passkeys WHERE credential_id = $1", {key.credential_id}))
     throw ApiError(409, "this passkey is already registered");
-  tx.execute("INSERT INTO passkeys (credential_id, account_id, algorithm, public_key, sign_count, created) "
-             "VALUES ($1, $2, $3, $4, $5, $6)",
+  tx.execute("INSERT INTO passkeys (credential_id, account_id, algorithm, public_key, sign_count, created, description) "
+             "VALUES ($1, $2, $3, $4, $5, $6, $7)",
              {key.credential_id, account_id, std::int64_t{key.algorithm}, base64url_encode(key.public_key),
-              std::int64_t{key.sign_count}, now_ms()});
+              std::int64_t{key.sign_count}, now_ms(), describe_device(call.request.header("User-Agent"), false)});
 }
 
 }  // namespace
@@ -60,7 +61,7 @@ void add_passkey_routes(http::Router& router, Services& services) {
                 NewPasskey key = verify_registration(credential, client, call.services.config);
                 call.services.db.transact([&](Transaction& tx) {
                   NewAccount account = create_account(tx, pending.name.value_or(""), pending.user_handle.value_or(""));
-                  store_passkey(tx, account.id, key);
+                  store_passkey(call, tx, account.id, key);
                   answer = json{{"recoveryCode", issue_recovery_code(tx, account.id)}};
                   secret = start_session(tx, account.id, SessionKind::cookie, "", true);
                 });
@@ -116,7 +117,7 @@ void add_passkey_routes(http::Router& router, Services& services) {
                 // A challenge issued to one account cannot add a key to another.
                 if (pending.account_id != user.account_id) throw ApiError(400, "unknown or expired challenge");
                 NewPasskey key = verify_registration(credential, client, call.services.config);
-                call.services.db.transact([&](Transaction& tx) { store_passkey(tx, user.account_id, key); });
+                call.services.db.transact([&](Transaction& tx) { store_passkey(call, tx, user.account_id, key); });
                 return json::object();
               }));
 }

@@ -1,6 +1,10 @@
 #include "postgres_database.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <thread>
 #include <mutex>
 #include <pqxx/pqxx>
 #include <stdexcept>
@@ -8,6 +12,32 @@
 
 namespace tw {
 namespace {
+
+constexpr const char* change_channel = "tw_changes";
+// How often the listening thread looks up from its wait to see whether the
+// service is stopping, and how long it waits before connecting again.
+constexpr long listen_poll_seconds = 1;
+constexpr auto reconnect_pause = std::chrono::seconds(1);
+
+// Hears the channel on a connection of its own and passes each note on.
+class ChangeListener : public pqxx::notification_receiver {
+ public:
+  ChangeListener(pqxx::connection_base& connection, const Database::ChangeWatcher& watcher)
+      : pqxx::notification_receiver(connection, change_channel), watcher_(watcher) {}
+
+  void operator()(const std::string& payload, int) override {
+    auto space = payload.find(' ');
+    if (space == std::string::npos) return;
+    try {
+      watcher_.changed(payload.substr(0, space), std::stoll(payload.substr(space + 1)));
+    } catch (const std::exception&) {
+      // Another program's note on the channel: not ours to read.
+    }
+  }
+
+ private:
+  const Database::ChangeWatcher& watcher_;
+};
 
 class PostgresTransaction : public Transaction {
  public:
@@ -34,6 +64,13 @@ class PostgresTransaction : public Transaction {
 
   void lock(const std::string& key) override {
     run("SELECT pg_advisory_xact_lock(hashtextextended($1, 0))", {key});
+  }
+
+  // Delivered to every listening process when the transaction commits, in
+  // commit order, and never when it rolls back. Only the account and its
+  // number travel: listeners read what changed from the database.
+  void note_change(const std::string& account_id, std::int64_t seq) override {
+    run("SELECT pg_notify($1, $2)", {std::string(change_channel), account_id + " " + std::to_string(seq)});
   }
 
  private:
@@ -98,6 +135,21 @@ class PostgresDatabase : public Database {
     });
   }
 
+  void watch_changes(ChangeWatcher watcher) override {
+    watcher_ = std::move(watcher);
+    listening_ = std::thread([this] { listen(); });
+    // A stream that reads the account's number after this returns must hear
+    // of every commit after it: the first LISTEN is in force (or failed, and
+    // its return will be told as missed notes) before serving starts.
+    std::unique_lock lock(mutex_);
+    first_attempt_.wait(lock, [&] { return first_attempt_done_; });
+  }
+
+  ~PostgresDatabase() override {
+    stopping_ = true;
+    if (listening_.joinable()) listening_.join();
+  }
+
  private:
   void run(const std::function<void(Transaction&)>& work, bool exclusive) {
     auto connection = acquire();
@@ -133,7 +185,40 @@ class PostgresDatabase : public Database {
     freed_.notify_one();
   }
 
+  void listen() {
+    bool first = true;
+    auto attempted = [&] {
+      if (!first) return;
+      first = false;
+      {
+        std::lock_guard lock(mutex_);
+        first_attempt_done_ = true;
+      }
+      first_attempt_.notify_all();
+    };
+    while (!stopping_) {
+      try {
+        pqxx::connection connection(uri_);
+        ChangeListener listener(connection, watcher_);
+        // LISTEN is in force from here: notes committed while the connection
+        // was away are lost, so every watched account looks again.
+        if (!first) watcher_.missed();
+        attempted();
+        while (!stopping_) connection.await_notification(listen_poll_seconds, 0);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "tomewright-account: listening for changes: %s\n", e.what());
+        attempted();
+        std::this_thread::sleep_for(reconnect_pause);
+      }
+    }
+  }
+
   std::string uri_;
+  ChangeWatcher watcher_;
+  std::atomic<bool> stopping_ = false;
+  std::thread listening_;
+  bool first_attempt_done_ = false;
+  std::condition_variable first_attempt_;
   std::mutex mutex_;
   std::condition_variable freed_;
   std::vector<std::unique_ptr<pqxx::connection>> idle_;

@@ -13,5 +13,6 @@ void add_recovery_routes(http::Router& router, Services& services);
 void add_google_routes(http::Router& router, Services& services);
 void add_desktop_routes(http::Router& router, Services& services);
 void add_device_routes(http::Router& router, Services& services);
+void add_event_routes(http::Router& router, Services& services);
 
 }  // namespace tw

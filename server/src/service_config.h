@@ -28,8 +28,9 @@ struct ServiceConfig {
   // browser opens six, a household behind one address a few dozen); behind a
   // proxy, requests in hand of one forwarded address.
   int connections_per_address = 64;
-  // Connections of all clients together, well under the process's file limit.
-  int max_connections = 4000;
+  // Connections of all clients together, under the process's file limit too
+  // (event streams hold one for every device online).
+  int max_connections = 16000;
   // What one account may store in book text and titles, in bytes.
   std::int64_t account_quota = 1LL << 30;
   // Renumber the changes of a restored database, then exit.

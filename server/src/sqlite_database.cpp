@@ -40,6 +40,13 @@ class SqliteTransaction : public Transaction {
     return statement.exec();
   }
 
+  void note_change(const std::string& account_id, std::int64_t seq) override {
+    if (notes) notes->emplace_back(account_id, seq);
+  }
+
+  // Where the notes of the transaction in hand go; they count once it commits.
+  std::vector<std::pair<std::string, std::int64_t>>* notes = nullptr;
+
  private:
   // "$1" is a named parameter to SQLite; binding by that name keeps the
   // numbering of the shared SQL text whatever order the names appear in.
@@ -125,6 +132,9 @@ class SqliteDatabase : public Database {
 
   std::string engine() const override { return "sqlite"; }
 
+  // One process serves an SQLite database: its own commits are all there is to hear.
+  void watch_changes(ChangeWatcher watcher) override { watcher_ = std::move(watcher); }
+
  private:
   // Enough to share one sync among every waiting device, few enough that the
   // first of them does not wait long for the last.
@@ -136,6 +146,7 @@ class SqliteDatabase : public Database {
     const std::function<void(Transaction&)>* work;
     std::exception_ptr error;
     bool done = false;
+    std::vector<std::pair<std::string, std::int64_t>> notes = {};
   };
 
   void run_batch(const std::vector<Pending*>& batch) {
@@ -151,14 +162,17 @@ class SqliteDatabase : public Database {
     try {
       for (Pending* p : batch) {
         db_.exec("SAVEPOINT work");
+        tx.notes = &p->notes;
         try {
           (*p->work)(tx);
           db_.exec("RELEASE work");
         } catch (...) {
           p->error = std::current_exception();
+          p->notes.clear();
           db_.exec("ROLLBACK TO work");
           db_.exec("RELEASE work");
         }
+        tx.notes = nullptr;
       }
       db_.exec("COMMIT");
     } catch (...) {
@@ -169,13 +183,18 @@ class SqliteDatabase : public Database {
         db_.exec("ROLLBACK");
       } catch (...) {
       }
+      return;
     }
+    if (watcher_.changed)
+      for (Pending* p : batch)
+        for (const auto& [account_id, seq] : p->notes) watcher_.changed(account_id, seq);
   }
 
   std::mutex mutex_;
   std::condition_variable finished_;
   std::vector<Pending*> queue_;
   bool running_ = false;
+  ChangeWatcher watcher_;
   SQLite::Database db_;
 };
 

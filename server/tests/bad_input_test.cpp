@@ -87,6 +87,8 @@ TEST_P(BadInputTest, MalformedBodiesAre400) {
       {"negative baseSeq", sync, item("baseSeq", -1)},
       {"deleted as text", sync, item("deleted", "yes")},
       {"meta title a number", sync, R"({"cursor":0,"meta":{"title":5,"author":""},"items":[]})"},
+      {"contact lines a list", sync, R"({"cursor":0,"meta":{"title":"","author":"","contact":["a"]},"items":[]})"},
+      {"contact lines too long", sync, R"({"cursor":0,"meta":{"title":"","author":"","contact":")" + std::string(2049, 'x') + R"("},"items":[]})"},
       {"order of numbers", sync, R"({"cursor":0,"order":[1],"items":[]})"},
       {"the same item twice", sync, R"({"cursor":0,"items":[)" + json(json::parse(item("id", "c1"))["items"][0]).dump() + "," +
                                         json(json::parse(item("id", "c1"))["items"][0]).dump() + "]}"},

@@ -1,5 +1,6 @@
-// Adding a device from a signed-in one, the list of signed-in devices, and a
-// fresh recovery code after a passkey check, over real HTTP.
+// Adding a device from a signed-in one, the list of signed-in devices, a
+// fresh recovery code after a passkey check, and removing a passkey, over
+// real HTTP.
 #include <regex>
 
 #include "service_fixture.h"
@@ -92,6 +93,42 @@ TEST_P(DeviceTest, AFreshRecoveryCodeNeedsTheAccountsOwnPasskeyAndVoidsTheOldOne
   EXPECT_NE(device().post("/api/auth/recover", {{"code", old_code}}).status, 200);
   EXPECT_EQ(device().post("/api/auth/recover", {{"code", code}}).status, 200);
   EXPECT_EQ(writer.get("/api/me").body["ended"], "recovery") << "the device learns why";
+}
+
+TEST_P(DeviceTest, APasskeyIsRemovedOnlyAfterARecentPasskeySignInAndNeverTheLastWayIn) {
+  SoftAuthenticator first_key, second_key, stranger_key;
+  Device writer = device();
+  std::string code = writer.create_account(first_key);
+  auto listed = [&] { return writer.get("/api/passkeys").body["passkeys"]; };
+  ASSERT_EQ(listed().size(), 1u);
+  std::string first = listed()[0]["id"];
+  EXPECT_FALSE(listed()[0]["description"].get<std::string>().empty()) << "named for what added it";
+  EXPECT_EQ(writer.del("/api/passkeys/" + first).status, 409) << "the only passkey, and no Google linked";
+
+  Reply options = writer.post("/api/auth/passkey/options", json::object());
+  ASSERT_EQ(writer.post("/api/auth/passkey/verify", {{"response", second_key.register_with(options.body, test_origin)}}).status, 200);
+  ASSERT_EQ(listed().size(), 2u);
+
+  // A session that never proved a passkey (here a recovery code's) cannot remove one.
+  Device finder = device();
+  ASSERT_EQ(finder.post("/api/auth/recover", {{"code", code}}).status, 200);
+  EXPECT_EQ(finder.del("/api/passkeys/" + first).status, 403);
+  Device stranger = signed_in_device(stranger_key);
+  EXPECT_EQ(stranger.del("/api/passkeys/" + first).status, 404) << "another account's passkey is nobody's to remove";
+  EXPECT_EQ(stranger.del("/api/passkeys/made-up").status, 404);
+
+  Device laptop = device();
+  ASSERT_EQ(laptop.sign_in(second_key), 200);
+  EXPECT_EQ(laptop.del("/api/passkeys/" + first).status, 200);
+  EXPECT_EQ(laptop.get("/api/passkeys").body["passkeys"].size(), 1u);
+  EXPECT_NE(device().sign_in(first_key), 200) << "a removed passkey signs nobody in";
+  EXPECT_EQ(laptop.del("/api/passkeys/" + first).status, 404);
+
+  // With Google linked, the last passkey may go: Google is still a way in.
+  ASSERT_EQ(laptop.post("/api/auth/google", {{"credential", issuer().sign(FakeIssuer::claims_for("g-remove"))}}).status, 200);
+  std::string second = laptop.get("/api/passkeys").body["passkeys"][0]["id"];
+  EXPECT_EQ(laptop.del("/api/passkeys/" + second).status, 200);
+  EXPECT_TRUE(laptop.get("/api/passkeys").body["passkeys"].empty());
 }
 
 }  // namespace

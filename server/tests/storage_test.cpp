@@ -112,7 +112,7 @@ TEST(PostgresPool, AServiceOpensAsManyConnectionsAsConfigured) {
   }
   open_database(service->database(), 1)->transact([&](Transaction& tx) {
     auto row = tx.query_one("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()", {});
-    EXPECT_EQ(row->integer(0), 4 + 1) << "the pool and this probe";
+    EXPECT_EQ(row->integer(0), 4 + 1 + 1) << "the pool, the connection that hears commits, and this probe";
   });
 }
 

@@ -65,7 +65,7 @@ TEST_P(SyncTest, ABookMadeOnOneDeviceReachesTheOther) {
   two_devices();
   Device &b = *b_;
   Replica &on_a = *on_a_, &on_b = *on_b_;
-  json meta = {{"title", "Kitap"}, {"author", "Ada"}, {"genre", "roman"}};
+  json meta = {{"title", "Kitap"}, {"author", "Ada"}, {"contact", "1 Quay Street\nada@example.org"}, {"genre", "roman"}};
   Reply first = on_a.exchange({chapter("c1", "# One\n", 0), chapter("s1", "scene", 0, "scene"), chapter("p1", "", 0, "part")},
                               {{"meta", meta}, {"order", {"p1", "c1", "s1"}}});
   ASSERT_EQ(first.status, 200) << first.body;
@@ -198,12 +198,17 @@ TEST_P(SyncTest, DeletionsTravelAndConflictWithEdits) {
   EXPECT_EQ(refused.body["conflicts"], json::array({{{"id", "c2"}}}));
   EXPECT_EQ(on_b.bodies["c2"], "two, edited");
 
-  // An edit of an item deleted elsewhere brings it back rather than looping.
+  // An edit of an item deleted elsewhere brings it back rather than looping,
+  // and the book's order comes with it, so the deleting device puts it back
+  // in its place instead of at the end.
+  on_a.exchange(json::array(), {{"order", {"c2", "c3"}}});
+  on_b.exchange(json::array());
   on_a.exchange({deletion("c3", on_a.seqs["c3"])});
   Reply revived = on_b.exchange({chapter("c3", "three, kept", on_b.seqs["c3"])});
   EXPECT_EQ(revived.body["accepted"].count("c3"), 1u);
-  on_a.exchange(json::array());
+  Reply back = on_a.exchange(json::array());
   EXPECT_EQ(on_a.bodies["c3"], "three, kept");
+  EXPECT_EQ(back.body["order"], json({"c2", "c3"}));
 }
 
 TEST_P(SyncTest, DetailsAndOrderChangedElsewhereConflict) {
@@ -214,7 +219,7 @@ TEST_P(SyncTest, DetailsAndOrderChangedElsewhereConflict) {
   on_a.exchange({chapter("c1", "1", 0), chapter("c2", "2", 0)}, {{"meta", meta}, {"order", {"c1", "c2"}}});
   on_b.exchange(json::array());
 
-  json meta_a = {{"title", "T by A"}, {"author", "A"}, {"lang", "tr"}};
+  json meta_a = {{"title", "T by A"}, {"author", "A"}, {"contact", "A's lines"}, {"lang", "tr"}};
   on_a.exchange(json::array(), {{"meta", meta_a}, {"order", {"c2", "c1"}}});
   Reply clash = on_b.exchange(json::array(), {{"meta", {{"title", "T by B"}, {"author", "B"}}}, {"order", {"c1", "c2"}}});
   EXPECT_EQ(clash.body["metadataConflicts"], json({"meta", "order"}));
@@ -225,6 +230,53 @@ TEST_P(SyncTest, DetailsAndOrderChangedElsewhereConflict) {
   Reply applied = on_b.exchange(json::array(), {{"meta", {{"title", "T by B"}, {"author", "B"}}}});
   EXPECT_FALSE(applied.body.contains("metadataConflicts"));
   EXPECT_EQ(a.get("/api/books").body["books"][0]["title"], "T by B");
+}
+
+TEST_P(SyncTest, AWholeBooksTrashAndRestoreTravelAndTheLaterDeviceAgrees) {
+  two_devices();
+  Replica &on_a = *on_a_, &on_b = *on_b_;
+  on_a.exchange({chapter("c1", "words", 0)}, {{"meta", {{"title", "T"}, {"author", ""}}}});
+  EXPECT_FALSE(on_b.exchange(json::array()).body.contains("trashed")) << "a book never trashed says nothing of it";
+
+  Reply binned = on_a.exchange(json::array(), {{"trashed", true}});
+  ASSERT_EQ(binned.status, 200) << binned.body;
+  EXPECT_FALSE(binned.body.contains("trashed")) << "the sender is not told its own change";
+  EXPECT_EQ(on_b.exchange(json::array()).body["trashed"], true);
+  EXPECT_FALSE(on_b.exchange(json::array()).body.contains("trashed")) << "told once, as of its cursor";
+  Replica fresh{*b_, on_a.book};
+  EXPECT_EQ(fresh.exchange(json::array()).body["trashed"], true) << "a device new to the book learns it";
+
+  // A device that has not seen the trashing restores on an older cursor: the
+  // service's state stands and comes back to it.
+  std::int64_t seen = on_b.cursor;
+  on_b.exchange(json::array(), {{"trashed", false}});
+  EXPECT_EQ(on_a.exchange(json::array()).body["trashed"], false);
+  on_a.cursor = seen;
+  Reply late = on_a.exchange(json::array(), {{"trashed", true}});
+  EXPECT_EQ(late.body["trashed"], false);
+  EXPECT_TRUE(late.body["accepted"].empty());
+
+  // A device that predates the flag changes nothing by leaving it out.
+  on_b.exchange({chapter("c1", "more words", on_b.seqs["c1"])});
+  EXPECT_FALSE(on_a.exchange(json::array()).body.contains("trashed"));
+  EXPECT_EQ(on_a.exchange(json::array(), {{"trashed", "yes"}}).status, 400);
+}
+
+TEST_P(SyncTest, ContactLinesOutliveDetailsFromADeviceThatDoesNotKnowThem) {
+  two_devices();
+  Replica &on_a = *on_a_, &on_b = *on_b_;
+  on_a.exchange({chapter("c1", "1", 0)}, {{"meta", {{"title", "T"}, {"author", "A"}, {"contact", "1 Quay Street"}}}});
+  on_b.exchange(json::array());
+
+  // An older device renames the book and sends its details without contact lines.
+  Reply renamed = on_b.exchange(json::array(), {{"meta", {{"title", "T2"}, {"author", "A"}}}});
+  ASSERT_EQ(renamed.status, 200) << renamed.body;
+  EXPECT_FALSE(renamed.body.contains("metadataConflicts"));
+  EXPECT_EQ(on_a.exchange(json::array()).body["meta"], json({{"title", "T2"}, {"author", "A"}, {"contact", "1 Quay Street"}}));
+
+  // Cleared lines travel as empty ones.
+  on_a.exchange(json::array(), {{"meta", {{"title", "T2"}, {"author", "A"}, {"contact", ""}}}});
+  EXPECT_EQ(on_b.exchange(json::array()).body["meta"]["contact"], "");
 }
 
 TEST_P(SyncTest, ADeletedBookAnswers410) {

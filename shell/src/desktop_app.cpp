@@ -27,6 +27,7 @@ Result<std::unique_ptr<DesktopApp>> DesktopApp::create(AppOptions options) {
   if (!channel) return Failure{channel.failure()};
   app->channel_ = std::move(channel.value());
   app->channel_->install_url_opener();
+  app->channel_->install_downloads();
   auto google = google::GoogleConfig::deployed();
   if (!app->options_.google_token_endpoint.empty()) {
     google.token_endpoint = app->options_.google_token_endpoint;
@@ -107,6 +108,7 @@ void DesktopApp::activate() {
                              static_cast<DesktopApp*>(self)->window_gone_ = true;
                            }),
                            this);
+  channel_->set_web_view(window_->web_view);
   exit_guard_ = std::make_unique<ExitGuard>(window_->window, window_->web_view);
   logout_hold_ = std::make_unique<LogoutHold>(application_.get(), window_->window, window_->web_view);
   if (options_.window_opened) options_.window_opened(*window_);

@@ -21,4 +21,9 @@ std::string bridge_script(std::string_view nonce);
 // Sends clicks on new-window links to the desktop's default handler.
 std::string link_script(std::string_view nonce);
 
+// Makes the page's clicks on links with a download name and a blob: or data:
+// address one at a time, each once the last has become a download: several
+// in one task would otherwise replace each other's navigation.
+std::string download_script(std::string_view nonce);
+
 }  // namespace tomewright

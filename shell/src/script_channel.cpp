@@ -34,6 +34,10 @@ std::string random_nonce() {
   return hex;
 }
 
+constexpr std::size_t max_expected_downloads = 64;
+
+}  // namespace
+
 // Keeps the reply and its script context alive until a worker's answer
 // comes back to the main loop.
 class PendingReply {
@@ -61,8 +65,6 @@ class PendingReply {
   JSCContext* context_;
 };
 
-}  // namespace
-
 ScriptChannel::ScriptChannel(WebKitUserContentManager* manager, CommandBridge& bridge)
     : manager_(manager), bridge_(bridge), nonce_(random_nonce()) {}
 
@@ -81,7 +83,10 @@ Result<std::unique_ptr<ScriptChannel>> ScriptChannel::create(WebKitUserContentMa
   return channel;
 }
 
-ScriptChannel::~ScriptChannel() { g_signal_handlers_disconnect_by_data(manager_, this); }
+ScriptChannel::~ScriptChannel() {
+  g_signal_handlers_disconnect_by_data(manager_, this);
+  if (context_) g_signal_handlers_disconnect_by_data(context_.get(), this);
+}
 
 void ScriptChannel::install_url_opener() {
   opener_enabled_ = true;
@@ -91,6 +96,29 @@ void ScriptChannel::install_url_opener() {
 void ScriptChannel::install_command_bridge() {
   bridge_enabled_ = true;
   add_script(bridge_script(nonce_));
+}
+
+void ScriptChannel::install_downloads() {
+  downloads_enabled_ = true;
+  add_script(download_script(nonce_));
+}
+
+void ScriptChannel::set_web_view(WebKitWebView* view) {
+  if (context_) return;
+  context_.reset(WEBKIT_WEB_CONTEXT(g_object_ref(webkit_web_view_get_context(view))));
+  g_signal_connect(context_.get(), "download-started", G_CALLBACK(on_download_started), this);
+}
+
+void ScriptChannel::on_download_started(WebKitWebContext*, WebKitDownload*, gpointer self) noexcept {
+  auto& waiting = static_cast<ScriptChannel*>(self)->expected_downloads_;
+  if (waiting.empty()) return;
+  const auto next = waiting.front();
+  waiting.pop_front();
+  try {
+    next->answer(Json());
+  } catch (...) {
+    // Out of memory: the script's own time limit lets it go on.
+  }
 }
 
 void ScriptChannel::add_script(const std::string& source) {
@@ -136,6 +164,13 @@ void ScriptChannel::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
              (*message)["url"].is_string()) {
     const auto opened = open_url((*message)["url"].get<std::string>());
     pending->answer(opened ? Result<Json>(Json()) : Result<Json>(Failure{opened.failure()}));
+  } else if (kind == "download-expected" && downloads_enabled_ && context_) {
+    // Waits for clicks that never became downloads are let go, oldest first.
+    if (expected_downloads_.size() >= max_expected_downloads) {
+      expected_downloads_.front()->answer(Json());
+      expected_downloads_.pop_front();
+    }
+    expected_downloads_.push_back(std::move(pending));
   } else {
     pending->answer(Failure{"malformed command message"});
   }

@@ -3,13 +3,17 @@
 
 #include <webkit2/webkit2.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 
 #include "command_bridge.h"
+#include "glib_ptr.h"
 #include "result.h"
 
 namespace tomewright {
+
+class PendingReply;
 
 class ScriptChannel {
  public:
@@ -25,6 +29,10 @@ class ScriptChannel {
   void install_url_opener();
   // The bridge script and the command handler.
   void install_command_bridge();
+  // The download script; it hears when each click it makes has become a
+  // download once the window's view is known.
+  void install_downloads();
+  void set_web_view(WebKitWebView* view);
 
  private:
   ScriptChannel(WebKitUserContentManager* manager, CommandBridge& bridge);
@@ -39,6 +47,12 @@ class ScriptChannel {
   std::string nonce_;
   bool bridge_enabled_ = false;
   bool opener_enabled_ = false;
+  static void on_download_started(WebKitWebContext*, WebKitDownload*, gpointer self) noexcept;
+
+  bool downloads_enabled_ = false;
+  GObjectPtr<WebKitWebContext> context_;
+  // The download script's waits, answered in order as downloads start.
+  std::deque<std::shared_ptr<PendingReply>> expected_downloads_;
 };
 
 }  // namespace tomewright

@@ -590,5 +590,50 @@ TEST_F(Desktop, DownloadsNeverReplaceAFileAndThePageHearsWhereTheyWent) {
   fs::remove(home_ + "/config/user-dirs.dirs");
 }
 
+// Page script may ask for several files in one go, and names come from the
+// writer's titles: every click is a file of its own, and no name, however
+// strange, turns the window into the file.
+TEST_F(Desktop, EveryDownloadClickInOneTaskIsSavedAndNoNameNavigatesTheWindow) {
+  const std::string downloads = home_ + "/Downloads";
+  fs::remove_all(downloads);
+  fs::create_directories(downloads);
+  std::ofstream(home_ + "/config/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n";
+  auto shell = start();
+  const std::string page = shell->eval("return location.href;");
+  shell->eval(R"JS(
+    window.downloadReports = [];
+    window.addEventListener('tomewright-download', (event) => window.downloadReports.push(event.detail));
+    // All in one task, as a script that exports a book in several formats would.
+    const names = ['one.md', 'two.md', 'three.md', 'line\nbreak.md', 'line\r\nbreak\u0000two.md'];
+    for (const [index, name] of names.entries()) {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob(['file ' + index], { type: 'text/markdown' }));
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+    })JS");
+  ASSERT_TRUE(shell->wait_until("window.downloadReports.length === 5"))
+      << "reports: " << shell->eval("return window.downloadReports;").dump();
+  std::map<std::string, std::string> saved;
+  for (const auto& report : shell->eval("return window.downloadReports;")) {
+    EXPECT_EQ(report["saved"], true) << report.dump();
+    const std::string name = report["name"];
+    std::ifstream in(downloads + "/" + name);
+    saved[name] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::map<std::string, std::string> expected = {{"one.md", "file 0"},
+                                                       {"two.md", "file 1"},
+                                                       {"three.md", "file 2"},
+                                                       {"line break.md", "file 3"},
+                                                       {"line break two.md", "file 4"}};
+  EXPECT_EQ(saved, expected);
+  // The workspace is still the page the window shows.
+  EXPECT_EQ(shell->eval("return location.href;"), page);
+  EXPECT_TRUE(shell->wait_until(page_drawn));
+  EXPECT_EQ(shell->close(), 0);
+  fs::remove(home_ + "/config/user-dirs.dirs");
+}
+
 }  // namespace
 }  // namespace tomewright

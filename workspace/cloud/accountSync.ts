@@ -7,8 +7,9 @@ import { createApiClient } from './account/apiRequest';
 import { shellBridge } from './account/serviceAddress';
 import { thisDevice } from './account/thisDevice';
 import { createBookErrors } from './serverSync/bookSyncState';
+import { createChangeStream } from './serverSync/changeStream';
 import { createPassRunner } from './serverSync/serverPass';
-import { createServerSync } from './serverSync/serverSync';
+import { createServerSync, WAKE_DELAY } from './serverSync/serverSync';
 
 const bridge = shellBridge();
 export const api = createApiClient({ fetch: (...args) => fetch(...args), bridge });
@@ -35,9 +36,19 @@ const passes = createPassRunner({
   bookErrors,
 });
 
+/** The account's change stream: held while signed in, visible and online. */
+const changes = createChangeStream({
+  open: (since, signal) => api.stream(since === undefined ? '/events' : `/events?since=${since}`, signal),
+  changed: (book, seq) => serverSync.pull(book, seq),
+  health: (healthy) => serverSync.streamHealthy(healthy),
+  catchUp: () => serverSync.schedule(WAKE_DELAY),
+  refused: () => serverSync.schedule(WAKE_DELAY),
+});
+
 export const serverSync = createServerSync({
   store: workspaceStore,
   pass: passes.run,
+  othersWatching: () => changes.watchers > 0,
   signOut: () => account.signedOutByService(),
   online: () => navigator.onLine,
   onWake(wake) {
@@ -66,11 +77,25 @@ export const account = createAccountClient({
 
 let started = false;
 
+/** Holds the change stream exactly while an account is signed in and the page is visible and online. */
+function followChanges(): void {
+  const decide = () =>
+    changes.want(workspaceStore.getState().account !== null && document.visibilityState === 'visible' && navigator.onLine);
+  workspaceStore.subscribe((next, prev) => {
+    if ((next.account === null) !== (prev.account === null) || next.account?.id !== prev.account?.id) decide();
+  });
+  document.addEventListener('visibilitychange', decide);
+  window.addEventListener('online', decide);
+  window.addEventListener('offline', decide);
+  decide();
+}
+
 /** Asks who is signed in once the guest's library is loaded, and installs the sync's triggers. */
 export function startAccountSync(): void {
   if (started) return;
   started = true;
   serverSync.start();
+  followChanges();
   const begin = () => void account.refreshAccount();
   if (workspaceStore.getState().ready) return begin();
   const stop = workspaceStore.subscribe((now) => {

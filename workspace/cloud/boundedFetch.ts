@@ -2,6 +2,7 @@
 // answer a size limit that holds whatever the answer says of its own size: a
 // stalled, trickling or endless answer fails the request (and so the pass)
 // instead of holding sync at "syncing" or filling memory.
+import { BoundedBytes } from '../model/boundedBytes';
 
 /** No sign of life for this long (no answer yet, or no new bytes of it): the peer has stalled. */
 export const STALL_MS = 30_000;
@@ -96,17 +97,14 @@ async function readCounted(response: Response, maxBytes: number, alive: () => vo
   // A body that does not follow the request's signal is stopped here.
   const stop = () => void reader.cancel(signal.reason).catch(() => undefined);
   signal.addEventListener('abort', stop, { once: true });
-  const chunks: Uint8Array[] = [];
-  let size = 0;
+  const body = new BoundedBytes(maxBytes);
   try {
     for (;;) {
       const { done, value } = await reader.read();
       if (signal.aborted) throw signal.reason;
       if (done) break;
       alive();
-      size += value.byteLength;
-      if (size > maxBytes) throw new AnswerTooBig(maxBytes);
-      chunks.push(value);
+      if (!body.add(value)) throw new AnswerTooBig(maxBytes);
     }
   } catch (error) {
     await reader.cancel().catch(() => undefined);
@@ -114,13 +112,7 @@ async function readCounted(response: Response, maxBytes: number, alive: () => vo
   } finally {
     signal.removeEventListener('abort', stop);
   }
-  const body = new Uint8Array(size);
-  let at = 0;
-  for (const chunk of chunks) {
-    body.set(chunk, at);
-    at += chunk.byteLength;
-  }
-  return body;
+  return body.joined();
 }
 
 /**

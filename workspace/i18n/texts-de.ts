@@ -85,6 +85,8 @@ export const de: UiTexts = {
   genreHikaye: "Kurzgeschichte",
   genreDiger: "Sonstiges",
   genreHint: "Romane, Novellen und Kurzgeschichten haben die Ebenen Teil › Kapitel › Szene. Andere Arten sind eine einfache Liste von Kapiteln.",
+  contactLines: "Kontaktzeilen",
+  contactHint: "Name, Anschrift, E-Mail und Telefon, je eine Zeile, unter dem Autor auf der Titelseite des Word-Manuskripts. Kein anderer Export zeigt sie.",
   custom: "Eigenes",
   bgColor: "Hintergrund",
   textColor: "Text",

@@ -83,6 +83,8 @@ export const en = {
   genreHikaye: "Short story",
   genreDiger: "Other",
   genreHint: "Novels, novellas and short stories have part › chapter › scene levels. Other types are a plain list of chapters.",
+  contactLines: "Contact lines",
+  contactHint: "Name, address, e-mail and telephone, one to a line, under the author on the title page of the Word manuscript. No other export shows them.",
   custom: "Custom",
   bgColor: "Background",
   textColor: "Text",

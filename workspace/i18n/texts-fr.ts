@@ -85,6 +85,8 @@ export const fr: UiTexts = {
   genreHikaye: "Nouvelle",
   genreDiger: "Autre",
   genreHint: "Les romans, courts romans et nouvelles sont organisés en parties › chapitres › scènes. Les autres genres sont une simple liste de chapitres.",
+  contactLines: "Coordonnées",
+  contactHint: "Nom, adresse, e-mail et téléphone, un par ligne, sous l’auteur sur la page de titre du manuscrit Word. Aucun autre export ne les montre.",
   custom: "Personnalisé",
   bgColor: "Fond",
   textColor: "Texte",

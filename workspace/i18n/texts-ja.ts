@@ -85,6 +85,8 @@ export const ja: UiTexts = {
   genreHikaye: "短編小説",
   genreDiger: "その他",
   genreHint: "長編・中編・短編小説には 部 › 章 › シーン の階層があります。その他の種類は章の一覧だけで構成されます。",
+  contactLines: "連絡先",
+  contactHint: "氏名・住所・メールアドレス・電話番号を1行に1つずつ。Word 原稿の扉ページで著者名の下に載ります。ほかの書き出しには出ません。",
   custom: "カスタム",
   bgColor: "背景",
   textColor: "文字",

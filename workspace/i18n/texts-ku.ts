@@ -85,6 +85,8 @@ export const ku: UiTexts = {
   genreHikaye: "Kurteçîrok",
   genreDiger: "Yên din",
   genreHint: "Roman, novella û çîrok xwedî astên par › beş › dîmen in. Cureyên din lîsteyeke sade ya beşan in.",
+  contactLines: "Rêzên têkiliyê",
+  contactHint: "Nav, navnîşan, e-name û telefon, her yek di rêzekê de, di rûpela sernavê ya destnivîsa Word de di bin nivîskar de. Tu derxistineke din wan nîşan nade.",
   custom: "Taybet",
   bgColor: "Paşxane",
   textColor: "Nivîs",

@@ -85,6 +85,8 @@ export const tr: UiTexts = {
   genreHikaye: "Hikâye",
   genreDiger: "Diğer",
   genreHint: "Roman, novella ve hikâyede kısım › bölüm › sahne düzeyleri var. Diğer türler düz bir bölüm listesidir.",
+  contactLines: "İletişim satırları",
+  contactHint: "Ad, adres, e-posta ve telefon; her satıra bir tane. Word taslağının başlık sayfasında yazarın altında yer alır; başka hiçbir dışa aktarımda görünmez.",
   custom: "Özel",
   bgColor: "Arka plan",
   textColor: "Metin",

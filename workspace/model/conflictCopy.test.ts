@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { clashesOf, copyOrigin, copyText, makeConflictCopy, settleClash } from './conflictCopy';
+import { clashesOf, copyOrigin, copyText, makeConflictCopy, settleClash, twinCopies } from './conflictCopy';
 import { MAX_VERSIONS, pushVersion } from './records';
 import type { Book, BookItem, ItemVersion, Workspace } from './types';
 
@@ -72,6 +72,17 @@ describe('conflict copies', () => {
     expect(book.items[0].dirty).toBe(choice === 'copy' ? true : undefined);
     expect(book.removed).toEqual([{ id: copy.id, seq: 9 }]);
     expect(out.driveTrash).toEqual(['f1']);
+  });
+
+  it('of one text set aside on several devices are twins but for the lowest id; other texts and trashed copies are not', () => {
+    const chapter = item('c', 'the winner');
+    const copy = (id: string, text: string, device: string, extra: Partial<BookItem> = {}) => ({
+      ...makeConflictCopy(chapter, text, { id: device, name: device }, NOW),
+      id,
+      ...extra,
+    });
+    const items = [chapter, copy('b2', 'lost words', 'two'), copy('b1', 'lost words', 'one'), copy('b3', 'lost words', 'three'), copy('a9', 'other words', 'one'), copy('a1', 'lost words', 'four', { trashed: NOW })];
+    expect(twinCopies(items).map((i) => i.id).sort()).toEqual(['b2', 'b3']);
   });
 
   it('keeping both makes the copy an ordinary chapter that goes up again', () => {

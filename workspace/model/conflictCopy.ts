@@ -90,6 +90,28 @@ export function clashesOf(book: Book): { copy: BookItem; item: BookItem; origin:
   return out;
 }
 
+/**
+ * Live copies that hold the same text as another live copy: several devices
+ * that lost the same text each set it aside. All but the one with the lowest
+ * id, so that every device keeps the same one.
+ */
+export function twinCopies(items: BookItem[]): BookItem[] {
+  const kept = new Map<string, BookItem>();
+  const twins: BookItem[] = [];
+  for (const item of items) {
+    if (item.trashed !== undefined || !isConflictCopy(item)) continue;
+    const text = copyText(item.body);
+    const other = kept.get(text);
+    if (!other) kept.set(text, item);
+    else if (other.id < item.id) twins.push(item);
+    else {
+      twins.push(other);
+      kept.set(text, item);
+    }
+  }
+  return twins;
+}
+
 export function hasClash(book: Book): boolean {
   return book.items.some((i) => i.trashed === undefined && isConflictCopy(i));
 }

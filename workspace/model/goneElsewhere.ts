@@ -12,7 +12,7 @@ export function markGoneElsewhere(book: Book, now: number): Book {
 /** The book out of the trash under a new id, unknown to the service and to Drive: every item goes up again. */
 export function reviveGoneElsewhere(book: Book, id: string): Book {
   let next: Book = { ...book, id, items: book.items.map((item) => without(without(item, 'seq'), 'drive')) };
-  for (const key of ['goneElsewhere', 'remote', 'cursor', 'removed', 'metaDirty', 'orderDirty', 'syncConflict', 'drive'] as const)
+  for (const key of ['goneElsewhere', 'remote', 'cursor', 'removed', 'takenRemovals', 'metaDirty', 'orderDirty', 'trashDirty', 'syncConflict', 'drive'] as const)
     next = without(next, key);
   return next;
 }

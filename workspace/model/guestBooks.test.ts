@@ -15,6 +15,7 @@ describe('guest books', () => {
     id: 'g1',
     title: 'Novel',
     author: 'Ada',
+    contact: 'Quay Street',
     genre: 'roman',
     lang: 'en',
     created: 7,
@@ -38,7 +39,7 @@ describe('guest books', () => {
     media.blobs.set('cov', new Blob(['jpeg']));
     media.blobs.set('aud', new Blob(['mp']));
     const copy = await copyGuestBook(guest, media);
-    expect(copy).toMatchObject({ title: 'Novel', author: 'Ada', genre: 'roman', lang: 'en', created: 7, metaDirty: true, orderDirty: true, copiedFrom: 'g1' });
+    expect(copy).toMatchObject({ title: 'Novel', author: 'Ada', contact: 'Quay Street', genre: 'roman', lang: 'en', created: 7, metaDirty: true, orderDirty: true, copiedFrom: 'g1' });
     expect(copy.id).not.toBe('g1');
     expect(copy).not.toHaveProperty('remote');
     expect(copy).not.toHaveProperty('drive');

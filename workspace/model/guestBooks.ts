@@ -46,6 +46,7 @@ export async function copyGuestBook(book: Book, media: MediaStore): Promise<Book
     orderDirty: true,
     copiedFrom: book.id,
   };
+  if (book.contact !== undefined) copy.contact = book.contact;
   if (book.genre !== undefined) copy.genre = book.genre;
   if (book.lang !== undefined) copy.lang = book.lang;
   if (book.template !== undefined) copy.template = book.template;

@@ -2,6 +2,7 @@
 // can be read from a damaged one instead of throwing it away.
 import { isUiLanguage } from '../i18n/languages';
 import { todayStamp } from './helpers';
+import { without } from './records';
 import { migrateTheme } from './theme';
 import type { Book, BookItem, Settings, Workspace } from './types';
 
@@ -43,11 +44,12 @@ function salvageBook(raw: unknown): { book: Book | null; damaged: boolean } {
     if (item !== rawItem) damaged = true;
     if (item) items.push(item);
   }
-  const sound = !damaged && typeof book.title === 'string' && typeof book.activeId === 'string';
+  const contactSound = book.contact === undefined || typeof book.contact === 'string';
+  const sound = !damaged && contactSound && typeof book.title === 'string' && typeof book.activeId === 'string';
   if (sound) return { book, damaged: false };
   return {
     book: {
-      ...book,
+      ...(contactSound ? book : without(book, 'contact')),
       title: typeof book.title === 'string' ? book.title : '',
       author: typeof book.author === 'string' ? book.author : '',
       created: typeof book.created === 'number' ? book.created : 0,

@@ -64,15 +64,21 @@ export function addBook(ws: Workspace, templateId: string | undefined, now: numb
 
 export function updateBook(ws: Workspace, id: string, fields: BookFields): Partial<Workspace> {
   const picked: BookFields = {};
-  for (const key of ['title', 'author', 'genre', 'lang'] as const) {
+  for (const key of ['title', 'author', 'contact', 'genre', 'lang'] as const) {
     if (fields[key] !== undefined) picked[key] = fields[key];
   }
-  return { books: replaceBook(ws.books, id, (book) => ({ ...book, ...picked, metaDirty: true })) };
+  return {
+    books: replaceBook(ws.books, id, (book) => {
+      const next = { ...book, ...picked, metaDirty: true };
+      // No contact lines is no field at all.
+      return next.contact === '' ? without(next, 'contact') : next;
+    }),
+  };
 }
 
 export function trashBook(ws: Workspace, id: string, now: number): Partial<Workspace> {
   return {
-    books: replaceBook(ws.books, id, (book) => ({ ...book, trashed: now })),
+    books: replaceBook(ws.books, id, (book) => ({ ...book, trashed: now, trashDirty: true })),
     activeBookId: ws.activeBookId === id ? null : ws.activeBookId,
   };
 }
@@ -81,7 +87,7 @@ export function restoreBook(ws: Workspace, id: string): Partial<Workspace> {
   return {
     books: replaceBook(ws.books, id, (book) => {
       const back = without(book, 'trashed');
-      return back.goneElsewhere === undefined ? back : reviveGoneElsewhere(back, uuid());
+      return back.goneElsewhere === undefined ? { ...back, trashDirty: true } : reviveGoneElsewhere(back, uuid());
     }),
   };
 }

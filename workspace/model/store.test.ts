@@ -74,6 +74,15 @@ describe('records are values', () => {
     store.getState().trashBook('nope');
     expect(store.getState().books).toBe(before);
   });
+
+  it('contact lines are a detail of the book; emptied, the field is gone', () => {
+    const store = storeWith([book([chapter('# A')])]);
+    const { id } = activeOf(store);
+    store.getState().updateBook(id, { contact: 'Quay Street\nmara@example.org' });
+    expect(activeOf(store)).toMatchObject({ contact: 'Quay Street\nmara@example.org', metaDirty: true });
+    store.getState().updateBook(id, { contact: '' });
+    expect(activeOf(store)).not.toHaveProperty('contact');
+  });
 });
 
 describe('setBody versions and daily count', () => {

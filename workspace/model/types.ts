@@ -61,10 +61,15 @@ export interface BookItem {
   drive?: { fileId?: string; version?: string | number; hash?: string; [key: string]: unknown };
 }
 
+/** Characters of a book's contact lines at the most: a name, an address, an e-mail, a telephone and an agent, with room to spare. */
+export const MAX_CONTACT = 500;
+
 export interface Book {
   id: string;
   title: string;
   author: string;
+  /** The writer's contact lines (name, address, e-mail, telephone) as typed, for a manuscript's title page. */
+  contact?: string;
   genre?: Genre | string;
   lang?: string;
   template?: string;
@@ -74,6 +79,8 @@ export interface Book {
   cover?: MediaRef;
   mark?: Bookmark;
   trashed?: number;
+  /** The book went to the trash or came back from it since the account service last accepted its trash state. */
+  trashDirty?: boolean;
   metaDirty?: boolean;
   orderDirty?: boolean;
   remote?: boolean;
@@ -84,12 +91,18 @@ export interface Book {
   epoch?: string;
   removed?: { id: string; seq: number }[];
   /**
+   * Deletions of `removed` that the service took, the newest few hundred: a
+   * service restored from a backup older than them holds those items again,
+   * so they go once more with everything else the book sends it.
+   */
+  takenRemovals?: { id: string; seq: number }[];
+  /**
    * Items that Drive or the service removed in numbers too large to follow
    * unasked: they stay as they are until the writer moves them to the trash or keeps them.
    */
   heldRemovals?: HeldRemovals;
   syncConflict?: {
-    meta?: { title: string; author: string; genre?: string; lang?: string };
+    meta?: { title: string; author: string; contact?: string; genre?: string; lang?: string };
     order?: string[];
   };
   /** The guest book this one was copied from when the writer brought it into the account; kept on the device only. */
@@ -143,7 +156,7 @@ export interface RuntimeFields {
 }
 
 export type ItemKind = 'part' | 'chapter' | 'scene' | 'note' | 'plan';
-export type BookFields = Partial<Pick<Book, 'title' | 'author' | 'genre' | 'lang'>>;
+export type BookFields = Partial<Pick<Book, 'title' | 'author' | 'contact' | 'genre' | 'lang'>>;
 
 /**
  * Where an edit fell, as the editor knows it: `base` is the text it changed, `from`

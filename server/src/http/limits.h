@@ -35,6 +35,16 @@ inline constexpr std::size_t write_step_bytes = 64 * 1024;
 inline constexpr std::chrono::seconds keep_alive_idle{5};
 // When stopping, requests in hand get this long to be answered.
 inline constexpr std::chrono::seconds shutdown_grace{3};
+// An event stream that has sent nothing for this long sends a comment line,
+// so proxies that close quiet connections (often after 30 s or more) and the
+// client's own watch (a minute) see it alive.
+inline constexpr std::chrono::seconds stream_heartbeat{20};
+// An event stream ends after this long and the client opens another, so a
+// session signed out elsewhere stops hearing of the account's changes.
+inline constexpr std::chrono::minutes stream_lifetime{30};
+// Bytes queued for an event stream's client beyond this: it is not reading,
+// and is let go (it catches up with a full pass when it comes back).
+inline constexpr std::size_t max_stream_backlog = 256 * 1024;
 // Bodies being received at once: the memory a crowd of clients sending
 // bodies can take. Small ones (up to every small route's 64 KiB) have 64 MiB
 // of their own, 512 KiB of it per client address; larger ones 256 MiB, of

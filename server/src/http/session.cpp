@@ -2,7 +2,11 @@
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
 #include <malloc.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <algorithm>
 #include <strings.h>
 
@@ -60,6 +64,7 @@ void Session::start() {
 void Session::close_soon() {
   asio::post(stream_.get_executor(), [self = shared_from_this()] {
     self->stopping_ = true;
+    if (self->stream_state_) return self->close();
     // A request in a handler or an answer being written finishes first.
     if (self->step_ == Step::reading) self->close();
   });
@@ -203,6 +208,7 @@ void Session::refuse(int status, const std::string& message) {
 }
 
 void Session::write(HttpResponse response, bool keep_alive) {
+  if (response.stream && response.status == 200 && !head_only_ && !stopping_) return open_stream(std::move(response));
   step_ = Step::writing;
   auto answer = std::make_unique<Answer>(static_cast<bhttp::status>(response.status), 11);
   for (auto& [name, value] : response.headers) answer->insert(name, value);
@@ -271,6 +277,12 @@ void Session::close() {
   step_ = Step::closing;
   give_back_body();
   request_place_.reset();
+  if (stream_state_) {
+    // The feed is let go on this strand; the timers' handlers end with the socket.
+    stream_state_->feed.reset();
+    stream_state_->heartbeat.cancel();
+    stream_state_->lifetime.cancel();
+  }
   beast::error_code ignored;
   stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
   stream_.socket().close(ignored);
@@ -278,6 +290,122 @@ void Session::close() {
 
 void Session::give_back_body() {
   body_.give_back();
+}
+
+void Session::open_stream(HttpResponse response) {
+  step_ = Step::writing;
+  // What the head and body reading held is given back: an open stream costs
+  // little more than its socket, and a process holds thousands.
+  parser_.reset();
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+  match_ = {};
+  stream_state_ = std::make_unique<Stream>(stream_.get_executor());
+  // The head goes out by hand: the body is chunked and never ends by itself.
+  std::string head = "HTTP/1.1 200 OK\r\n";
+  for (auto& [name, value] : response.headers) {
+    if (strcasecmp(name.c_str(), "Content-Length") == 0) continue;
+    head += name + ": " + value + "\r\n";
+  }
+  head += "Transfer-Encoding: chunked\r\n\r\n";
+  stream_state_->queued = std::move(head);
+  // A stream's socket is dead once a minute passes without the client
+  // acknowledging what was sent (a vanished laptop, a half-open NAT entry).
+  int unacknowledged_ms = 60'000;
+  setsockopt(stream_.socket().native_handle(), IPPROTO_TCP, TCP_USER_TIMEOUT, &unacknowledged_ms, sizeof unacknowledged_ms);
+  send_queued();
+  watch_client();
+  beat();
+  stream_state_->lifetime.expires_after(stream_lifetime);
+  stream_state_->lifetime.async_wait([self = shared_from_this()](beast::error_code ec) {
+    if (!ec) self->end();
+  });
+  // The feed may read the database: it starts on a worker.
+  asio::post(shared_.workers, [self = shared_from_this(), opener = std::move(response.stream)] {
+    std::shared_ptr<void> feed;
+    try {
+      feed = opener(self);
+    } catch (...) {
+      feed.reset();
+    }
+    asio::post(self->stream_.get_executor(), [self, feed = std::move(feed)]() mutable {
+      if (!feed || self->step_ == Step::closing) return self->close();
+      self->stream_state_->feed = std::move(feed);
+    });
+  });
+}
+
+void Session::push(std::string bytes) {
+  asio::post(stream_.get_executor(), [self = shared_from_this(), bytes = std::move(bytes)] {
+    if (!self->stream_state_ || self->step_ == Step::closing || self->stream_state_->ending) return;
+    self->queue_chunk(bytes);
+    self->send_queued();
+  });
+}
+
+void Session::end() {
+  asio::post(stream_.get_executor(), [self = shared_from_this()] {
+    if (!self->stream_state_ || self->step_ == Step::closing || self->stream_state_->ending) return;
+    self->stream_state_->ending = true;
+    self->stream_state_->queued += "0\r\n\r\n";
+    self->send_queued();
+  });
+}
+
+void Session::queue_chunk(std::string_view bytes) {
+  if (bytes.empty()) return;
+  char size[20];
+  std::snprintf(size, sizeof size, "%zx\r\n", bytes.size());
+  auto& queued = stream_state_->queued;
+  queued += size;
+  queued += bytes;
+  queued += "\r\n";
+  if (queued.size() > max_stream_backlog) close();
+}
+
+void Session::send_queued() {
+  auto& s = *stream_state_;
+  if (s.writing || step_ == Step::closing) return;
+  if (s.queued.empty()) {
+    if (s.ending) close();
+    return;
+  }
+  s.writing = true;
+  s.sending.swap(s.queued);
+  s.queued.clear();
+  stream_.expires_after(write_deadline);
+  asio::async_write(stream_, asio::buffer(s.sending), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    auto& s = *self->stream_state_;
+    s.writing = false;
+    s.sending.clear();
+    s.sending.shrink_to_fit();
+    if (ec) return self->close();
+    self->send_queued();
+  });
+}
+
+void Session::watch_client() {
+  // A client has nothing to say on an event stream: anything it sends, and
+  // the end of its side, ends the stream. Read on the bare socket, so the
+  // write deadlines do not touch this wait.
+  auto& s = *stream_state_;
+  stream_.socket().async_read_some(asio::buffer(s.probe), [self = shared_from_this()](beast::error_code, std::size_t) {
+    self->close();
+  });
+}
+
+void Session::beat() {
+  auto& s = *stream_state_;
+  s.heartbeat.expires_after(stream_heartbeat);
+  s.heartbeat.async_wait([self = shared_from_this()](beast::error_code ec) {
+    if (ec || self->step_ == Step::closing) return;
+    auto& s = *self->stream_state_;
+    if (!s.ending) {
+      self->queue_chunk(":\n\n");
+      self->send_queued();
+    }
+    self->beat();
+  });
 }
 
 }  // namespace tw::http

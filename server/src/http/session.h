@@ -3,6 +3,7 @@
 // route's body limit, the body (at a minimum rate), the handler on the worker
 // pool, the answer, then the next request or the end. Every step runs on the
 // connection's strand; the session lives while one of its operations is pending.
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -30,12 +31,14 @@ struct SessionShared {
   ConnectionRegistry* requests;
 };
 
-class Session : public Closable, public std::enable_shared_from_this<Session> {
+class Session : public Closable, public StreamSink, public std::enable_shared_from_this<Session> {
  public:
   Session(boost::asio::ip::tcp::socket socket, SessionShared& shared, ConnectionRegistry::Ticket ticket);
   void start();
   void close_soon() override;
   bool idle() const override { return idle_; }
+  void push(std::string bytes) override;
+  void end() override;
 
  private:
   using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
@@ -59,6 +62,13 @@ class Session : public Closable, public std::enable_shared_from_this<Session> {
   void drain(boost::beast::error_code ec, std::size_t bytes);
   void close();
   void give_back_body();
+  // An event stream: the head, then chunks as they are pushed, until either
+  // side ends it.
+  void open_stream(HttpResponse response);
+  void queue_chunk(std::string_view bytes);
+  void send_queued();
+  void watch_client();
+  void beat();
 
   boost::beast::tcp_stream stream_;
   SessionShared& shared_;
@@ -86,6 +96,20 @@ class Session : public Closable, public std::enable_shared_from_this<Session> {
   std::size_t written_ = 0;
   std::unique_ptr<std::array<char, 16 * 1024>> scratch_;  // only while lingering
   std::size_t lingered_ = 0;  // the response being written, kept until written
+
+  // Only while an event stream is open.
+  struct Stream {
+    explicit Stream(const boost::asio::any_io_executor& executor) : heartbeat(executor), lifetime(executor) {}
+    boost::asio::steady_timer heartbeat;
+    boost::asio::steady_timer lifetime;
+    std::string queued;   // framed, waiting for the write in flight
+    std::string sending;  // the write in flight
+    bool writing = false;
+    bool ending = false;
+    std::shared_ptr<void> feed;
+    std::array<char, 64> probe{};
+  };
+  std::unique_ptr<Stream> stream_state_;
 };
 
 }  // namespace tw::http

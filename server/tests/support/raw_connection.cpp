@@ -100,6 +100,16 @@ std::string RawConnection::read_until_closed(std::chrono::seconds wait, std::siz
   return got;
 }
 
+std::optional<std::string> RawConnection::read_some(std::chrono::steady_clock::time_point until) {
+  std::string got;
+  do {
+    Received r = receive(got);
+    if (r == Received::closed) return std::nullopt;
+    if (r == Received::bytes) return got;
+  } while (std::chrono::steady_clock::now() < until);
+  return got;
+}
+
 int RawConnection::status_of(const std::string& answer) {
   return answer.rfind("HTTP/1.1 ", 0) == 0 && answer.size() > 12 ? std::atoi(answer.c_str() + 9) : -1;
 }

@@ -3,6 +3,7 @@
 // well-behaved client would send: heads without end, bodies without limit,
 // a byte every few seconds.
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace tw::test {
@@ -28,6 +29,9 @@ class RawConnection {
   std::string read_until_closed(std::chrono::seconds wait, std::size_t bytes_per_second = 0);
   // The status code of the answer read so far, or -1.
   static int status_of(const std::string& answer);
+  // The bytes that arrive first, as soon as any do: empty when `wait`
+  // passed first, none once the service closed the connection.
+  std::optional<std::string> read_some(std::chrono::steady_clock::time_point until);
   // True when the service closes the connection within `wait`.
   bool closed_within(std::chrono::seconds wait);
 

@@ -24,7 +24,7 @@ export interface AccountClient {
 
 export interface AccountClientDeps {
   store: WorkspaceStore;
-  api: ApiClient;
+  api: Pick<ApiClient, 'request' | 'setToken'>;
   switchOwner(account: Account | null): Promise<void>;
   ownerGeneration(): number;
   /** Starts a server-sync pass after the given delay. */

@@ -16,6 +16,11 @@ export type ApiRequest = (path: string, method?: string, body?: unknown) => Prom
 
 export interface ApiClient {
   request: ApiRequest;
+  /**
+   * Opens a stream the service keeps sending on (its events), signed in the
+   * same way; it has no deadline of its own: the reader watches its silence.
+   */
+  stream(path: string, signal: AbortSignal): Promise<{ status: number; body: ReadableStream<Uint8Array> | null }>;
   /** Replaces the desktop token (a sign-in's result, or null on sign-out). */
   setToken(token: string | null): void;
 }
@@ -83,8 +88,25 @@ export function createApiClient(env: ApiEnv): ApiClient {
     return { status: answer.status, data: isRecord(data) ? data : {} };
   }
 
+  async function stream(path: string, signal: AbortSignal) {
+    const headers: Record<string, string> = { accept: 'text/event-stream' };
+    if (bridge) {
+      const t = await desktopToken(bridge);
+      if (t === null) return { status: 401, body: null };
+      headers.authorization = `Bearer ${t}`;
+    }
+    const answer = await env.fetch(serviceBase(bridge) + path, {
+      headers,
+      credentials: bridge ? 'omit' : 'same-origin',
+      cache: 'no-store',
+      signal,
+    });
+    return { status: answer.status, body: answer.body };
+  }
+
   return {
     request,
+    stream,
     setToken(next) {
       token = { asked: true, token: next };
     },

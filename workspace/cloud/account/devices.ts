@@ -1,6 +1,7 @@
 // The account's devices: a new one let in by a short code typed on a device
 // already signed in, the list of signed-in devices with a way to sign each
-// out, the passkeys, and a fresh recovery code after a passkey check.
+// out, the passkeys with a way to remove one, and a fresh recovery code after
+// a passkey check.
 import { isCount, isRecord, isText } from '../answerGuards';
 import type { ApiRequest } from './apiRequest';
 import { authenticate, ServiceRefused } from './passkeys';
@@ -73,11 +74,37 @@ export async function signDeviceOut(api: ApiRequest, id: string): Promise<void> 
   if (answer.status !== 200 && answer.status !== 404) throw new ServiceRefused(answer.status);
 }
 
-/** When each of the account's passkeys was added. */
-export async function listPasskeys(api: ApiRequest): Promise<number[]> {
+export interface AccountPasskey {
+  id: string;
+  /** What added it ("Chrome on Linux"); empty for passkeys older than such names. */
+  description: string;
+  created: number;
+}
+
+/** The account's passkeys, oldest first. */
+export async function listPasskeys(api: ApiRequest): Promise<AccountPasskey[]> {
   const answer = await api('/passkeys');
   if (answer.status !== 200 || !Array.isArray(answer.data.passkeys)) throw new ServiceRefused(answer.status);
-  return answer.data.passkeys.flatMap((p) => (isRecord(p) && isCount(p.created) ? [p.created] : []));
+  return answer.data.passkeys.flatMap((p) =>
+    isRecord(p) && isText(p.id) && isCount(p.created)
+      ? [{ id: p.id, created: p.created, description: isText(p.description) ? p.description : '' }]
+      : [],
+  );
+}
+
+/**
+ * Removes one of the account's passkeys. The service asks for a passkey
+ * sign-in of the last few minutes first, and keeps the account's last way in.
+ */
+export type PasskeyRemoval = 'removed' | 'signInAgain' | 'lastWayIn';
+
+export async function removePasskey(api: ApiRequest, id: string): Promise<PasskeyRemoval> {
+  const answer = await api(`/passkeys/${encodeURIComponent(id)}`, 'DELETE');
+  // Gone already (removed from another device meanwhile) is what was asked.
+  if (answer.status === 200 || answer.status === 404) return 'removed';
+  if (answer.status === 403) return 'signInAgain';
+  if (answer.status === 409) return 'lastWayIn';
+  throw new ServiceRefused(answer.status);
 }
 
 /** A new recovery code, after one of the account's passkeys answers; the old code stops working. */

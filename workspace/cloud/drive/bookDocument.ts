@@ -1,7 +1,7 @@
 // The book document ("kitap.json"): what the Markdown files cannot carry — the
 // book's details, its parts, the outline order, scene levels and trash state.
 // Its compact form is also what the book's meta hash covers.
-import type { Book, BookItem } from '../../model/types';
+import { MAX_CONTACT, type Book, type BookItem } from '../../model/types';
 import { contentHash } from './contentHash';
 import { isRecord, text, wholeNumber } from './driveGuards';
 
@@ -22,6 +22,8 @@ export interface BookDocument {
   title: string;
   /** Always written; a document read from Drive may lack it, and then the local author stays. */
   author?: string;
+  /** The file always says it, empty when the book has none; an older document lacks it, and then the local lines stay. */
+  contact?: string;
   genre?: string;
   lang?: string;
   trashed?: number;
@@ -36,9 +38,15 @@ function entryOf(item: BookItem): DocumentEntry {
   return entry;
 }
 
-/** Members in a fixed order; optional ones only when the book's field is set, non-empty and non-zero. */
-export function bookDocument(book: Book): BookDocument {
+/**
+ * Members in a fixed order; optional ones only when the book's field is set,
+ * non-empty and non-zero. `forFile` writes the contact lines even when empty,
+ * so that clearing them clears them elsewhere; the meta hash leaves them out
+ * while the book has none, and so stayed the same for every book when they came.
+ */
+export function bookDocument(book: Book, forFile = false): BookDocument {
   const head: Omit<BookDocument, 'items'> = { format: DOCUMENT_FORMAT, v: 1, id: book.id, title: book.title, author: book.author };
+  if (book.contact || forFile) head.contact = book.contact ?? '';
   if (book.genre) head.genre = book.genre;
   if (book.lang) head.lang = book.lang;
   if (book.trashed) head.trashed = book.trashed;
@@ -103,6 +111,8 @@ export function readDocument(source: string): BookDocument | null {
   };
   const author = text(value.author);
   if (author !== undefined) doc.author = author;
+  const contact = text(value.contact);
+  if (contact !== undefined) doc.contact = contact.slice(0, MAX_CONTACT);
   const genre = text(value.genre);
   if (genre) doc.genre = genre;
   const lang = text(value.lang);

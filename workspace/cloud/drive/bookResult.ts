@@ -91,6 +91,7 @@ function applyDetails(book: Book, doc: BookDocument): Book {
   let next: Book = { ...book, metaDirty: true, orderDirty: true };
   if (doc.title) next.title = doc.title;
   if (doc.author !== undefined) next.author = doc.author;
+  if (doc.contact !== undefined) next = doc.contact ? { ...next, contact: doc.contact } : without(next, 'contact');
   if (doc.genre) next.genre = doc.genre;
   if (doc.lang && isBookLanguage(doc.lang)) next.lang = doc.lang;
   next = without(next, 'trashed');

@@ -48,12 +48,12 @@ describe.each([
     const b = testDevice(drive);
     const id = writeBook(a, 'Shared', ['# One\n\nA text.', '# Two\n\nMore.']);
     a.store.getState().addItem('part');
-    a.store.getState().updateBook(id, { author: 'Ada' });
+    a.store.getState().updateBook(id, { author: 'Ada', contact: 'Quay Street' });
     await a.pass();
     await b.pass();
 
     const there = book(b, id);
-    expect(there).toMatchObject({ title: 'Shared', author: 'Ada' });
+    expect(there).toMatchObject({ title: 'Shared', author: 'Ada', contact: 'Quay Street' });
     expect(there.items.map((i) => [i.kind, i.body])).toEqual(book(a, id).items.map((i) => [i.kind, i.body]));
 
     edit(b, id, there.items[1].id, '# Two\n\nMore, from B.');
@@ -62,6 +62,12 @@ describe.each([
     expect(chapters(a, id)[1].body).toBe('# Two\n\nMore, from B.');
     expect(chapters(a, id)[1].versions[0]).toMatchObject({ label: 'drive', body: '# Two\n\nMore.' });
     expect(book(a, id).items.some((i) => i.title === '__conflict__')).toBe(false);
+
+    // Contact lines cleared on one device are cleared on the other.
+    a.store.getState().updateBook(id, { contact: '' });
+    await a.pass();
+    await b.pass();
+    expect(book(b, id)).not.toHaveProperty('contact');
   });
 
   it('keeps both texts when a chapter changed on both sides, and uploads the copy next time', async () => {

@@ -117,6 +117,14 @@ describe('book document', () => {
     );
   });
 
+  it('leaves contact lines out of the hash while a book has none, and always writes them into the file', () => {
+    expect(bookDocument(book)).not.toHaveProperty('contact');
+    expect(bookDocument(book, true).contact).toBe('');
+    expect(bookDocument({ ...book, contact: 'Quay Street' }).contact).toBe('Quay Street');
+    expect(readDocument(writeDocument(bookDocument(book, true), 'file'))?.contact).toBe('');
+    expect(readDocument(`{"format":"tomewright-book","items":[],"contact":"${'x'.repeat(600)}"}`)?.contact).toHaveLength(500);
+  });
+
   it('reads back what it writes, in both forms', () => {
     const doc = bookDocument({ ...book, genre: 'roman' });
     expect(readDocument(writeDocument(doc, 'file'))).toEqual(doc);

@@ -159,7 +159,7 @@ export async function syncBookWithDrive(ctx: PassContext, bookId: string, rootId
   const M = metaHash(now);
   if (!now.drive?.metaFileId || now.drive.metaHash !== M) {
     const metadata: DriveMetadata = { name: 'kitap.json', mimeType: 'application/json', appProperties: { twKind: 'meta', twBook: now.id }, ...(D ? {} : { parents: [F] }) };
-    const stamp = await api.uploadMultipart(D?.id ?? null, metadata, writeDocument(bookDocument(now), 'file'), 'application/json');
+    const stamp = await api.uploadMultipart(D?.id ?? null, metadata, writeDocument(bookDocument(now, true), 'file'), 'application/json');
     ctx.check();
     ctx.store.patch((s) => ({
       books: replaceBook(s.books, bookId, (b) => ({ ...b, drive: { folderId: F, metaFileId: stamp.id, metaVersion: stamp.version, metaHash: M } })),

@@ -27,7 +27,7 @@ describe('the request', () => {
     });
     const { request } = buildExchange(b);
     expect(Object.keys(request)).toEqual(['cursor', 'meta', 'order', 'items']);
-    expect(request.meta).toEqual({ title: 'Mine', author: 'Me' });
+    expect(request.meta).toEqual({ title: 'Mine', author: 'Me', contact: '' });
     expect(request.order).toEqual(['p', 'c', 's']);
     expect(request.items.map((i) => [i.id, i.kind, i.baseSeq])).toEqual([
       ['p', 'part', 0],
@@ -139,6 +139,15 @@ describe('the answer, merged into the book as it is now', () => {
     expect(after).toMatchObject({ title: 'Theirs', author: 'Them', syncConflict: { meta: { title: 'Mine', author: 'Me', genre: 'roman' } } });
     expect(after.metaDirty).toBeUndefined();
     expect(applyMine(after)).toMatchObject({ title: 'Mine', author: 'Me', metaDirty: true, orderDirty: false });
+  });
+
+  it('contact lines come from the service, are cleared by empty ones, and stay when an older service says nothing of them', () => {
+    const before = book([item('a', 'x', { seq: 1 })], { contact: 'Quay Street' });
+    const after = (meta: Record<string, unknown>) => applyExchange(before, buildExchange(before), answer({ meta }), NOW).book.contact;
+    expect(after({ title: 'T', author: 'A', contact: 'Harbour Road\nmara@example.org' })).toBe('Harbour Road\nmara@example.org');
+    expect(after({ title: 'T', author: 'A', contact: '' })).toBeUndefined();
+    expect(after({ title: 'T', author: 'A' })).toBe('Quay Street');
+    expect(after({ title: 'T', author: 'A', contact: 'x'.repeat(600) })).toHaveLength(500);
   });
 
   it('details changed during the exchange stay dirty; deletions the service took are forgotten', () => {

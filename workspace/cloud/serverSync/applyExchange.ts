@@ -3,7 +3,7 @@
 // the book, what was sent, the answer and the time in; the new book out.
 import { isBookLanguage } from '../../i18n/languages';
 import { isChapterKind, needsUpload, newItem, pickActive } from '../../model/helpers';
-import { copyText, isConflictCopy, makeConflictCopy, type DeviceLabel } from '../../model/conflictCopy';
+import { copyText, isConflictCopy, makeConflictCopy, twinCopies, type DeviceLabel } from '../../model/conflictCopy';
 import { pushVersion, without } from '../../model/records';
 import type { Book, BookItem } from '../../model/types';
 import { hasText, removeRemotely } from '../remoteRemovals';
@@ -22,7 +22,9 @@ function sameIds(items: BookItem[], ids: string[]): boolean {
 function sameDetails(book: Book, sent: SentRecord['details']): boolean {
   if (!sent) return false;
   const now = detailsOf(book);
-  return now.title === sent.title && now.author === sent.author && now.genre === sent.genre && now.lang === sent.lang;
+  return (
+    now.title === sent.title && now.author === sent.author && now.contact === sent.contact && now.genre === sent.genre && now.lang === sent.lang
+  );
 }
 
 /** The trash state the service gives, keeping this device's time of trashing; the device's own when the service says nothing. */
@@ -58,12 +60,29 @@ function fromService(service: ServiceItem, local: BookItem | undefined, now: num
 
 const localKind = (service: ServiceItem): BookItem['kind'] => (service.kind === 'scene' ? 'chapter' : service.kind);
 
+/**
+ * The whole book's trash state: the service's when it gives one, unless the
+ * writer moved the book in or out of the trash again during the exchange
+ * (that change goes up next). What was sent is settled once the book still
+ * stands as sent.
+ */
+function withTrashState(next: Book, book: Book, sent: boolean | undefined, service: boolean | undefined, now: number): Book {
+  const standsAsSent = sent !== undefined && (book.trashed !== undefined) === sent;
+  if (service !== undefined && (!book.trashDirty || standsAsSent)) {
+    if (!service) next = without(next, 'trashed');
+    else if (next.trashed === undefined) next = { ...next, trashed: now };
+  }
+  return standsAsSent ? without(next, 'trashDirty') : next;
+}
+
 /** An answer that changes nothing: nothing was sent or came back, and the cursor stays. */
 function isEmpty(book: Book, sent: SentRecord, answer: ExchangeAnswer): boolean {
   return (
     sent.request.items.length === 0 &&
     !sent.request.meta &&
     !sent.request.order &&
+    sent.request.trashed === undefined &&
+    answer.trashed === undefined &&
     answer.items.length === 0 &&
     answer.accepted.size === 0 &&
     answer.metadataConflicts.size === 0 &&
@@ -74,12 +93,25 @@ function isEmpty(book: Book, sent: SentRecord, answer: ExchangeAnswer): boolean 
   );
 }
 
+/** Deletions kept per book for a restore of the service: a backup is rarely older than this many. */
+export const MAX_TAKEN_REMOVALS = 500;
+
 /** A device that could not say what it is. */
 const SOMEWHERE: DeviceLabel = { id: '', name: '' };
 
 /** Whether the item's lost text already has its copy (an answer taken twice makes no second one). */
 function copied(items: BookItem[], body: string): boolean {
   return items.some((i) => i.trashed === undefined && isConflictCopy(i) && copyText(i.body) === body);
+}
+
+/** Deletions the service took, kept for a restore of it; an item that lives again there is no longer one. */
+function withTakenRemovals(next: Book, book: Book, sent: SentRecord, answer: ExchangeAnswer, live: ReadonlySet<string>): Book {
+  const took = sent.request.items.filter((i) => i.deleted && answer.accepted.has(i.id)).map((i) => ({ id: i.id, seq: answer.accepted.get(i.id)! }));
+  const before = book.takenRemovals ?? [];
+  if (took.length === 0 && !before.some((r) => live.has(r.id))) return next;
+  const ids = new Set(took.map((r) => r.id));
+  const kept = [...before.filter((r) => !ids.has(r.id) && !live.has(r.id)), ...took].slice(-MAX_TAKEN_REMOVALS);
+  return kept.length ? { ...next, takenRemovals: kept } : without(next, 'takenRemovals');
 }
 
 /** `taken`: ids of other books' items; a service item with one of them is not this book's and is refused. */
@@ -161,8 +193,9 @@ export function applyExchange(
   }
 
   if (answer.meta && (!book.metaDirty || answer.metadataConflicts.has('meta'))) {
-    const { title, author, genre, lang } = answer.meta;
+    const { title, author, contact, genre, lang } = answer.meta;
     next = { ...next, title, author };
+    if (contact !== undefined) next = contact ? { ...next, contact } : without(next, 'contact');
     if (genre !== undefined) next.genre = genre;
     if (lang !== undefined && isBookLanguage(lang)) next.lang = lang;
   }
@@ -172,10 +205,23 @@ export function applyExchange(
   if (answer.metadataConflicts.has('order') || (sent.request.order && sameIds(book.items, sent.request.order)))
     next = without(next, 'orderDirty');
 
+  next = withTrashState(next, book, sent.request.trashed, answer.trashed, now);
+
+  const live = new Set(answer.items.filter((i) => !i.deleted).map((i) => i.id));
   if (book.removed) {
-    const live = new Set(answer.items.filter((i) => !i.deleted).map((i) => i.id));
     const removed = book.removed.filter((r) => !answer.accepted.has(r.id) && !live.has(r.id));
     next = removed.length ? { ...next, removed } : without(next, 'removed');
+  }
+  next = withTakenRemovals(next, book, sent, answer, live);
+
+  // Copies of one text that several devices set aside become one: the others go as if deleted here.
+  const twins = twinCopies(next.items);
+  if (twins.length) {
+    const gone = new Set(twins.map((i) => i.id));
+    items = next.items.filter((i) => !gone.has(i.id));
+    const known = twins.filter((i) => i.seq !== undefined).map((i) => ({ id: i.id, seq: i.seq! }));
+    next = { ...next, items, activeId: pickActive(items, next.activeId) };
+    if (known.length) next.removed = [...(next.removed ?? []), ...known];
   }
 
   const open = items.find((i) => i.id === openId);

@@ -51,9 +51,12 @@ export function createBookErrors(): BookErrors {
 
 /** How many changes of the book the service has not accepted yet. */
 export function waitingInBook(book: Book): number {
+  // Deleted elsewhere, nothing of it goes to the service unless the writer restores it as a new book.
+  if (book.goneElsewhere !== undefined) return 0;
   let count = book.items.filter(needsUpload).length + (book.removed?.length ?? 0);
   if (book.metaDirty) count += 1;
   if (book.orderDirty) count += 1;
+  if (book.trashDirty) count += 1;
   // A book the service never saw waits as a whole, even when its items are counted.
   return !book.remote && count === 0 ? 1 : count;
 }

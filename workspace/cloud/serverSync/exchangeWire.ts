@@ -3,12 +3,17 @@
 // when the service lacks them), and the answer checked into a typed record.
 import { isBookLanguage } from '../../i18n/languages';
 import { needsUpload } from '../../model/helpers';
-import type { Book, BookItem } from '../../model/types';
+import { MAX_CONTACT, type Book, type BookItem } from '../../model/types';
 import { isCount, isRecord, isText, listOf, textMember, type JsonRecord } from '../answerGuards';
 
 export interface BookDetails {
   title: string;
   author: string;
+  /**
+   * Always sent, empty when the book has none; absent only in what an older
+   * peer sends or answers, and then the contact lines already held stay.
+   */
+  contact?: string;
   genre?: string;
   lang?: string;
 }
@@ -32,6 +37,8 @@ export interface ExchangeRequest {
   resend?: true;
   meta?: BookDetails;
   order?: string[];
+  /** The whole book is in the trash (false: taken out of it); sent only when that changed here. */
+  trashed?: boolean;
   items: WireItem[];
 }
 
@@ -62,6 +69,8 @@ export interface ExchangeAnswer {
   metadataConflicts: Set<'meta' | 'order'>;
   order?: string[];
   meta?: BookDetails;
+  /** The book's trash state, when another device changed it since the sent cursor (or this device's change came too late). */
+  trashed?: boolean;
   cursor: number;
   /** The service cut its answer short: more changes wait after `cursor`. */
   more?: boolean;
@@ -73,7 +82,7 @@ export interface ExchangeAnswer {
 
 /** The book's own details, optional fields absent when unset. */
 export function detailsOf(book: Book): BookDetails {
-  const out: BookDetails = { title: book.title, author: book.author };
+  const out: BookDetails = { title: book.title, author: book.author, contact: book.contact ?? '' };
   if (book.genre !== undefined) out.genre = book.genre;
   if (book.lang !== undefined) out.lang = book.lang;
   return out;
@@ -104,23 +113,28 @@ export function buildExchange(book: Book, resent?: ReadonlySet<string>): SentRec
       trashed: item.trashed !== undefined,
     });
   }
-  for (const gone of book.removed ?? [])
+  const deletions = [...(book.removed ?? [])];
+  // A restored service may hold again what this device deleted and the service had taken.
+  if (resend) for (const gone of book.takenRemovals ?? []) if (!resent.has(gone.id) && !deletions.some((d) => d.id === gone.id)) deletions.push(gone);
+  for (const gone of deletions)
     entries.push({ id: gone.id, kind: 'chapter', title: '', body: '', baseSeq: gone.seq, deleted: true });
 
-  // Members go out in the order cursor, epoch, meta, order, items.
+  // Members go out in the order cursor, epoch, meta, order, trashed, items.
   const request = { cursor: resend ? 0 : book.cursor ?? 0 } as ExchangeRequest;
   if (book.epoch !== undefined) request.epoch = book.epoch;
   if (resend) request.resend = true;
-  const fresh = !book.remote;
+  // A restored service may have lost the book itself: its details and order go again with its texts.
+  const fresh = !book.remote || resend;
   let details: BookDetails | undefined;
   if (fresh || book.metaDirty) {
     details = detailsOf(book);
-    const meta: BookDetails = { title: book.title, author: book.author };
+    const meta: BookDetails = { title: book.title, author: book.author, contact: book.contact ?? '' };
     if (book.genre) meta.genre = book.genre;
     if (isBookLanguage(book.lang)) meta.lang = book.lang;
     request.meta = meta;
   }
   if (fresh || book.orderDirty) request.order = book.items.map((i) => i.id);
+  if (book.trashDirty || (fresh && book.trashed !== undefined)) request.trashed = book.trashed !== undefined;
   request.items = entries;
   return { request, items, details };
 }
@@ -148,6 +162,8 @@ function serviceItem(v: unknown): ServiceItem | null {
 function details(v: unknown): BookDetails | null {
   if (!isRecord(v) || !isText(v.title) || !isText(v.author)) return null;
   const out: BookDetails = { title: v.title, author: v.author };
+  // Lines no writer typed that long: a bigger answer is cut to what the form holds.
+  if (isText(v.contact)) out.contact = v.contact.slice(0, MAX_CONTACT);
   if (isText(v.genre)) out.genre = v.genre;
   if (isText(v.lang)) out.lang = v.lang;
   return out;
@@ -180,10 +196,12 @@ export function parseExchangeAnswer(data: JsonRecord): ExchangeAnswer | null {
     for (const m of listed) if (m === 'meta' || m === 'order') metadataConflicts.add(m);
   }
   if (data.epoch !== undefined && !isText(data.epoch)) return null;
+  if (data.trashed !== undefined && typeof data.trashed !== 'boolean') return null;
   const answer: ExchangeAnswer = { accepted: acceptedMap, items, conflicts: conflictIds, metadataConflicts, cursor: data.cursor };
   if (data.more === true) answer.more = true;
   if (data.resend === true) answer.resend = true;
   if (isText(data.epoch)) answer.epoch = data.epoch;
+  if (typeof data.trashed === 'boolean') answer.trashed = data.trashed;
   if (data.order !== undefined) {
     const order = listOf(data.order, isText);
     if (!order) return null;
@@ -211,7 +229,10 @@ export function parseBookList(data: JsonRecord): { id: string; title: string; au
 /** Whether the library holds anything the service has not accepted yet. */
 export function hasServerChanges(ws: { books: Book[]; deletedBooks: string[] }): boolean {
   if (ws.deletedBooks.length > 0) return true;
+  // A book deleted elsewhere goes nowhere until the writer restores it as a book of its own.
   return ws.books.some(
-    (b) => !b.remote || b.metaDirty || b.orderDirty || (b.removed?.length ?? 0) > 0 || b.items.some(needsUpload),
+    (b) =>
+      b.goneElsewhere === undefined &&
+      (!b.remote || b.metaDirty || b.orderDirty || b.trashDirty || (b.removed?.length ?? 0) > 0 || b.items.some(needsUpload)),
   );
 }

@@ -48,6 +48,18 @@ describe('a pass', () => {
     expect(store.getState().books.map((b) => b.id)).toEqual(['b1', 'b2', 'b3', 'b4']);
     expect(calls.filter((c) => c.startsWith('GET'))).toEqual(['GET /books', 'GET /books?after=b2', 'GET /books?after=b3']);
   });
+
+  it('asked for some books exchanges only those, unless one is new here and needs the listing', async () => {
+    const routes = { 'GET /books': () => ({ status: 200, data: { books: [] } }), 'POST /books/': () => exchange(2) };
+    const some = setUp([book('a'), book('b'), book('c')], routes);
+    await some.runner.run(new Set(['b']));
+    expect(some.calls).toEqual(['POST /books/b/sync']);
+
+    const unknown = setUp([book('a')], routes);
+    await unknown.runner.run(new Set(['made-elsewhere']));
+    expect(unknown.calls).toEqual(['GET /books', 'POST /books/a/sync']);
+  });
+
   it('sends deletions, appends listed books once, and exchanges every book; a book the service deleted goes to the trash, words and all', async () => {
     const { store, calls, runner } = setUp([book('here'), book('gone-elsewhere')], {
       'DELETE /books/d1': () => ({ status: 200, data: {} }),
@@ -76,6 +88,17 @@ describe('a pass', () => {
     expect(revived).not.toHaveProperty('remote');
     expect(revived.items[0]).not.toHaveProperty('seq');
     expect(revived.items[0].body).toBe('x');
+  });
+
+  it('closes the open book when another device moved it to the trash, as trashing it here would', async () => {
+    const { store, runner } = setUp([book('open'), book('other')], { 'POST /books/open/sync': () => ({ status: 200, data: { ...exchange(2).data, trashed: true } }), 'POST': () => exchange(1) });
+    store.getState().openBook('open');
+    await runner.syncBook('open');
+    expect(store.getState().books[0]).toMatchObject({ trashed: 5 });
+    expect(store.getState().activeBookId).toBeNull();
+    store.getState().openBook('other');
+    await runner.syncBook('other');
+    expect(store.getState().activeBookId).toBe('other');
   });
 
   it('stops with "auth" on a 401, and with "sync" after the other books when one answer is out of shape', async () => {

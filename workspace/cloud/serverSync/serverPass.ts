@@ -3,7 +3,7 @@
 // for before anything of it reaches the store, and each book's result is
 // merged in one patch into the book as it is at that moment.
 import { itemIdsOutside } from '../../model/helpers';
-import { replaceBook } from '../../model/records';
+import { replaceBook, without } from '../../model/records';
 import type { WorkspaceStore } from '../../model/store';
 import type { Book } from '../../model/types';
 import type { ApiRequest } from '../account/apiRequest';
@@ -46,6 +46,12 @@ const MAX_BOOK_PAGES = 100;
 /** The book under the service's epoch, the same record when it already is. */
 export function adoptEpoch(book: Book, epoch: string | undefined): Book {
   return epoch === undefined || book.epoch === epoch ? book : { ...book, epoch };
+}
+
+/** A book wrongly taken for deleted elsewhere, back as it was: out of the trash it was put in for that, syncing again. */
+function stillThere(book: Book): Book {
+  const back = without(book, 'goneElsewhere');
+  return book.trashed === book.goneElsewhere ? without(back, 'trashed') : back;
 }
 
 export function createPassRunner(ports: PassPorts) {
@@ -104,6 +110,10 @@ export function createPassRunner(ports: PassPorts) {
   async function listBooks(check: () => void): Promise<void> {
     const listed = await fetchBookList(check);
     const state = store.getState();
+    // A book the listing still names was not deleted elsewhere, whatever answered 410 for it.
+    const listedIds = new Set(listed.map((b) => b.id));
+    if (state.books.some((b) => b.goneElsewhere !== undefined && listedIds.has(b.id)))
+      patch((s) => ({ books: s.books.map((b) => (b.goneElsewhere !== undefined && listedIds.has(b.id) ? stillThere(b) : b)) }));
     const known = new Set([...state.books.map((b) => b.id), ...state.deletedBooks]);
     const created = ports.now();
     const fresh: Book[] = [];
@@ -140,7 +150,8 @@ export function createPassRunner(ports: PassPorts) {
       }
       check();
       if (answer.status === 401) throw new PassStopped('auth');
-      if (answer.status === 410) {
+      // Only a book the service once took can have been deleted there; for any other, 410 is a failed exchange.
+      if (answer.status === 410 && book.remote === true) {
         patch((s) => ({
           books: replaceBook(s.books, id, (b) => markGoneElsewhere(b, ports.now())),
           activeBookId: s.activeBookId === id ? null : s.activeBookId,
@@ -179,9 +190,12 @@ export function createPassRunner(ports: PassPorts) {
       }
       if (next !== current) {
         const openReplaced = applied.openReplaced && state.activeBookId === id;
+        // Moved to the trash on another device: it closes here as it would have there.
+        const binned = current.trashed === undefined && next.trashed !== undefined;
         patch((s) => ({
           books: replaceBook(s.books, id, () => next),
           ...(openReplaced ? { remoteTick: s.remoteTick + 1 } : {}),
+          ...(binned && s.activeBookId === id ? { activeBookId: null } : {}),
         }));
       }
       if (resending) continue;
@@ -191,9 +205,24 @@ export function createPassRunner(ports: PassPorts) {
     return true;
   }
 
-  /** Runs a whole pass; throws PassStopped when it ends early. */
-  async function run(): Promise<void> {
+  /**
+   * Runs a whole pass, or only the named books' exchanges; throws PassStopped
+   * when it ends early. A book this device does not hold yet needs the
+   * listing, so it makes the pass a whole one.
+   */
+  async function run(only?: ReadonlySet<string>): Promise<void> {
     const check = watch();
+    const held = new Set(store.getState().books.map((b) => b.id));
+    if (only && [...only].every((id) => held.has(id))) {
+      let failed = false;
+      for (const id of only) {
+        check();
+        if (!(await syncBook(id))) failed = true;
+      }
+      check();
+      if (failed) throw new PassStopped('sync');
+      return;
+    }
     await deleteBooks(check);
     await listBooks(check);
     let failed = false;

@@ -3,7 +3,7 @@ import { defaultWorkspace } from '../../model/defaults';
 import type { MediaStore } from '../../model/media';
 import { createWorkspaceStore } from '../../model/store';
 import { PassStopped } from './serverPass';
-import { createServerSync, RERUN_DELAY } from './serverSync';
+import { CHANGED_ELSEWHERE_DELAY, createServerSync, RERUN_DELAY } from './serverSync';
 
 const media: MediaStore = { fresh: new Set(), put: async () => undefined, get: async () => undefined, delete: async () => undefined };
 
@@ -98,5 +98,75 @@ describe('passes', () => {
     store.getState().setAccount(null);
     timers.fire();
     expect(store.getState().sync.status).toBe('off');
+  });
+});
+
+describe('with the change stream', () => {
+  /** The minute timer as a flag: installed or not. */
+  function withMinute(watching = false) {
+    const base = setUp();
+    const runs: (ReadonlySet<string> | undefined)[] = [];
+    let minutes = 0;
+    const sync = createServerSync({
+      store: base.store,
+      pass: (books) => {
+        runs.push(books);
+        return Promise.resolve();
+      },
+      signOut: async () => undefined,
+      online: () => true,
+      onWake: () => () => undefined,
+      othersWatching: () => watching,
+      ...base.timers,
+      setInterval: () => (minutes++, 1),
+      clearInterval: () => void minutes--,
+    });
+    return { ...base, sync, runs, minutes: () => minutes };
+  }
+
+  it('pulls a book changed elsewhere on its own shortly after the last word of it, and rests the minute timer while healthy', async () => {
+    const { store, sync, timers, runs, minutes } = withMinute();
+    store.setState({ ready: true });
+    store.getState().addBook();
+    store.setState({ books: store.getState().books.map((b) => ({ ...b, cursor: 5 })) });
+    timers.fire();
+    runs.length = 0;
+    sync.start();
+    expect(minutes()).toBe(1);
+    sync.streamHealthy(true);
+    expect(minutes()).toBe(0);
+    sync.pull('b1');
+    sync.pull('b2');
+    sync.pull('b1');
+    expect(timers.delays()).toEqual([CHANGED_ELSEWHERE_DELAY]);
+    // A change this device's cursor already covers (its own words, come back) is no reason to pull.
+    const own = store.getState().books[0];
+    sync.pull(own.id, own.cursor ?? 0);
+    timers.fire();
+    await Promise.resolve();
+    expect(runs).toEqual([new Set(['b1', 'b2'])]);
+    sync.streamHealthy(false);
+    expect(minutes()).toBe(1);
+  });
+
+  it('books asked for during a pass follow it on their own', async () => {
+    const { sync, passes, timers } = setUp();
+    const first = sync.run();
+    sync.pull('b1');
+    timers.fire();
+    expect(passes).toHaveLength(1);
+    passes[0].open();
+    await first;
+    expect(timers.delays()).toEqual([0]);
+  });
+
+  it('sends words at once when another device watches, after the usual pause otherwise', () => {
+    for (const watching of [true, false]) {
+      const { store, timers, sync } = withMinute(watching);
+      sync.start();
+      store.setState({ ready: true });
+      store.getState().addBook();
+      expect(timers.delays()).toEqual([watching ? 0 : 2500]);
+    }
   });
 });

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { defaultWorkspace } from '../../model/defaults';
-import { restoreItem, trashItem } from '../../model/operations';
+import { restoreBook, restoreItem, trashBook, trashItem } from '../../model/operations';
 import type { Book, BookItem } from '../../model/types';
 import { applyExchange } from './applyExchange';
 import { buildExchange, parseExchangeAnswer } from './exchangeWire';
@@ -36,5 +36,34 @@ describe('trash travels between devices', () => {
 
   it('an answer with a trash state that is not true or false is refused whole', () => {
     expect(parseExchangeAnswer({ accepted: {}, items: [{ id: 'a', kind: 'chapter', title: '', body: '', seq: 1, trashed: 'yes' }], conflicts: [], cursor: 1 })).toBeNull();
+    expect(parseExchangeAnswer({ accepted: {}, items: [], conflicts: [], cursor: 1, trashed: 1 })).toBeNull();
+  });
+});
+
+describe('a whole book’s trash travels between devices', () => {
+  it('moving the book to the trash and back sends its state once each, and nothing when it did not change', () => {
+    const ws = { ...defaultWorkspace(), books: [book([item('a')])] };
+    expect(buildExchange(ws.books[0]).request.trashed).toBeUndefined();
+    const binned = { ...ws, ...trashBook(ws, 'b1', NOW) };
+    expect(buildExchange(binned.books[0]).request.trashed).toBe(true);
+    const back = { ...binned, ...restoreBook(binned, 'b1') };
+    expect(buildExchange(back.books[0]).request.trashed).toBe(false);
+  });
+
+  const answer = (trashed?: boolean) => parseExchangeAnswer({ accepted: {}, items: [], conflicts: [], cursor: 9, ...(trashed === undefined ? {} : { trashed }) })!;
+  it.each([
+    ['another device trashed it', {}, undefined, true, 'trashed', false],
+    ['another device restored it', { trashed: NOW - 10 }, undefined, false, 'live', false],
+    ['the service took this device’s trashing', { trashed: NOW - 10, trashDirty: true }, true, undefined, 'trashed', false],
+    ['another device restored it first: this device’s late trashing gives way', { trashed: NOW - 10, trashDirty: true }, true, false, 'live', false],
+    ['the writer restored it again during the exchange: that goes up next', { trashDirty: true }, true, undefined, 'live', true],
+    ['the writer trashed it during the exchange while the service says live', { trashed: NOW - 10, trashDirty: true }, undefined, false, 'trashed', true],
+  ] as const)('%s', (_, local, sent, service, expected, stillDirty) => {
+    const b: Book = { ...book([item('a')]), ...local };
+    const record = buildExchange({ ...b, trashDirty: sent !== undefined || undefined, trashed: sent ? NOW - 10 : undefined });
+    if (sent === undefined) delete record.request.trashed;
+    const after = applyExchange(b, record, answer(service), NOW).book;
+    expect(after.trashed === undefined ? 'live' : 'trashed').toBe(expected);
+    expect(after.trashDirty === true).toBe(stillDirty);
   });
 });

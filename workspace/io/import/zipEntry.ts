@@ -2,6 +2,7 @@
 // the directory's stated size is checked before anything is inflated, and the
 // inflation stops as soon as its output passes the limit, whatever was stated.
 import { Inflate } from 'fflate';
+import { BoundedBytes } from '../../model/boundedBytes';
 import { ImportError } from './limits';
 
 const EOCD_SIGNATURE = 0x06054b50;
@@ -130,13 +131,10 @@ function compressedData(bytes: Uint8Array, entry: DirectoryEntry): Uint8Array {
 }
 
 function inflateBounded(data: Uint8Array, limit: number, tooLarge: () => Error): Uint8Array {
-  const parts: Uint8Array[] = [];
-  let total = 0;
+  const out = new BoundedBytes(limit);
   let finished = false;
   const inflate = new Inflate((chunk, final) => {
-    total += chunk.length;
-    if (total > limit) throw tooLarge();
-    parts.push(chunk);
+    if (!out.add(chunk)) throw tooLarge();
     if (final) finished = true;
   });
   try {
@@ -149,13 +147,7 @@ function inflateBounded(data: Uint8Array, limit: number, tooLarge: () => Error):
     throw damaged();
   }
   if (!finished) throw damaged();
-  const out = new Uint8Array(total);
-  let at = 0;
-  for (const part of parts) {
-    out.set(part, at);
-    at += part.length;
-  }
-  return out;
+  return out.joined();
 }
 
 /**

@@ -11,19 +11,22 @@ import {
   listPasskeys,
   lookUpDevice,
   signDeviceOut,
+  type AccountPasskey,
   type CodeOutcome,
   type SignedInDevice,
 } from '../../cloud/account/devices';
 import { passkeysAvailable } from '../../cloud/account/passkeys';
 import { screenTexts, translate } from '../../i18n/translate';
 import { deviceTexts } from '../i18n/screens/devices';
+import { formatDateTime } from '../common/formats';
+import { PasskeyRows } from './PasskeyRows';
 
-/** The list follows devices that sign in or out while the dialog is open, such as one just approved. */
+/** The lists follow devices that sign in or out and passkeys added while the dialog is open, such as one just approved. */
 const LIST_REFRESH_MS = 4000;
 /** Long enough for the code with a space or two typed in. */
 const MAX_DEVICE_CODE = 20;
 
-const when = (t: number, lang: string) => new Date(t).toLocaleString(lang, { dateStyle: 'medium', timeStyle: 'short' });
+const when = (t: number, lang: string) => formatDateTime(lang, t);
 
 interface Props {
   lang: string;
@@ -132,16 +135,18 @@ function ApproveDevice({ lang, setMessage, onApproved }: { lang: string; setMess
 export function DevicesPanel({ lang, onFreshCode, setMessage }: Props) {
   const d = screenTexts(lang, deviceTexts);
   const [devices, setDevices] = useState<SignedInDevice[] | null>(null);
-  const [passkeys, setPasskeys] = useState<number[] | null>(null);
+  const [passkeys, setPasskeys] = useState<AccountPasskey[] | null>(null);
   const [round, setRound] = useState(0);
   const [busy, setBusy] = useState(false);
 
   useEffect(() => {
     let live = true;
-    listPasskeys(api.request).then((list) => live && setPasskeys(list), () => undefined);
-    const read = () => listDevices(api.request).then((list) => live && setDevices(list), () => undefined);
-    void read();
-    const every = setInterval(() => void read(), LIST_REFRESH_MS);
+    const read = () => {
+      void listDevices(api.request).then((list) => live && setDevices(list), () => undefined);
+      void listPasskeys(api.request).then((list) => live && setPasskeys(list), () => undefined);
+    };
+    read();
+    const every = setInterval(read, LIST_REFRESH_MS);
     return () => {
       live = false;
       clearInterval(every);
@@ -182,15 +187,7 @@ export function DevicesPanel({ lang, onFreshCode, setMessage }: Props) {
       {passkeys && passkeys.length > 0 && (
         <section aria-label={d.passkeys}>
           <h3>{d.passkeys}</h3>
-          <ul className="device-list">
-            {passkeys.map((created, n) => (
-              <li key={n} className="device-row">
-                <span className="device-seen">
-                  {d.added}: {when(created, lang)}
-                </span>
-              </li>
-            ))}
-          </ul>
+          <PasskeyRows lang={lang} passkeys={passkeys} when={(t) => when(t, lang)} setMessage={setMessage} onRemoved={again} />
           {!inDesktop && (
             <button
               type="button"

@@ -8,6 +8,7 @@ import { twoDevicesTexts } from '../i18n/screens/twoDevices';
 const FIELDS = [
   ['title', 'title'],
   ['author', 'author'],
+  ['contact', 'contactLines'],
   ['genre', 'genre'],
   ['lang', 'writingLang'],
 ] as const satisfies readonly (readonly [keyof NonNullable<NonNullable<Book['syncConflict']>['meta']>, TextKey])[];

@@ -6,6 +6,7 @@ import type { Book } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
 import { screenTexts } from '../../i18n/translate';
 import { heldRemovalsTexts } from '../i18n/screens/heldRemovals';
+import { formatCount } from '../common/formats';
 
 export function HeldRemovalsCard({ lang, book }: { lang: string; book: Book }) {
   const count = heldCount(book);
@@ -15,7 +16,7 @@ export function HeldRemovalsCard({ lang, book }: { lang: string; book: Book }) {
     workspaceStore.patch((s) => ({ books: replaceBook(s.books, book.id, (b) => settleHeldRemovals(b, choice, Date.now())) }));
   return (
     <div className="conflict-card held-removals" role="alert">
-      <p>{texts.text.replace('{n}', count.toLocaleString(lang))}</p>
+      <p>{texts.text.replace('{n}', formatCount(lang, count))}</p>
       <button type="button" onClick={() => settle('trash')}>
         {texts.trash}
       </button>

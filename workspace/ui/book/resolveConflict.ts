@@ -8,8 +8,9 @@ export function applyMine(book: Book): Book {
   if (!conflict) return book;
   let next: Book = without(book, 'syncConflict');
   if (conflict.meta) {
-    const { title, author, genre, lang } = conflict.meta;
+    const { title, author, contact, genre, lang } = conflict.meta;
     next = { ...next, title, author };
+    if (contact !== undefined) next = contact ? { ...next, contact } : without(next, 'contact');
     next = genre === undefined ? without(next, 'genre') : { ...next, genre };
     next = lang === undefined ? without(next, 'lang') : { ...next, lang };
   }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { formatTime } from './formats';
+import { formatDateTime, formatTime } from './formats';
 
 describe('times of day', () => {
   const nine = new Date(2026, 0, 1, 21, 5).getTime();
@@ -11,5 +11,6 @@ describe('times of day', () => {
   ])('in %s count to 24 without another language\'s day period', (lang, shape) => {
     expect(formatTime(lang, nine)).toMatch(shape);
     expect(formatTime(lang, nine)).not.toMatch(/AM|PM/u);
+    expect(formatDateTime(lang, nine)).not.toMatch(/AM|PM/u);
   });
 });

@@ -37,6 +37,11 @@ export function formatDayTime(lang: string, time: number): string {
   return new Intl.DateTimeFormat(localeOf(lang), { day: 'numeric', month: 'short', ...clock(lang) }).format(new Date(time));
 }
 
+/** Day, month and year, with the hour and minute. */
+export function formatDateTime(lang: string, time: number): string {
+  return new Intl.DateTimeFormat(localeOf(lang), { dateStyle: 'medium' }).format(new Date(time)) + ' ' + formatTime(lang, time);
+}
+
 /** Two-digit hour and minute. */
 export function formatTime(lang: string, time: number): string {
   return new Intl.DateTimeFormat(localeOf(lang), clock(lang)).format(new Date(time));

@@ -1,8 +1,9 @@
-// The book details form: cover (changed at once), title, author, writing language and type.
+// The book details form: cover (changed at once), title, author, contact lines,
+// writing language and type.
 import { ImagePlus, X } from 'lucide-react';
-import { useRef, useState, type FormEvent } from 'react';
+import { useId, useRef, useState, type FormEvent } from 'react';
 import { workspaceStore } from '../../model/workspace';
-import type { Book } from '../../model/types';
+import { MAX_CONTACT, type Book } from '../../model/types';
 import { BOOK_LANGUAGES, bookLanguage, bookLanguageLabel } from '../../i18n/languages';
 import { translate } from '../../i18n/translate';
 import { useWorkspace } from '../useWorkspace';
@@ -68,15 +69,18 @@ function CoverRow({ lang, book }: { lang: string; book: Book }) {
 function DetailsForm({ lang, book, onClose }: { lang: string; book: Book; onClose(): void }) {
   const [title, setTitle] = useState(book.title);
   const [author, setAuthor] = useState(book.author);
+  const [contact, setContact] = useState(book.contact ?? '');
   const [writing, setWriting] = useState(bookLanguage(book, lang));
   const [genre, setGenre] = useState(book.genre ?? 'roman');
   const titleField = useRef<HTMLInputElement>(null);
+  const fieldId = useId();
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
     workspaceStore.getState().updateBook(book.id, {
       title: title.trim() || translate(lang, 'untitledBook'),
       author: author.trim(),
+      contact: contact.replace(/\r/g, '').replace(/[^\S\n]+$/gm, '').trim(),
       genre,
       lang: writing,
     });
@@ -100,6 +104,22 @@ function DetailsForm({ lang, book, onClose }: { lang: string; book: Book; onClos
         <label className="field">
           <span>{translate(lang, 'author')}</span>
           <input value={author} maxLength={MAX_FIELD} onChange={(e) => setAuthor(e.target.value)} />
+        </label>
+        <label className="field">
+          <span id={`${fieldId}-contact`}>{translate(lang, 'contactLines')}</span>
+          {/* Named by its label alone; the hint describes it. */}
+          <textarea
+            value={contact}
+            rows={3}
+            dir="auto"
+            maxLength={MAX_CONTACT}
+            aria-labelledby={`${fieldId}-contact`}
+            aria-describedby={`${fieldId}-contact-hint`}
+            onChange={(e) => setContact(e.target.value)}
+          />
+          <small className="hint" id={`${fieldId}-contact-hint`}>
+            {translate(lang, 'contactHint')}
+          </small>
         </label>
         <label className="field">
           <span>{translate(lang, 'writingLang')}</span>

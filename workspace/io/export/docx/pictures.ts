@@ -2,6 +2,7 @@
 // file. Only PNG, JPEG and GIF go in as they are; anything else is drawn again
 // as PNG where the browser can decode it. Bytes are sniffed, never trusted by
 // their declared type, and every fetch has a deadline and a size limit.
+import { BoundedBytes } from '../../../model/boundedBytes';
 import { canvasRedraw } from '../redraw';
 
 export interface Picture {
@@ -55,25 +56,16 @@ async function fetchBytes(address: string, fetcher: Fetcher, deadlineMs: number)
     if (Number(response.headers.get('content-length') ?? 0) > MAX_PICTURE_BYTES) return undefined;
     const reader = response.body?.getReader();
     if (!reader) return undefined;
-    const parts: Uint8Array[] = [];
-    let size = 0;
+    const bytes = new BoundedBytes(MAX_PICTURE_BYTES);
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
-      size += value.byteLength;
-      if (size > MAX_PICTURE_BYTES) {
+      if (!bytes.add(value)) {
         void reader.cancel();
         return undefined;
       }
-      parts.push(value);
     }
-    const bytes = new Uint8Array(size);
-    let at = 0;
-    for (const part of parts) {
-      bytes.set(part, at);
-      at += part.byteLength;
-    }
-    return bytes;
+    return bytes.joined();
   } catch {
     return undefined;
   } finally {

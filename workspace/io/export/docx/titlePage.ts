@@ -13,6 +13,15 @@ export interface TitlePageDetails {
   length: string;
 }
 
+/**
+ * The book's contact lines as the title page shows them: without blank lines,
+ * and without a first line that only repeats the author's name above them.
+ */
+export function contactLines(contact: string | undefined, author: string): string[] {
+  const lines = (contact ?? '').split(/\r?\n|\r/).map((line) => line.trim()).filter((line) => line !== '');
+  return lines[0]?.toLocaleLowerCase() === author.toLocaleLowerCase() ? lines.slice(1) : lines;
+}
+
 /** Manuscripts state their length rounded: to the thousand, or to the hundred for a short piece. */
 export function roundedWords(count: number): number {
   if (count >= 1000) return Math.round(count / 1000) * 1000;

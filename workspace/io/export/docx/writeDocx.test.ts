@@ -197,7 +197,9 @@ describe('the two presets', () => {
   });
 
   it('gives the manuscript its title page, running head and manuscript look', async () => {
-    const files = await parts(manuscriptBook(), { preset: 'manuscript', contact: ['1 Quay Street', 'mara@example.org'] });
+    // The name already heads the block, and blank lines are no lines.
+    const book = { ...manuscriptBook(), contact: 'Mara Quill\n 1 Quay Street \n\nmara@example.org' };
+    const files = await parts(book, { preset: 'manuscript' });
     expect(summary(xml(files['word/document.xml'])).slice(0, 5)).toEqual([
       'ContactBlock[tabs]: Mara Quill|{tab}|about 1,000 words'.replace('{tab}', ''),
       'ContactBlock: 1 Quay Street',

@@ -26,15 +26,13 @@ import {
 } from './packageParts';
 import { loadPictures, type PictureSources } from './pictures';
 import { PAGE, stylesPart, type DocxPreset } from './styles';
-import { roundedWords, runningHead, titlePage } from './titlePage';
+import { contactLines, roundedWords, runningHead, titlePage } from './titlePage';
 
 export interface DocxOptions {
   preset?: DocxPreset;
   now?: Date;
   /** The length line of the manuscript's title page, given the rounded count; by default in the book's language ("about 80,000 words"). */
   lengthText?: (words: string) => string;
-  /** Contact lines under the author's name on a manuscript's title page. */
-  contact?: string[];
   /** The title of a book that has none, so the title page is never blank; by default in the book's language. */
   untitled?: string;
   pictures?: PictureSources;
@@ -45,7 +43,7 @@ export async function writeDocx(titled: Book, options: DocxOptions = {}): Promis
   // Words the file writes itself (an untitled book's title, the manuscript's length) are in the book's language.
   const { code } = exportLanguage(titled);
   const own = outputWords(code);
-  const { preset = 'standard', now = new Date(), contact = [], untitled = own.untitledBook } = options;
+  const { preset = 'standard', now = new Date(), untitled = own.untitledBook } = options;
   const { lengthText = (count: string) => own.length.replace('{words}', count) } = options;
   const book = titled.title.trim() ? titled : { ...titled, title: untitled };
   const { rtl, tag } = exportLanguage(book);
@@ -65,7 +63,8 @@ export async function writeDocx(titled: Book, options: DocxOptions = {}): Promis
   const parts: DocumentParts = { rtl, preset, formulas, pictures, relationships, numbering: new Numbering(), media: [], footnotes: [] };
 
   const words = new Intl.NumberFormat(tag).format(roundedWords(bookWords(book)));
-  const body = titlePage(preset, { title: book.title, author: book.author.trim(), contact, length: lengthText(words) }, rtl);
+  const author = book.author.trim();
+  const body = titlePage(preset, { title: book.title, author, contact: contactLines(book.contact, author), length: lengthText(words) }, rtl);
   const writer = new BodyWriter(parts);
   // With parts in the book, a chapter's own headings sit one level below the part's.
   const shift = sections.some((section) => section.part) ? 1 : 0;

@@ -33,6 +33,12 @@ export interface DeviceTexts {
   dismiss: string;
   signInAgain: string;
   deletedElsewhere: string;
+  removePasskey: string;
+  removeAsk: string;
+  passkeyRemoved: string;
+  removeSignInAgain: string;
+  removeLastWayIn: string;
+  unnamedPasskey: string;
 }
 
 export const deviceTexts: ScreenTable<DeviceTexts> = {
@@ -71,6 +77,12 @@ export const deviceTexts: ScreenTable<DeviceTexts> = {
     dismiss: 'Dismiss',
     signInAgain: 'Sign in again',
     deletedElsewhere: 'Deleted on another device',
+    removePasskey: 'Remove',
+    removeAsk: 'Remove the passkey “{name}” added {date}? It will no longer sign in to your account.',
+    passkeyRemoved: 'Passkey removed.',
+    removeSignInAgain: 'For your safety, removing a passkey needs a passkey sign-in from the last few minutes. Sign out, sign in again with a passkey, then remove it.',
+    removeLastWayIn: 'This is the only passkey of your account. Add another passkey first, so that you can still sign in.',
+    unnamedPasskey: 'Passkey',
   },
   tr: {
     anotherDevice: 'Başka bir cihazla giriş yap',
@@ -107,6 +119,12 @@ export const deviceTexts: ScreenTable<DeviceTexts> = {
     dismiss: 'Kapat',
     signInAgain: 'Yeniden giriş yap',
     deletedElsewhere: 'Başka bir cihazda silindi',
+    removePasskey: 'Kaldır',
+    removeAsk: '{date} tarihinde eklenen “{name}” passkey’i kaldırılsın mı? Artık hesabınıza giriş yapamayacak.',
+    passkeyRemoved: 'Passkey kaldırıldı.',
+    removeSignInAgain: 'Güvenliğiniz için passkey kaldırmak, son birkaç dakika içinde passkey ile giriş yapmayı gerektirir. Çıkış yapın, passkey ile yeniden giriş yapın, sonra kaldırın.',
+    removeLastWayIn: 'Bu, hesabınızın tek passkey’i. Giriş yapabilmeyi sürdürmek için önce başka bir passkey ekleyin.',
+    unnamedPasskey: 'Passkey',
   },
   ar: {
     anotherDevice: 'تسجيل الدخول بجهاز آخر',
@@ -143,6 +161,12 @@ export const deviceTexts: ScreenTable<DeviceTexts> = {
     dismiss: 'إغلاق',
     signInAgain: 'سجّل الدخول مجددًا',
     deletedElsewhere: 'حُذف على جهاز آخر',
+    removePasskey: 'إزالة',
+    removeAsk: 'أتريد إزالة مفتاح المرور «{name}» المضاف في {date}؟ لن يتمكن بعدها من تسجيل الدخول إلى حسابك.',
+    passkeyRemoved: 'أُزيل مفتاح المرور.',
+    removeSignInAgain: 'حفاظًا على أمانك، تتطلب إزالة مفتاح مرور تسجيل دخول بمفتاح مرور خلال الدقائق القليلة الماضية. سجّل الخروج ثم سجّل الدخول مجددًا بمفتاح مرور، ثم أزله.',
+    removeLastWayIn: 'هذا هو مفتاح المرور الوحيد لحسابك. أضف مفتاح مرور آخر أولًا لتظل قادرًا على تسجيل الدخول.',
+    unnamedPasskey: 'مفتاح مرور',
   },
   de: {
     anotherDevice: 'Mit einem anderen Gerät anmelden',
@@ -175,6 +199,12 @@ export const deviceTexts: ScreenTable<DeviceTexts> = {
     dismiss: 'Schließen',
     signInAgain: 'Wieder anmelden',
     deletedElsewhere: 'Auf einem anderen Gerät gelöscht',
+    removePasskey: 'Entfernen',
+    removeAsk: 'Den Passkey „{name}“, hinzugefügt am {date}, entfernen? Er meldet dich dann nicht mehr bei deinem Konto an.',
+    passkeyRemoved: 'Passkey entfernt.',
+    removeSignInAgain: 'Zu deiner Sicherheit braucht das Entfernen eines Passkeys eine Anmeldung mit Passkey in den letzten Minuten. Melde dich ab, melde dich mit einem Passkey wieder an und entferne ihn dann.',
+    removeLastWayIn: 'Das ist der einzige Passkey deines Kontos. Füge zuerst einen weiteren hinzu, damit du dich weiter anmelden kannst.',
+    unnamedPasskey: 'Passkey',
   },
   fr: {
     anotherDevice: 'Se connecter avec un autre appareil',
@@ -207,6 +237,12 @@ export const deviceTexts: ScreenTable<DeviceTexts> = {
     dismiss: 'Fermer',
     signInAgain: 'Se reconnecter',
     deletedElsewhere: 'Supprimé sur un autre appareil',
+    removePasskey: 'Supprimer',
+    removeAsk: 'Supprimer la clé d’accès « {name} » ajoutée le {date} ? Elle ne permettra plus de se connecter à votre compte.',
+    passkeyRemoved: 'Clé d’accès supprimée.',
+    removeSignInAgain: 'Pour votre sécurité, supprimer une clé d’accès demande une connexion par clé d’accès datant de quelques minutes. Déconnectez-vous, reconnectez-vous avec une clé d’accès, puis supprimez-la.',
+    removeLastWayIn: 'C’est la seule clé d’accès de votre compte. Ajoutez-en d’abord une autre pour pouvoir encore vous connecter.',
+    unnamedPasskey: 'Clé d’accès',
   },
   ru: {
     anotherDevice: 'Войти с помощью другого устройства',
@@ -239,6 +275,12 @@ export const deviceTexts: ScreenTable<DeviceTexts> = {
     dismiss: 'Закрыть',
     signInAgain: 'Войти снова',
     deletedElsewhere: 'Удалена на другом устройстве',
+    removePasskey: 'Удалить',
+    removeAsk: 'Удалить ключ доступа «{name}», добавленный {date}? Он больше не будет открывать вход в ваш аккаунт.',
+    passkeyRemoved: 'Ключ доступа удалён.',
+    removeSignInAgain: 'Для вашей безопасности удалить ключ доступа можно только в течение нескольких минут после входа с ключом доступа. Выйдите, снова войдите с ключом доступа и затем удалите его.',
+    removeLastWayIn: 'Это единственный ключ доступа вашего аккаунта. Сначала добавьте ещё один, чтобы по-прежнему входить.',
+    unnamedPasskey: 'Ключ доступа',
   },
   ja: {
     anotherDevice: '別のデバイスでサインイン',
@@ -271,6 +313,12 @@ export const deviceTexts: ScreenTable<DeviceTexts> = {
     dismiss: '閉じる',
     signInAgain: '再度サインイン',
     deletedElsewhere: '別のデバイスで削除済み',
+    removePasskey: '削除',
+    removeAsk: '{date} に追加したパスキー「{name}」を削除しますか？ このパスキーではアカウントにサインインできなくなります。',
+    passkeyRemoved: 'パスキーを削除しました。',
+    removeSignInAgain: '安全のため、パスキーの削除には直前数分以内のパスキーでのサインインが必要です。サインアウトし、パスキーでもう一度サインインしてから削除してください。',
+    removeLastWayIn: 'これはアカウントの唯一のパスキーです。サインインできる状態を保つため、先に別のパスキーを追加してください。',
+    unnamedPasskey: 'パスキー',
   },
   ku: {
     anotherDevice: 'Bi cîhazeke din têkeve',
@@ -303,6 +351,12 @@ export const deviceTexts: ScreenTable<DeviceTexts> = {
     dismiss: 'Bigire',
     signInAgain: 'Dîsa têkeve',
     deletedElsewhere: 'Li ser cîhazeke din hat jêbirin',
+    removePasskey: 'Rake',
+    removeAsk: 'Passkey “{name}” ku di {date} de hatiye zêdekirin were rakirin? Êdî nikare têkeve hesabê te.',
+    passkeyRemoved: 'Passkey hat rakirin.',
+    removeSignInAgain: 'Ji bo ewlehiya te, rakirina passkeyekê têketineke bi passkey di çend deqeyên dawî de dixwaze. Derkeve, dîsa bi passkey têkeve, paşê wê rake.',
+    removeLastWayIn: 'Ev passkeya yekane ya hesabê te ye. Pêşî passkeyeke din zêde bike, da ku tu hîn karibî têkevî.',
+    unnamedPasskey: 'Passkey',
   },
   ota: {
     anotherDevice: 'باشقه بر جهازله گیریش یاپ',
@@ -335,5 +389,11 @@ export const deviceTexts: ScreenTable<DeviceTexts> = {
     dismiss: 'قپات',
     signInAgain: 'یڭیدن گیریش یاپ',
     deletedElsewhere: 'باشقه بر جهازده سیلیندی',
+    removePasskey: 'قالدیر',
+    removeAsk: '{date} تاریخنده علاوه ایدلن «{name}» گچیش آنختاری قالدیریلسین می؟ آرتق حسابڭزه گیریش یاپامایه‌جق.',
+    passkeyRemoved: 'گچیش آنختاری قالدیریلدی.',
+    removeSignInAgain: 'امنیتڭز ایچون گچیش آنختاری قالدیرمق، صوڭ بر قاچ دقیقه ایچنده گچیش آنختاریله گیریش یاپمش اولمغی ایستر. چیقیش یاپڭ، گچیش آنختاریله یڭیدن گیریش یاپڭ، صوڭره قالدیرڭ.',
+    removeLastWayIn: 'بو، حسابڭزڭ یگانه گچیش آنختاریدر. گیریش یاپابیلمک ایچون اول باشقه بر گچیش آنختاری علاوه ایدڭ.',
+    unnamedPasskey: 'گچیش آنختاری',
   },
 };
