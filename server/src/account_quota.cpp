@@ -5,6 +5,7 @@
 namespace tw {
 
 bool stores_text(const SyncRequest& request) {
+  if (request.meta || request.order) return true;
   for (const SentItem& item : request.items)
     if (!item.deleted && !(item.body.empty() && item.title.empty())) return true;
   return false;

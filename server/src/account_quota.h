@@ -1,6 +1,7 @@
 #pragma once
-// What one account may keep: the text and titles of its items, counted in
-// characters (about a byte each for most languages).
+// What one account may keep, in bytes of everything stored for it: its
+// items' texts and titles, the earlier texts kept to merge against, and its
+// books' details and order.
 #include <cstdint>
 #include <string>
 
@@ -9,7 +10,7 @@
 
 namespace tw {
 
-// True when the exchange stores any text (a deletion stores none).
+// True when the exchange may store anything (a deletion stores nothing).
 bool stores_text(const SyncRequest& request);
 
 // Inside the exchange's transaction, after its writes: throws ApiError 507,

@@ -18,9 +18,8 @@ namespace {
 http::ServerOptions server_options(const ServiceConfig& config) {
   http::ServerOptions options;
   options.workers = config.threads;
-  // Behind a proxy every connection comes from the proxy, which keeps its own
-  // per-client limits.
-  options.connections_per_address = config.trust_proxy ? 0 : config.connections_per_address;
+  options.connections_per_address = config.connections_per_address;
+  options.max_connections = config.max_connections;
   options.trust_proxy = config.trust_proxy;
   return options;
 }

@@ -1,5 +1,6 @@
 #include "api_call.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "api_error.h"
@@ -63,6 +64,30 @@ bool ApiCall::by_bearer() const { return request.header("Authorization").rfind("
 
 std::string ApiCall::client_address() const {
   return client_bucket(request.remote_address, request.header("X-Forwarded-For"), services.config.trust_proxy);
+}
+
+std::string ApiCall::query_value(std::string_view name) const {
+  std::string_view query = request.query;
+  while (!query.empty()) {
+    auto amp = query.find('&');
+    std::string_view pair = query.substr(0, amp);
+    query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
+    if (pair.size() <= name.size() || pair.substr(0, name.size()) != name || pair[name.size()] != '=') continue;
+    std::string value;
+    for (std::size_t i = name.size() + 1; i < pair.size(); ++i) {
+      if (pair[i] != '%') {
+        value += pair[i] == '+' ? ' ' : pair[i];
+        continue;
+      }
+      if (i + 2 >= pair.size() || !std::isxdigit(static_cast<unsigned char>(pair[i + 1])) ||
+          !std::isxdigit(static_cast<unsigned char>(pair[i + 2])))
+        return {};
+      value += static_cast<char>(std::stoi(std::string(pair.substr(i + 1, 2)), nullptr, 16));
+      i += 2;
+    }
+    return value;
+  }
+  return {};
 }
 
 void ApiCall::set_session_cookie(const std::string& secret) {

@@ -49,6 +49,8 @@ class ApiCall {
   // The client's address as limits count it (an IPv6 address as its /64).
   std::string client_address() const;
   std::string path_part(std::size_t i) const { return request.captures.at(i); }
+  // A query parameter, percent-decoded; empty when absent or malformed.
+  std::string query_value(std::string_view name) const;
 
   void set_session_cookie(const std::string& secret);
   void clear_session_cookie();

@@ -6,7 +6,10 @@
 
 namespace tw {
 
-std::string address_bucket(const std::string& address) {
+namespace {
+
+// The address's IPv6 prefix of `bits` (64 or 48), or the IPv4 address alone.
+std::string prefix_bucket(const std::string& address, int bits) {
   std::string text = address;
   if (text.size() > 2 && text.front() == '[' && text.back() == ']') text = text.substr(1, text.size() - 2);
   in6_addr v6{};
@@ -18,10 +21,16 @@ std::string address_bucket(const std::string& address) {
     inet_ntop(AF_INET, &v4, out, sizeof out);
     return out;
   }
-  std::memset(&v6.s6_addr[8], 0, 8);
+  std::memset(&v6.s6_addr[bits / 8], 0, 16 - bits / 8);
   inet_ntop(AF_INET6, &v6, out, sizeof out);
-  return std::string(out) + "/64";
+  return std::string(out) + "/" + std::to_string(bits);
 }
+
+}  // namespace
+
+std::string address_bucket(const std::string& address) { return prefix_bucket(address, 64); }
+
+std::string site_bucket(const std::string& address) { return prefix_bucket(address, 48); }
 
 std::string client_bucket(const std::string& peer, const std::string& forwarded_for, bool trust_proxy) {
   if (trust_proxy && !forwarded_for.empty()) {

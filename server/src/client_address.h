@@ -9,6 +9,10 @@ namespace tw {
 // "203.0.113.7", "2001:db8:1:2::/64"; text that is no address is returned as is.
 std::string address_bucket(const std::string& address);
 
+// The wider bucket an address shares with its neighbours when places run
+// short: an IPv4 address alone, an IPv6 address as its /48 (one site's).
+std::string site_bucket(const std::string& address);
+
 // The bucket of the client behind a request: the TCP peer's, or behind a
 // trusted proxy the last address of X-Forwarded-For (the one the proxy saw;
 // anything before it is the client's own word).

@@ -59,6 +59,14 @@ class Database {
   // changes, so several service processes starting at once migrate once.
   virtual void transact_exclusive(const std::function<void(Transaction&)>& work) = 0;
   virtual std::string engine() const = 0;
+  // Holds the lock named by `key` against every other process using the
+  // database, outside any transaction, until the returned object goes; waits
+  // while another process holds it. One process's own holders must already
+  // take turns. SQLite's database serves one process: nothing to hold.
+  virtual std::shared_ptr<void> hold_across_processes(const std::string& key) {
+    (void)key;
+    return nullptr;
+  }
 
   struct ChangeWatcher {
     // An account's data changed up to this number, in this process or another.

@@ -251,6 +251,7 @@ json reissue_verify(ApiCall& call) {
   call.services.db.transact([&](Transaction& tx) {
     if (check_passkey_assertion(tx, credential, client, call.services.config) != user.account_id)
       throw ApiError(400, "passkey refused: another account's");
+    mark_passkey_checked(tx, user.token_hash);
     code = issue_recovery_code(tx, user.account_id);
   });
   return json{{"recoveryCode", code}};

@@ -2,17 +2,30 @@
 
 namespace tw {
 
-void keep_body(Transaction& tx, const std::string& account_id, const std::string& book_id, const std::string& item_id,
-               std::int64_t seq, const KeptBody& kept, bool first_text) {
-  tx.execute("INSERT INTO item_bodies (account_id, book_id, item_id, seq, title, body) VALUES ($1, $2, $3, $4, $5, $6)",
-             {account_id, book_id, item_id, seq, kept.title, kept.body});
-  if (first_text) return;
+namespace {
+std::int64_t sum_of(Transaction& tx, std::string_view sql, const std::vector<Value>& params) {
+  auto row = tx.query_one(sql, params);
+  return row && !row->is_null(0) ? row->integer(0) : 0;
+}
+}  // namespace
+
+std::int64_t keep_body(Transaction& tx, const std::string& account_id, const std::string& book_id,
+                       const std::string& item_id, std::int64_t seq, const KeptBody& kept, bool first_text) {
+  auto size = static_cast<std::int64_t>(kept.title.size() + kept.body.size());
+  tx.execute("INSERT INTO item_bodies (account_id, book_id, item_id, seq, title, body, size) "
+             "VALUES ($1, $2, $3, $4, $5, $6, $7)",
+             {account_id, book_id, item_id, seq, kept.title, kept.body, size});
+  if (first_text) return size;
   // The subquery names the oldest text still inside the bound; with fewer
   // texts it is NULL and nothing goes.
-  tx.execute("DELETE FROM item_bodies WHERE account_id = $1 AND book_id = $2 AND item_id = $3 AND seq < "
-             "(SELECT seq FROM item_bodies WHERE account_id = $1 AND book_id = $2 AND item_id = $3 "
-             "ORDER BY seq DESC LIMIT 1 OFFSET $4)",
-             {account_id, book_id, item_id, kept_bodies_per_item - 1});
+  const std::string beyond =
+      "FROM item_bodies WHERE account_id = $1 AND book_id = $2 AND item_id = $3 AND seq < "
+      "(SELECT seq FROM item_bodies WHERE account_id = $1 AND book_id = $2 AND item_id = $3 "
+      "ORDER BY seq DESC LIMIT 1 OFFSET $4)";
+  std::vector<Value> params{account_id, book_id, item_id, kept_bodies_per_item - 1};
+  std::int64_t freed = sum_of(tx, "SELECT SUM(size) " + beyond, params);
+  tx.execute("DELETE " + beyond, params);
+  return size - freed;
 }
 
 std::optional<KeptBody> kept_body(Transaction& tx, const std::string& account_id, const std::string& book_id,
@@ -34,13 +47,17 @@ std::optional<KeptBody> kept_body_at_or_before(Transaction& tx, const std::strin
   return KeptBody{row->text(0), row->text(1)};
 }
 
-void forget_bodies(Transaction& tx, const std::string& account_id, const std::string& book_id,
-                   const std::string& item_id) {
-  if (item_id.empty())
-    tx.execute("DELETE FROM item_bodies WHERE account_id = $1 AND book_id = $2", {account_id, book_id});
-  else
-    tx.execute("DELETE FROM item_bodies WHERE account_id = $1 AND book_id = $2 AND item_id = $3",
-               {account_id, book_id, item_id});
+std::int64_t forget_bodies(Transaction& tx, const std::string& account_id, const std::string& book_id,
+                           const std::string& item_id) {
+  std::string which = "FROM item_bodies WHERE account_id = $1 AND book_id = $2";
+  std::vector<Value> params{account_id, book_id};
+  if (!item_id.empty()) {
+    which += " AND item_id = $3";
+    params.push_back(item_id);
+  }
+  std::int64_t freed = sum_of(tx, "SELECT SUM(size) " + which, params);
+  tx.execute("DELETE " + which, params);
+  return -freed;
 }
 
 }  // namespace tw

@@ -21,8 +21,9 @@ struct KeptBody {
 };
 
 // Keeps the text accepted as `seq`, and lets the oldest beyond the bound go
-// (a new item's first text has none before it).
-void keep_body(Transaction& tx, const std::string& account_id, const std::string& book_id, const std::string& item_id,
+// (a new item's first text has none before it). Each returns by how many
+// bytes the kept texts grew (less than 0 when they shrank).
+std::int64_t keep_body(Transaction& tx, const std::string& account_id, const std::string& book_id, const std::string& item_id,
                std::int64_t seq, const KeptBody& kept, bool first_text = false);
 std::optional<KeptBody> kept_body(Transaction& tx, const std::string& account_id, const std::string& book_id,
                                   const std::string& item_id, std::int64_t seq);
@@ -32,7 +33,7 @@ std::optional<KeptBody> kept_body_at_or_before(Transaction& tx, const std::strin
                                                const std::string& book_id, const std::string& item_id,
                                                std::int64_t seq);
 // Drops every kept text of one item (deleted), or of a whole book when `item_id` is empty.
-void forget_bodies(Transaction& tx, const std::string& account_id, const std::string& book_id,
+std::int64_t forget_bodies(Transaction& tx, const std::string& account_id, const std::string& book_id,
                    const std::string& item_id = {});
 
 }  // namespace tw

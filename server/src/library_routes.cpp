@@ -21,9 +21,10 @@ json exchange(ApiCall& call) {
 void add_library_routes(http::Router& router, Services& services) {
   router.get("/api/books", api_route(services, [](ApiCall& call) {
                const SignedIn& user = call.signed_in();
-               json books;
-               call.services.db.transact([&](Transaction& tx) { books = list_books(tx, user.account_id); });
-               return json{{"books", books}};
+               std::string after = call.query_value("after");
+               json page;
+               call.services.db.transact([&](Transaction& tx) { page = list_books(tx, user.account_id, after); });
+               return page;
              }));
 
   router.del(book_path, api_route(services, [](ApiCall& call) {

@@ -41,6 +41,13 @@ std::int64_t lock_account(Transaction& tx, const std::string& account_id) {
   return row->integer(0);
 }
 
+// Bytes a book's details and order take in storage.
+std::int64_t details_size(const BookMeta& meta, const std::optional<std::string>& order) {
+  return static_cast<std::int64_t>(meta.title.size() + meta.author.size() + (meta.genre ? meta.genre->size() : 0) +
+                                   (meta.lang ? meta.lang->size() : 0) + (meta.contact ? meta.contact->size() : 0) +
+                                   (order ? order->size() : 0));
+}
+
 json meta_json(const BookMeta& meta) {
   json out{{"title", meta.title}, {"author", meta.author}, {"contact", meta.contact.value_or("")}};
   if (meta.genre) out["genre"] = *meta.genre;
@@ -94,7 +101,8 @@ std::int64_t text_size(const std::string& title, const std::string& body, bool d
   return deleted ? 0 : static_cast<std::int64_t>(title.size() + body.size());
 }
 
-// Stores the item and says by how many bytes the account's text grew.
+// Stores the item and says by how many bytes the account's storage grew,
+// its kept texts included.
 std::int64_t store_item(Transaction& tx, const std::string& account_id, const std::string& book_id,
                         const SentItem& item, std::int64_t seq, const std::optional<StoredItem>& before) {
   bool exists = before.has_value();
@@ -110,9 +118,9 @@ std::int64_t store_item(Transaction& tx, const std::string& account_id, const st
     tx.execute("INSERT INTO items (account_id, book_id, id, kind, title, body, seq, deleted, trashed, size) "
                "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
                params);
-  if (item.deleted) forget_bodies(tx, account_id, book_id, item.id);
-  else keep_body(tx, account_id, book_id, item.id, seq, KeptBody{item.title, item.body}, !exists);
-  return size - (before ? text_size(before->title, before->body, before->deleted) : 0);
+  std::int64_t kept = item.deleted ? forget_bodies(tx, account_id, book_id, item.id)
+                                   : keep_body(tx, account_id, book_id, item.id, seq, KeptBody{item.title, item.body}, !exists);
+  return size - (before ? text_size(before->title, before->body, before->deleted) : 0) + kept;
 }
 
 bool same_content(const SentItem& sent, const StoredItem& stored) {
@@ -222,6 +230,7 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
     tx.execute("INSERT INTO books (account_id, id) VALUES ($1, $2)", {account_id, book_id});
   }
 
+  const std::int64_t details_before = details_size(meta, order_text);
   json metadata_conflicts = json::array();
   // Details and order carry no base number of their own: they conflict when
   // another device changed them after the cursor this device last saw.
@@ -316,8 +325,9 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
   for (const auto& [id, stored] : conflicting)
     if (!page.listed.count(id)) page.items.push_back(item_json(id, stored));
 
-  // The account's text is kept as a running total, so judging its quota does
-  // not read every text it holds on every exchange.
+  // The account's storage is kept as a running total, so judging its quota
+  // does not read every text it holds on every exchange.
+  grown += details_size(meta, order_text) - details_before;
   if (seq != start_seq) {
     tx.execute("UPDATE accounts SET last_seq = $2, text_chars = text_chars + $3 WHERE id = $1", {account_id, seq, grown});
     tx.note_change(account_id, seq);
@@ -359,6 +369,7 @@ void finish_merges(Database& db, const std::string& account_id, const std::strin
   std::vector<std::optional<SentItem>> merged;
   {
     AccountLocks::Held one_merge_at_a_time = AccountLocks::shared().hold(account_id);
+    auto nor_in_other_processes = db.hold_across_processes("merge:" + account_id);
     for (const PendingMerge& m : merges) {
       auto result = merge_item(m.base, m.sent, m.service);
       if (result && !within_item_limit(*result)) result.reset();
@@ -413,23 +424,40 @@ json sync_book(Database& db, const std::string& account_id, const std::string& b
   return std::move(first.answer);
 }
 
-json list_books(Transaction& tx, const std::string& account_id) {
+json list_books(Transaction& tx, const std::string& account_id, const std::string& after) {
   json books = json::array();
-  for (const Row& row : tx.query("SELECT id, title, author FROM books WHERE account_id = $1 AND deleted = 0 ORDER BY id",
-                                 {account_id}))
-    books.push_back(json{{"id", row.text(0)}, {"title", row.text(1)}, {"author", row.text(2)}});
-  return books;
+  // One row past the page says whether another follows.
+  auto rows = tx.query("SELECT id, title, author FROM books WHERE account_id = $1 AND deleted = 0 AND id > $2 "
+                       "ORDER BY id LIMIT $3",
+                       {account_id, after, books_per_page + 1});
+  bool more = static_cast<std::int64_t>(rows.size()) > books_per_page;
+  if (more) rows.pop_back();
+  for (const Row& row : rows) books.push_back(json{{"id", row.text(0)}, {"title", row.text(1)}, {"author", row.text(2)}});
+  json page{{"books", std::move(books)}};
+  if (more) {
+    page["more"] = true;
+    page["next"] = page["books"].back()["id"];
+  }
+  return page;
 }
 
 void delete_book(Transaction& tx, const std::string& account_id, const std::string& book_id) {
   // The deletion is a change of its own, numbered like the others, so devices
   // watching the account hear of it.
   const std::int64_t seq = lock_account(tx, account_id) + 1;
-  tx.execute("UPDATE accounts SET last_seq = $3, text_chars = text_chars - (SELECT COALESCE(SUM(size), 0) "
-             "FROM items WHERE account_id = $1 AND book_id = $2) WHERE id = $1",
-             {account_id, book_id, seq});
+  std::int64_t freed = 0;
+  if (auto book = tx.query_one("SELECT title, author, genre, lang, item_order, contact FROM books "
+                               "WHERE account_id = $1 AND id = $2",
+                               {account_id, book_id}))
+    freed += details_size(
+        BookMeta{book->text(0), book->text(1), book->optional_text(2), book->optional_text(3), book->text(5)},
+        book->optional_text(4));
+  if (auto items = tx.query_one("SELECT SUM(size) FROM items WHERE account_id = $1 AND book_id = $2", {account_id, book_id});
+      items && !items->is_null(0))
+    freed += items->integer(0);
   tx.execute("DELETE FROM items WHERE account_id = $1 AND book_id = $2", {account_id, book_id});
-  forget_bodies(tx, account_id, book_id);
+  freed -= forget_bodies(tx, account_id, book_id);
+  tx.execute("UPDATE accounts SET last_seq = $3, text_chars = text_chars - $2 WHERE id = $1", {account_id, freed, seq});
   // Deleting twice, or a book the service never saw, ends in the same state.
   if (tx.execute("UPDATE books SET deleted = 1, title = '', author = '', contact = '', genre = NULL, lang = NULL, "
                  "item_order = NULL, meta_seq = $3 WHERE account_id = $1 AND id = $2",

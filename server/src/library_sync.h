@@ -54,7 +54,13 @@ json sync_book(Database& db, const std::string& account_id, const std::string& b
                const std::string& epoch, std::int64_t quota);
 
 // The account's live books as {id, title, author}.
-json list_books(Transaction& tx, const std::string& account_id);
+// Books listed in one answer: a page of the largest titles and authors stays
+// a few MiB.
+inline constexpr std::int64_t books_per_page = 500;
+// A page of the account's books in id order, those after `after` (empty: from
+// the first), as {"books", and "more" with "next" (the `after` of the next
+// page) when more follow}.
+json list_books(Transaction& tx, const std::string& account_id, const std::string& after = {});
 // Deletes a book and its text, leaving a marker so that later exchanges get 410.
 void delete_book(Transaction& tx, const std::string& account_id, const std::string& book_id);
 

@@ -215,6 +215,31 @@ const std::vector<Migration> migrations = {
          " size BIGINT NOT NULL,"
          " PRIMARY KEY (account_id, device_id, entry_id))",
      }},
+    {10,
+     {
+         // Bytes of each kept text: the account's total counts everything
+         // stored for it, kept texts and book details included.
+         "ALTER TABLE item_bodies ADD COLUMN size BIGINT NOT NULL DEFAULT 0",
+     },
+     {
+         {"sqlite", "UPDATE item_bodies SET size = LENGTH(CAST(title AS BLOB)) + LENGTH(CAST(body AS BLOB))"},
+         {"postgres", "UPDATE item_bodies SET size = OCTET_LENGTH(title) + OCTET_LENGTH(body)"},
+         {"sqlite", "UPDATE accounts SET text_chars = (SELECT COALESCE(SUM(size), 0) FROM items WHERE "
+                    "items.account_id = accounts.id) + (SELECT COALESCE(SUM(size), 0) FROM item_bodies WHERE "
+                    "item_bodies.account_id = accounts.id) + (SELECT COALESCE(SUM(COALESCE(LENGTH(CAST(title "
+                    "AS BLOB)), 0) + COALESCE(LENGTH(CAST(author AS BLOB)), 0) + COALESCE(LENGTH(CAST(genre AS "
+                    "BLOB)), 0) + COALESCE(LENGTH(CAST(lang AS BLOB)), 0) + COALESCE(LENGTH(CAST(item_order AS "
+                    "BLOB)), 0) + COALESCE(LENGTH(CAST(contact AS BLOB)), 0)), 0) FROM books WHERE books.account_id = accounts.id)"
+                     " + (SELECT COALESCE(SUM(size), 0) FROM writing_log WHERE writing_log.account_id = accounts.id)"},
+         {"postgres", "UPDATE accounts SET text_chars = (SELECT COALESCE(SUM(size), 0) FROM items WHERE "
+                    "items.account_id = accounts.id) + (SELECT COALESCE(SUM(size), 0) FROM item_bodies WHERE "
+                    "item_bodies.account_id = accounts.id) + (SELECT "
+                    "COALESCE(SUM(COALESCE(OCTET_LENGTH(title), 0) + COALESCE(OCTET_LENGTH(author), 0) + "
+                    "COALESCE(OCTET_LENGTH(genre), 0) + COALESCE(OCTET_LENGTH(lang), 0) + "
+                    "COALESCE(OCTET_LENGTH(item_order), 0) + COALESCE(OCTET_LENGTH(contact), 0)), 0) FROM books WHERE books.account_id = "
+                    "accounts.id)"
+                     " + (SELECT COALESCE(SUM(size), 0) FROM writing_log WHERE writing_log.account_id = accounts.id)"},
+     }},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <pqxx/pqxx>
 #include <stdexcept>
+#include <thread>
 
 namespace tw {
 namespace {
@@ -107,6 +108,33 @@ class PostgresDatabase : public Database {
   void transact_exclusive(const std::function<void(Transaction&)>& work) override { run(work, true); }
   std::string engine() const override { return "postgres"; }
 
+  std::shared_ptr<void> hold_across_processes(const std::string& key) override {
+    // Session locks on a connection of their own, which never runs a
+    // transaction: a holder takes no connection of the pool while it works,
+    // and a process that dies lets go of its locks with its connection. A
+    // lock held elsewhere is asked for again shortly, so this connection is
+    // never stuck waiting and serves every other key meanwhile.
+    constexpr auto retry = std::chrono::milliseconds(20);
+    for (;;) {
+      {
+        std::lock_guard lock(lock_mutex_);
+        if (!locks_ || !locks_->is_open()) locks_ = std::make_unique<pqxx::connection>(uri_);
+        if (pqxx::nontransaction(*locks_).exec_params1("SELECT pg_try_advisory_lock(hashtextextended($1, 0))", key)[0].as<bool>())
+          break;
+      }
+      std::this_thread::sleep_for(retry);
+    }
+    return std::shared_ptr<void>(nullptr, [this, key](void*) {
+      try {
+        std::lock_guard lock(lock_mutex_);
+        if (locks_ && locks_->is_open())
+          pqxx::nontransaction(*locks_).exec_params("SELECT pg_advisory_unlock(hashtextextended($1, 0))", key);
+      } catch (...) {
+        // A lost connection has let go of every lock it held.
+      }
+    });
+  }
+
   void watch_changes(ChangeWatcher watcher) override {
     watcher_ = std::move(watcher);
     listening_ = std::thread([this] { listen(); });
@@ -194,6 +222,8 @@ class PostgresDatabase : public Database {
   std::mutex mutex_;
   std::condition_variable freed_;
   std::vector<std::unique_ptr<pqxx::connection>> idle_;
+  std::mutex lock_mutex_;
+  std::unique_ptr<pqxx::connection> locks_;
 };
 
 }  // namespace

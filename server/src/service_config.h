@@ -25,9 +25,12 @@ struct ServiceConfig {
   int threads = 16;
   int database_connections = 8;
   // Connections one client address (an IPv6 /64) may hold open at once (a
-  // browser opens six, a household behind one address a few dozen); not
-  // counted behind a proxy, where every connection is the proxy's.
+  // browser opens six, a household behind one address a few dozen); behind a
+  // proxy, requests in hand of one forwarded address.
   int connections_per_address = 64;
+  // Connections of all clients together, under the process's file limit too
+  // (event streams hold one for every device online).
+  int max_connections = 16000;
   // What one account may store in book text and titles, in bytes.
   std::int64_t account_quota = 1LL << 30;
   // Renumber the changes of a restored database, then exit.

@@ -47,6 +47,10 @@ std::optional<SignedIn> find_session(Transaction& tx, const std::string& secret,
   return SignedIn{row->text(0), row->text(1), hash, row->optional_text(3).value_or(""), row->integer(6)};
 }
 
+void mark_passkey_checked(Transaction& tx, const std::string& token_hash) {
+  tx.execute("UPDATE sessions SET passkey_checked = $2 WHERE token_hash = $1", {token_hash, now_ms()});
+}
+
 void end_session(Transaction& tx, const std::string& token_hash) {
   tx.execute("DELETE FROM sessions WHERE token_hash = $1", {token_hash});
 }

@@ -29,6 +29,8 @@ std::string start_session(Transaction& tx, const std::string& account_id, Sessio
 // The account behind a presented secret, when its session is still valid.
 // Marks the session seen now, describing it by `seen_as` when it has no description yet.
 std::optional<SignedIn> find_session(Transaction& tx, const std::string& secret, const std::string& seen_as = "");
+// Notes that one of the account's passkeys has just answered within the session.
+void mark_passkey_checked(Transaction& tx, const std::string& token_hash);
 void end_session(Transaction& tx, const std::string& token_hash);
 // Ends every session of the account, cookies and desktop tokens alike.
 void end_all_sessions(Transaction& tx, const std::string& account_id);

@@ -1,5 +1,8 @@
 // What an exchange's answer carries beyond the items: the trash flag of each
-// item, the database's epoch, and pages of a long book.
+// item, the database's epoch, and pages of a long book; and pages of a long
+// list of books.
+#include <set>
+
 #include "crypto.h"
 #include "service_fixture.h"
 
@@ -110,6 +113,34 @@ TEST_P(ExchangePagesTest, ADeviceFromAnotherEpochIsAskedToSendWhatItHolds) {
   EXPECT_EQ(resent.body["conflicts"], json::array({{{"id", "c1"}}}));
   ASSERT_EQ(resent.body["items"].size(), 1u);
   EXPECT_EQ(resent.body["items"][0]["body"], "text");
+}
+
+TEST_P(ExchangePagesTest, ALongListOfBooksComesInPagesThatMissNone) {
+  SoftAuthenticator passkey;
+  Device a = signed_in_device(passkey);
+  std::set<std::string> made;
+  for (int i = 0; i < 502; ++i) {
+    std::string book = random_uuid();
+    ASSERT_EQ(exchange(a, book, 0, json::array(), {{"meta", {{"title", "Book " + std::to_string(i)}, {"author", ""}}}}).status,
+              200);
+    made.insert(book);
+  }
+  ASSERT_EQ(a.del("/api/books/" + *made.begin()).status, 200);
+  made.erase(made.begin());
+
+  std::set<std::string> listed;
+  std::string after;
+  int pages = 0;
+  for (bool more = true; more && pages < 10; ++pages) {
+    Reply page = a.get("/api/books" + (after.empty() ? "" : "?after=" + after));
+    ASSERT_EQ(page.status, 200);
+    EXPECT_LE(page.body["books"].size(), 500u);
+    for (const json& b : page.body["books"]) EXPECT_TRUE(listed.insert(b["id"]).second) << "listed twice";
+    more = page.body.value("more", false);
+    if (more) after = page.body["next"];
+  }
+  EXPECT_EQ(pages, 2);
+  EXPECT_EQ(listed, made);
 }
 
 }  // namespace

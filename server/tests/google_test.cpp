@@ -52,6 +52,12 @@ TEST_P(GoogleTest, OnlyASessionWithARecentPasskeyCanLinkGoogleAndARecoveryListsT
   EXPECT_EQ(finder.post("/api/auth/google", credential).status, 403);
   EXPECT_EQ(finder.get("/api/me").body["google"], false);
 
+  // The writer's passkey answering within the session (as for a new recovery code) makes it fresh.
+  Reply options = finder.post("/api/auth/recovery-code/options", json::object());
+  ASSERT_EQ(finder.post("/api/auth/recovery-code/verify", {{"response", key.sign_in_with(options.body, test_origin)}}).status,
+            200);
+  EXPECT_EQ(finder.post("/api/auth/google", credential).status, 200);
+
   ASSERT_EQ(finder.sign_in(key), 200);
   EXPECT_EQ(finder.post("/api/auth/google", credential).status, 200);
 }

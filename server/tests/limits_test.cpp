@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, QuotaTest, ::testing::Values("sqlite", "postgr
 TEST_P(QuotaTest, AFullAccountIsRefusedWithAClearErrorAndKeepsWhatItHad) {
   std::unique_ptr<TestService> service;
   try {
-    service = std::make_unique<TestService>(TestServiceOptions{.engine = GetParam(), .account_quota = 1 << 20});
+    service = std::make_unique<TestService>(TestServiceOptions{.engine = GetParam(), .account_quota = 2 << 20});
   } catch (const std::exception& e) {
     FAIL() << e.what();
   }
@@ -79,14 +79,15 @@ TEST_P(QuotaTest, AFullAccountIsRefusedWithAClearErrorAndKeepsWhatItHad) {
     return json{{"cursor", 0},
                 {"items", {{{"id", id}, {"kind", "chapter"}, {"title", ""}, {"body", std::string(size, 'w')}, {"baseSeq", base}}}}};
   };
+  // Every stored byte counts: a text and the copy kept to merge against.
   Reply first = writer.post(sync, chapter("c1", 600'000, 0));
-  ASSERT_EQ(first.status, 200);
+  ASSERT_EQ(first.status, 200) << first.body;
   Reply full = writer.post(sync, chapter("c2", 600'000, 0));
   EXPECT_EQ(full.status, 507);
   EXPECT_NE(full.body["error"].get<std::string>().find("full"), std::string::npos) << full.body;
   Reply held = writer.post(sync, {{"cursor", 0}, {"items", json::array()}});
   ASSERT_EQ(held.body["items"].size(), 1u) << "the refused chapter was not stored";
-  // Shortening a chapter makes room.
+  // Shortening a chapter makes room, less its kept earlier text.
   EXPECT_EQ(writer.post(sync, chapter("c1", 100, first.body["accepted"]["c1"])).status, 200);
   EXPECT_EQ(writer.post(sync, chapter("c2", 600'000, 0)).status, 200);
 
@@ -107,8 +108,13 @@ TEST_P(QuotaTest, AFullAccountIsRefusedWithAClearErrorAndKeepsWhatItHad) {
     for (int i = 0; i < count; ++i) out += "\u00e9";
     return json{{"cursor", 0}, {"items", {{{"id", "c5"}, {"kind", "chapter"}, {"title", ""}, {"body", out}, {"baseSeq", 0}}}}};
   };
-  EXPECT_EQ(writer.post(book + "/sync", accents(400'000)).status, 507) << "400,000 characters in 800,000 bytes beside 600,000";
-  EXPECT_EQ(writer.post(book + "/sync", accents(200'000)).status, 200) << "200,000 characters in 400,000 bytes beside 600,000";
+  EXPECT_EQ(writer.post(book + "/sync", accents(400'000)).status, 507) << "400,000 characters in 800,000 bytes beside 600,000, each kept twice";
+  EXPECT_EQ(writer.post(book + "/sync", accents(200'000)).status, 200) << "200,000 characters in 400,000 bytes beside 600,000, each kept twice";
+  // A book's order counts too: 3,000 ids do not fit in the 97,152 bytes left.
+  json order = json::array();
+  for (int i = 0; i < 3000; ++i) order.push_back(random_uuid());
+  EXPECT_EQ(writer.post("/api/books/" + random_uuid() + "/sync", {{"cursor", 0}, {"order", order}, {"items", json::array()}}).status,
+            507);
 }
 
 }  // namespace

@@ -29,16 +29,16 @@ constexpr rlim_t reserved_descriptors = 128;
 
 // Raises the process's descriptor limit as far as allowed, and returns how
 // many connections fit under it.
-int connection_room() {
+int connection_room(int wanted) {
   rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return max_connections;
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return wanted;
   if (limit.rlim_cur < limit.rlim_max) {
     limit.rlim_cur = limit.rlim_max;
     setrlimit(RLIMIT_NOFILE, &limit);
     getrlimit(RLIMIT_NOFILE, &limit);
   }
   if (limit.rlim_cur <= reserved_descriptors) return 1;
-  return static_cast<int>(std::min<rlim_t>(max_connections, limit.rlim_cur - reserved_descriptors));
+  return static_cast<int>(std::min<rlim_t>(static_cast<rlim_t>(wanted), limit.rlim_cur - reserved_descriptors));
 }
 
 // When the process runs out of file descriptors, accepting waits this long
@@ -55,9 +55,10 @@ struct HttpServer::State {
   // their places and bodies: these outlive it.
   BodyBudget bodies{body_budget_limits};
   ConnectionRegistry registry;
+  ConnectionRegistry requests;
   // Joined (so empty) before the context goes.
   asio::thread_pool workers;
-  SessionShared shared{router, workers, bodies, options.trust_proxy};
+  SessionShared shared{router, workers, bodies, options.trust_proxy, options.trust_proxy ? &requests : nullptr};
   asio::io_context context;
   // The acceptor, the signals and the stop all run on this strand.
   asio::strand<asio::io_context::executor_type> strand{context.get_executor()};
@@ -70,7 +71,8 @@ struct HttpServer::State {
   State(const Router& r, ServerOptions o)
       : router(r),
         options(o),
-        registry(o.connections_per_address, connection_room()),
+        registry(o.trust_proxy ? 0 : o.connections_per_address, connection_room(o.max_connections)),
+        requests(o.connections_per_address, connection_room(o.max_connections)),
         workers(static_cast<std::size_t>(o.workers)) {}
 
   void accept() {

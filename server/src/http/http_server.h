@@ -11,8 +11,12 @@ namespace tw::http {
 struct ServerOptions {
   int workers = 16;        // handler threads: requests answered at once
   int io_threads = 2;      // threads reading and writing sockets
-  int connections_per_address = 0;  // 0: no cap (behind a proxy)
-  bool trust_proxy = false;         // a request's client is the one X-Forwarded-For names
+  int connections_per_address = 64;  // places one client address may hold
+  int max_connections = 16000;       // places of all clients, within the descriptor limit
+  // Behind a trusted proxy a request's client is the one X-Forwarded-For
+  // names: the proxy's connections go uncapped, its clients' requests in
+  // hand are capped instead.
+  bool trust_proxy = false;
 };
 
 class HttpServer {

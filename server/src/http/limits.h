@@ -35,10 +35,6 @@ inline constexpr std::size_t write_step_bytes = 64 * 1024;
 inline constexpr std::chrono::seconds keep_alive_idle{5};
 // When stopping, requests in hand get this long to be answered.
 inline constexpr std::chrono::seconds shutdown_grace{3};
-// All connections together, under the process's file limit too. Event
-// streams stay open while a device watches, so a process holds one for
-// every device online: each costs a socket and a few KiB.
-inline constexpr int max_connections = 16000;
 // An event stream that has sent nothing for this long sends a comment line,
 // so proxies that close quiet connections (often after 30 s or more) and the
 // client's own watch (a minute) see it alive.

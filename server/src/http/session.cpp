@@ -73,6 +73,7 @@ void Session::close_soon() {
 void Session::read_head() {
   if (stopping_) return close();
   step_ = Step::reading;
+  idle_ = true;
   head_only_ = false;
   parser_.emplace();
   parser_->header_limit(max_header_bytes);
@@ -87,6 +88,7 @@ void Session::read_head() {
 
 void Session::on_head(beast::error_code ec) {
   first_request_ = false;
+  idle_ = false;
   if (ec == bhttp::error::header_limit) return refuse(431, "request head too large");
   if (ec == bhttp::error::body_limit) return refuse(413, "body too large");
   if (ec) {
@@ -102,6 +104,11 @@ void Session::on_head(beast::error_code ec) {
   head_only_ = head.method() == bhttp::verb::head;
   client_ = client_bucket(remote_address_, std::string(head["X-Forwarded-For"]), shared_.trust_proxy);
   holder_.clear();
+  if (shared_.requests) {
+    auto place = shared_.requests->admit(client_);
+    if (!place) return refuse(503, "too many requests from one address");
+    request_place_.emplace(std::move(*place));
+  }
   match_ = shared_.router.find(std::string(head.method_string()), std::string(head.target().substr(0, head.target().find('?'))));
   std::size_t limit = Router::body_limit(match_);
   if (parser_->is_done()) return run_handler();
@@ -236,6 +243,7 @@ void Session::write_step(bool keep_alive) {
 void Session::on_write(beast::error_code ec, bool keep_alive) {
   serializer_.reset();
   answer_.reset();
+  request_place_.reset();
   // glibc keeps what a worker freed in that thread's arena for its next use;
   // after a large answer (a page of a book, its JSON and its rows) that is
   // megabytes per thread, held for good. Giving it back costs a walk of the
@@ -268,6 +276,7 @@ void Session::drain(beast::error_code ec, std::size_t bytes) {
 void Session::close() {
   step_ = Step::closing;
   give_back_body();
+  request_place_.reset();
   if (stream_state_) {
     // The feed is let go on this strand; the timers' handlers end with the socket.
     stream_state_->feed.reset();

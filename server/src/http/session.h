@@ -8,6 +8,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -23,8 +24,11 @@ struct SessionShared {
   const Router& router;
   boost::asio::thread_pool& workers;
   BodyBudget& bodies;
-  // Behind a trusted proxy a request's client is the one it names.
+  // Behind a trusted proxy a request's client is the one it names, and each
+  // request in hand (not each connection of the proxy) holds a place of its
+  // client's here; none when not behind a proxy.
   bool trust_proxy;
+  ConnectionRegistry* requests;
 };
 
 class Session : public Closable, public StreamSink, public std::enable_shared_from_this<Session> {
@@ -32,6 +36,7 @@ class Session : public Closable, public StreamSink, public std::enable_shared_fr
   Session(boost::asio::ip::tcp::socket socket, SessionShared& shared, ConnectionRegistry::Ticket ticket);
   void start();
   void close_soon() override;
+  bool idle() const override { return idle_; }
   void push(std::string bytes) override;
   void end() override;
 
@@ -68,6 +73,8 @@ class Session : public Closable, public StreamSink, public std::enable_shared_fr
   boost::beast::tcp_stream stream_;
   SessionShared& shared_;
   ConnectionRegistry::Ticket ticket_;
+  std::optional<ConnectionRegistry::Ticket> request_place_;  // behind a proxy, while a request is in hand
+  std::atomic<bool> idle_ = false;
   std::string remote_address_;
   std::string client_;  // the request's client address bucket, for its shares
   std::string holder_;  // the account its route charged the body to, if any

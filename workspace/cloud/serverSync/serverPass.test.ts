@@ -36,6 +36,19 @@ function setUp(books: Book[], routes: Record<string, (body: unknown) => ApiAnswe
 const exchange = (cursor: number): ApiAnswer => ({ status: 200, data: { accepted: {}, items: [], conflicts: [], cursor } });
 
 describe('a pass', () => {
+  it('follows a long book list page by page, and stops at a page that does not move on', async () => {
+    const pages: Record<string, ApiAnswer> = {
+      'GET /books?after=b3': { status: 200, data: { books: [{ id: 'b4' }], more: true, next: 'b3' } },
+      'GET /books?after=b2': { status: 200, data: { books: [{ id: 'b3' }], more: true, next: 'b3' } },
+      'GET /books': { status: 200, data: { books: [{ id: 'b1' }, { id: 'b2' }], more: true, next: 'b2' } },
+    };
+    const routes = Object.fromEntries(Object.entries(pages).map(([k, v]) => [k, () => v]));
+    const { store, calls, runner } = setUp([], { ...routes, 'POST /books/': () => exchange(1) });
+    await runner.run();
+    expect(store.getState().books.map((b) => b.id)).toEqual(['b1', 'b2', 'b3', 'b4']);
+    expect(calls.filter((c) => c.startsWith('GET'))).toEqual(['GET /books', 'GET /books?after=b2', 'GET /books?after=b3']);
+  });
+
   it('asked for some books exchanges only those, unless one is new here and needs the listing', async () => {
     const routes = { 'GET /books': () => ({ status: 200, data: { books: [] } }), 'POST /books/': () => exchange(2) };
     const some = setUp([book('a'), book('b'), book('c')], routes);

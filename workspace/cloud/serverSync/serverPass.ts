@@ -40,6 +40,8 @@ export interface PassPorts {
 const bookPath = (id: string) => `/books/${encodeURIComponent(id)}`;
 /** A book's exchanges in one pass: ten thousand items' worth of slices and pages, and a stop for a service that never says it is done. */
 const MAX_ROUNDS = 100;
+/** Pages of the book list in one pass: fifty thousand books, and a stop for a service that never ends its list. */
+const MAX_BOOK_PAGES = 100;
 
 /** The book under the service's epoch, the same record when it already is. */
 export function adoptEpoch(book: Book, epoch: string | undefined): Book {
@@ -86,10 +88,27 @@ export function createPassRunner(ports: PassPorts) {
     }
   }
 
+  /** The service's books; a long library comes in pages, each naming where the next begins. */
+  async function fetchBookList(check: () => void): Promise<{ id: string; title: string; author: string }[]> {
+    const listed: { id: string; title: string; author: string }[] = [];
+    let after = '';
+    for (let page = 0; page < MAX_BOOK_PAGES; page++) {
+      const answer = await call(check, after ? `/books?after=${encodeURIComponent(after)}` : '/books');
+      const books = answer.status === 200 ? parseBookList(answer.data) : null;
+      // A page that fails leaves the books listed so far: adding those is safe.
+      if (!books) break;
+      listed.push(...books);
+      const next = answer.data.more === true && typeof answer.data.next === 'string' ? answer.data.next : '';
+      // A page that names itself again is not followed (the database's own
+      // order of ids may not be this one's, so only a repeat is judged).
+      if (!next || next === after) break;
+      after = next;
+    }
+    return listed;
+  }
+
   async function listBooks(check: () => void): Promise<void> {
-    const answer = await call(check, '/books');
-    const listed = answer.status === 200 ? parseBookList(answer.data) : null;
-    if (!listed) return;
+    const listed = await fetchBookList(check);
     const state = store.getState();
     // A book the listing still names was not deleted elsewhere, whatever answered 410 for it.
     const listedIds = new Set(listed.map((b) => b.id));
