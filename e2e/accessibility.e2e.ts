@@ -110,7 +110,7 @@ describe('accessibility', () => {
     // A text asked for: the daily goal from the statistics tab.
     await page.locator('.title-bar button[aria-pressed]').last().click();
     await page.locator('.panel-tabs button').nth(2).click();
-    await page.locator('.stats-tab .card > button').click();
+    await page.locator('.stats-tab .card > button').first().click();
     await page.locator('.ask-dialog input').waitFor();
     expect(await findings(page)).toEqual([]);
     await page.keyboard.press('Escape');
