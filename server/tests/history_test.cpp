@@ -83,8 +83,10 @@ TEST_P(HistoryTest, TheLogCountsTowardTheAccountsQuota) {
   SoftAuthenticator passkey;
   Device writer(small->port());
   writer.create_account(passkey);
+  // A text is stored twice (as it is and as the base of the next merge), so
+  // this chapter takes 900,000 bytes of the megabyte.
   json chapter = {{"cursor", 0},
-                  {"items", {{{"id", "c1"}, {"kind", "chapter"}, {"title", ""}, {"body", std::string(900'000, 'w')}, {"baseSeq", 0}}}}};
+                  {"items", {{{"id", "c1"}, {"kind", "chapter"}, {"title", ""}, {"body", std::string(450'000, 'w')}, {"baseSeq", 0}}}}};
   ASSERT_EQ(writer.post("/api/books/" + random_uuid() + "/sync", chapter).status, 200);
   json entries = json::array();
   for (int i = 0; i < 10; ++i) {
