@@ -79,7 +79,7 @@ function WordsChart({ lang, figures, goal, today, weeks, label, withTable }: Cha
         {picked ? describe(picked) : '\u00a0'}
       </p>
       {withTable && (
-        <div className="history-table-wrap">
+        <div className="history-table-wrap" tabIndex={0} role="region" aria-label={t('historyTitle')}>
           <table className="history-table">
             <caption>{t('historyTitle')}</caption>
             <thead>
