@@ -273,16 +273,17 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
     }
   });
 
-  // An owner switch asked for while the start-up load still reads waits for
-  // it: otherwise the switch would save the not-yet-loaded library over the
-  // guest's, and the load would then lay the guest's books over the new owner.
+  // An owner switch waits for the start-up load, and one asked for before
+  // the load began starts it: otherwise the switch would save the
+  // not-yet-loaded library over the guest's, and the load would then lay the
+  // guest's books over the new owner.
   let starting: Promise<void> | null = null;
-  const afterStart = () => starting ?? Promise.resolve();
+  const start = () => (starting ??= init());
 
   return {
     flushSaves,
-    init: () => (starting ??= init()),
-    switchOwner: (account) => afterStart().then(() => switcher.switchOwner(account), () => switcher.switchOwner(account)),
+    init: start,
+    switchOwner: (account) => start().then(() => switcher.switchOwner(account), () => switcher.switchOwner(account)),
     ownerGeneration: switcher.generation,
     pageHidden,
     lock,
