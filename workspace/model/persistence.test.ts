@@ -265,6 +265,22 @@ describe('loading', () => {
     }
   });
 
+  it('speaks the asked language while the library is still out of reach, and saves it once read', async () => {
+    address.search = '?lang=ar';
+    const { kv, inner } = recordingKv();
+    let release!: () => void;
+    const held = new Promise<void>((done) => (release = done));
+    const m = model({ ...kv, readPrefix: async (prefix) => (await held, kv.readPrefix(prefix)) });
+    const started = m.store.getState().init();
+    await settle();
+    expect(m.store.getState()).toMatchObject({ ready: false, settings: { lang: 'ar' } });
+    release();
+    await started;
+    expect(address.replaced).toBe('');
+    await advance(600);
+    expect((await storedGuest(inner)).settings.lang).toBe('ar');
+  });
+
   it('a damaged record is loaded as far as it can be read and kept aside', async () => {
     const { kv, inner } = recordingKv();
     const good = { id: 'b1', title: 'Good', author: '', created: 1, activeId: 'i1', items: [{ ...newItem('chapter', '', '# Kept'), id: 'i1' }] };

@@ -194,17 +194,23 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
   }
 
   async function init(): Promise<void> {
+    // The page speaks the asked language at once, also in a tab that waits for
+    // the library another holds (a desktop approval opened beside it). The
+    // load starts from the platform's language, so the asked one is then saved.
+    const platformLang = store.getState().settings.lang;
+    const asked = addressLanguage();
+    if (asked && asked !== platformLang) setLoaded({ settings: { ...store.getState().settings, lang: asked } });
     await lock.acquire();
-    const state = store.getState();
-    startSettings = state.settings;
+    const settings = { ...store.getState().settings, lang: platformLang };
+    startSettings = settings;
     let loaded: LoadedOwner | null = null;
     try {
-      loaded = await read(null, state.settings);
+      loaded = await read(null, settings);
       adopt(loaded);
     } catch {
       unread = true;
     }
-    setLoaded({ ...(loaded?.workspace ?? {}), ready: true });
+    setLoaded({ ...(loaded?.workspace ?? { settings }), ready: true });
     applyAddressLanguage();
     if (loaded) writeThrough(loaded);
     if (options.sweep) setTimeout(() => void sweep(), SWEEP_DELAY);
@@ -218,11 +224,15 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
     ).catch(() => undefined);
   }
 
-  function applyAddressLanguage(): void {
+  function addressLanguage() {
     const address = options.address?.();
-    if (!address) return;
-    const lang = langFromQuery(address.search);
-    if (!lang) return;
+    return address ? langFromQuery(address.search) : undefined;
+  }
+
+  function applyAddressLanguage(): void {
+    const lang = addressLanguage();
+    const address = options.address?.();
+    if (!lang || !address) return;
     if (lang !== store.getState().settings.lang) store.getState().setSettings({ lang });
     address.replace(queryWithoutLang(address.search));
   }
