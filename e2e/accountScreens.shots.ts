@@ -83,6 +83,7 @@ describe.each(['en', 'ar'])('account screens in %s', (lang) => {
     await dialog(a).getByRole('button', { name: d.approve, exact: true }).click();
     await untilSignedIn(b);
     await until(async () => (await dialog(b).count()) === 0, 'the new device’s dialog closes');
+    await until(async () => (await dialog(a).locator('.device-row', { hasText: d.lastSeen }).count()) === 2, 'both devices listed');
     await shoot(a, `${lang}-devices-list`);
     await a.keyboard.press('Escape');
 
