@@ -3,7 +3,7 @@
 //
 // The exchange, as it travels (members beyond these are ignored):
 //   request  {cursor, epoch?, resend?, meta?, order?, trashed?, items: [{id,
-//            kind, title, body, baseSeq, deleted?, trashed?}]}
+//            kind, title, body, baseSeq, deleted?, trashed?, unchanged?}]}
 //   answer   {accepted, items: [{id, kind, title, body, seq, deleted?, trashed}],
 //            conflicts, metadataConflicts?, meta?, order?, trashed?, cursor,
 //            epoch, more?, resend?}
@@ -26,6 +26,11 @@
 // epoch, from cursor 0. The service takes, merges or reports as conflicts those
 // texts, judging their bases by what the restored copy holds, so every word a
 // device had acknowledged survives in an item or a conflict.
+// `unchanged: true` marks a re-sent item the device holds exactly as the
+// service gave it at its base: when this copy knows that base and has a later
+// state (an edit, or a deletion), the later state stands and goes back, since
+// the device holds nothing the service lacks. Without it (older devices) a
+// re-sent copy of an item deleted since brings it back, as an edit would.
 // `more: true` says the answer was cut at the page limit; the device asks
 // again from the answer's `cursor` until an answer comes without it.
 #include <cstdint>

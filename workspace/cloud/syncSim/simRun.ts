@@ -32,6 +32,9 @@ const QUIET_MS = 3 * 60_000;
 const CHAPTERS = 3;
 const DRIVE_FAULTS: Failure[] = ['500', '403', '401', 'drop'];
 
+/** SIM_TRACE=2: every exchange's items in the trace, for a close look at one seed. */
+const DETAIL = process.env.SIM_TRACE === '2';
+
 /** A short fingerprint of books and their texts. */
 function digest(books: Book[]): string {
   const hash = createHash('sha256');
@@ -65,7 +68,7 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
   // The writer's one Google Drive, which every device of the account mirrors to.
   const drive = new FakeDrive();
   const tasks = new SimTasks();
-  const net = new SimNetwork(clock, service, random.fork(), tasks, (line) => note(`${((clock.now - START) / 1000).toFixed(3)} ${line}`));
+  const net = new SimNetwork(clock, service, random.fork(), tasks, (line) => note(`${((clock.now - START) / 1000).toFixed(3)} ${line}`), DETAIL);
   const settle = async () => {
     for (;;) {
       await tasks.settle();

@@ -150,6 +150,35 @@ const CASES: { found: string; plan: Plan }[] = [
       ],
     },
   },
+  {
+    found: "an item deleted forever while the service was down came back after a restore: a device's unchanged copy, sent again with everything it held, counted as an edit",
+    plan: {
+      seed: 3006,
+      devices: 4,
+      skews: [0, 169803062, 0, 0],
+      separate: false,
+      steps: [
+        { n: 13, at: 250527, op: 'backup', dev: 0, pick: 0.3261583873536438, pick2: 0.07703729113563895 },
+        { n: 22, at: 474758, op: 'fault', dev: 3, pick: 0.6135610397905111, pick2: 0.6761253166478127, fault: 'cut', count: 1 },
+        { n: 23, at: 484059, op: 'purge', dev: 2, pick: 0.3203181477729231, pick2: 0.5504218193236738 },
+        { n: 29, at: 535639, op: 'restoreService', dev: 0, pick: 0.26407664828002453, pick2: 0.7860249201767147 },
+      ],
+    },
+  },
+  {
+    found: 'an item deleted forever before the backup came back after the restore from a device that had never seen the deletion and sent its old copy again',
+    plan: {
+      seed: 3133,
+      devices: 3,
+      skews: [0, -162748132, 68789073, -59638245],
+      separate: false,
+      steps: [
+        { n: 3, at: 61901, op: 'purge', dev: 1, pick: 0.6040427829138935, pick2: 0.14973737369291484 },
+        { n: 6, at: 85239, op: 'backup', dev: 0, pick: 0.1841363392304629, pick2: 0.5721908065024763 },
+        { n: 10, at: 106409, op: 'restoreService', dev: 0, pick: 0.1531515324022621, pick2: 0.6650497803930193 },
+      ],
+    },
+  },
 ];
 
 describe('plans the simulation once failed', () => {
