@@ -98,13 +98,17 @@ describe('the answer, merged into the book as it is now', () => {
     expect(versionsIn(after.items[0])[0]).toMatchObject({ body: 'one\n\ntwo by me\n', label: 'sync' });
   });
 
-  it('a merged text while the writer typed on: the local text keeps its old base and goes up to be merged again', () => {
+  it.each([
+    ['in its own lines: what was typed goes over the merged text, on its number', 'one\n\ntwo by me, still typing\n', 'one by them\n\ntwo by me, still typing\n', 7, true],
+    ['in the lines the other device changed: the local text keeps its old base and goes up to be merged again', 'one, typed on\n\ntwo by me\n', 'one, typed on\n\ntwo by me\n', 1, false],
+  ])('a merged text while the writer typed on %s', (_, typed, body, seq, open) => {
     const before = book([item('a', 'one\n\ntwo by me\n', { dirty: true, seq: 1 })]);
     const sent = buildExchange(before);
-    const now = { ...before, items: [{ ...before.items[0], body: 'one\n\ntwo by me, still typing\n' }] };
+    const now = { ...before, items: [{ ...before.items[0], body: typed }] };
     const merged = answer({ accepted: { a: 7 }, items: [{ id: 'a', kind: 'chapter', title: '', body: 'one by them\n\ntwo by me\n', seq: 7 }] });
-    const { book: after } = applyExchange(now, sent, merged, NOW);
-    expect(after.items[0]).toMatchObject({ body: 'one\n\ntwo by me, still typing\n', seq: 1, dirty: true });
+    const { book: after, openReplaced } = applyExchange(now, sent, merged, NOW);
+    expect(after.items[0]).toMatchObject({ body, seq, dirty: true });
+    expect(openReplaced).toBe(open);
   });
 
   it('a deletion from the service moves a clean item to the trash with its text and spares a changed one', () => {

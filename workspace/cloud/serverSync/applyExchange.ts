@@ -8,6 +8,7 @@ import { pushVersion } from '../../model/history';
 import { without } from '../../model/records';
 import type { Book, BookItem } from '../../model/types';
 import { hasText, removeRemotely } from '../remoteRemovals';
+import { rebaseText } from './rebaseText';
 import { detailsOf, type ExchangeAnswer, type SentRecord, type ServiceItem } from './exchangeWire';
 
 export interface AppliedExchange {
@@ -148,9 +149,14 @@ export function applyExchange(
     const edited = item.body !== was.body || item.title !== was.title;
     const merged = returned.get(item.id);
     // The service merged the sent text with another device's and the writer
-    // typed on meanwhile: the local text rests on neither number, so it keeps
-    // the base it was sent on and goes up again to be merged once more.
-    if (edited && merged && !merged.deleted && merged.body !== was.body) return { ...item, dirty: true };
+    // typed on meanwhile: what was typed since goes over the merged text, on
+    // its number. Where both changed the same lines, the local text keeps the
+    // base it was sent on and goes up again to be merged once more.
+    if (edited && merged && !merged.deleted && merged.body !== was.body) {
+      const body = rebaseText(was.body, item.body, merged.body);
+      const title = item.title === was.title ? merged.title : merged.title === was.title ? item.title : null;
+      return body === null || title === null ? { ...item, dirty: true } : { ...item, body, title, seq, dirty: true };
+    }
     return { ...item, seq, dirty: edited };
   });
 

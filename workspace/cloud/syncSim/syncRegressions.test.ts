@@ -125,6 +125,22 @@ const CASES: Case[] = [
       [10, 106409, 'restoreService', 0, 0.1531515324022621, 0.6650497803930193],
     ],
   ],
+  [
+    "with each device in its own paragraph, words typed while a merged exchange was on its way went up again on the older base and clashed with the device's own earlier words as a conflict copy",
+    3109, 2, [0, 0, -79636536, -316728],
+    [
+      [19, 202103, 'fault', 2, 0.9461019109003246, 0.0372771464753896, { fault: 'cut', count: 3 }],
+      [23, 225974, 'type', 0, 0.997258311836049, 0.7008795186411589],
+      [24, 242264, 'fault', 2, 0.7776659927330911, 0.4736980604939163, { fault: 'drop', count: 3 }],
+      [28, 264624, 'fault', 2, 0.9976753664668649, 0.9053280435036868, { fault: 'delay', count: 2 }],
+      [29, 270758, 'syncNow', 2, 0.881239996291697, 0.3442103785928339],
+      [30, 279574, 'type', 1, 0.7989737901370972, 0.030919085955247283],
+      [32, 289899, 'type', 0, 0.6245768242515624, 0.29374322947114706],
+      [35, 365200, 'type', 2, 0.8286485287826508, 0.1862993489485234],
+      [36, 390233, 'type', 0, 0.7846921740565449, 0.26199457235634327],
+    ],
+    true,
+  ],
 ];
 
 function planOf([, seed, devices, skews, steps, separate = false]: Case): Plan {
