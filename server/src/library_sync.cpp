@@ -304,8 +304,16 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
       grown += store_item(tx, account_id, book_id, item, ++seq, stored);
       accepted[item.id] = seq;
       // An item back from deletion was placed by each device as it came; the
-      // order goes out again so every device puts it where the book says.
+      // order goes out again so every device puts it where the book says. An
+      // order the deleting device sent without it names it again, at the end.
       if (stored && stored->deleted && !item.deleted) {
+        if (order_text) {
+          json ids = json::parse(*order_text);
+          if (std::find(ids.begin(), ids.end(), item.id) == ids.end()) {
+            ids.push_back(item.id);
+            order_text = ids.dump();
+          }
+        }
         order_seq = seq;
         order_resent = true;
       }

@@ -209,6 +209,12 @@ TEST_P(SyncTest, DeletionsTravelAndConflictWithEdits) {
   Reply back = on_a.exchange(json::array());
   EXPECT_EQ(on_a.bodies["c3"], "three, kept");
   EXPECT_EQ(back.body["order"], json({"c2", "c3"}));
+
+  // An order the deleting device sent without the item names it again, at
+  // the end, so every device puts it in one place.
+  on_a.exchange({deletion("c2", on_a.seqs["c2"])}, {{"order", {"c3"}}});
+  on_b.exchange({chapter("c2", "two, kept", on_b.seqs["c2"])});
+  EXPECT_EQ(on_a.exchange(json::array()).body["order"], json({"c3", "c2"}));
 }
 
 // A device sending again what it holds (after a restore of the service)

@@ -75,6 +75,9 @@ describe('the answer, merged into the book as it is now', () => {
     expect(copyText(copy.body)).toBe('mine');
     expect(copyOrigin(copy.body)).toEqual({ of: 'a', device: here, at: NOW });
     expect(result.book.items[2].id).toBe('z');
+    // The order goes up with the copy in its place, as for any item added here.
+    expect(result.book.orderDirty).toBe(true);
+    expect(buildExchange(result.book).request.order).toEqual(['a', copy.id, 'z']);
     expect(result.openReplaced).toBe(true);
     // The same answer taken again makes no second copy.
     const again = applyExchange({ ...result.book, items: [{ ...result.book.items[0], body: 'mine', dirty: true }, ...result.book.items.slice(1)] }, sent, clash, NOW, here);

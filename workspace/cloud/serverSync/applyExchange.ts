@@ -165,6 +165,7 @@ export function applyExchange(
   const openBody = book.items.find((i) => i.id === openId)?.body;
   const removals = new Set<string>();
   const arrived: string[] = [];
+  let madeCopy = false;
   for (const service of answer.items) {
     const at = items.findIndex((i) => i.id === service.id);
     const local = at < 0 ? undefined : items[at];
@@ -193,6 +194,7 @@ export function applyExchange(
     if (lost && !copied(items, local.body)) {
       const copy = makeConflictCopy(local, local.body, here, now);
       items = afterItsItem([...items, copy], copy.id);
+      madeCopy = true;
     }
   }
   // Copies new here go after their items, wherever in the answer those came.
@@ -232,6 +234,10 @@ export function applyExchange(
     next = without(next, 'metaDirty');
   if (answer.metadataConflicts.has('order') || (sent.request.order && sameIds(book.items, sent.request.order)))
     next = without(next, 'orderDirty');
+
+  // A copy made here is an item added here: the order goes up with it in its place, so a device
+  // that learns of it after the writer renamed it (no longer a copy) still puts it there.
+  if (madeCopy) next.orderDirty = true;
 
   next = withTrashState(next, book, sent.request.trashed, answer.trashed, now);
 

@@ -141,6 +141,36 @@ const CASES: Case[] = [
     ],
     true,
   ],
+  [
+    "with a chapter deleted elsewhere kept in some devices' trash, the devices numbered its Drive file differently among their trashed chapters and renamed it back and forth",
+    81, 4, [0, 52035902, 111166455, -86684650],
+    [
+      [16, 121075, 'offline', 1, 0.7861188310198486, 0.25833218172192574, { ms: 82358 }],
+      [17, 124265, 'type', 0, 0.08253930183127522, 0.9233380472287536],
+      [18, 133845, 'type', 3, 0.7861472158692777, 0.9714853321202099],
+      [20, 139491, 'trash', 3, 0.8607099917717278, 0.3476249952800572],
+      [24, 188822, 'purge', 1, 0.03207138134166598, 0.324224412208423],
+    ],
+  ],
+  [
+    "a conflict copy renamed by the writer went up without the order, so a device added later put the chapter it had become at the end, and the devices' Drive mirrors renamed its file back and forth",
+    3275, 2, [0, 66270356, 39160855, 0],
+    [
+      [3, 12132, 'type', 0, 0.48586989589966834, 0.21532648825086653],
+      [4, 19994, 'type', 3, 0.6182129043154418, 0.26999073126353323],
+      [5, 105507, 'rename', 3, 0.8283636316191405, 0.3883528895676136],
+      [6, 112227, 'addDevice', 1, 0.5970827187411487, 0.12284543248824775],
+    ],
+  ],
+  [
+    'an item deleted with an order that left it out and brought back by an edit elsewhere was named by no order, so the devices placed it and the chapters added after it differently',
+    194, 2, [0, 0, 0, 0],
+    [
+      [15, 174149, 'purge', 0, 0.4830033106263727, 0.5439073038287461],
+      [17, 187476, 'rename', 3, 0.9802422737702727, 0.6189776272512972],
+      [18, 193215, 'addChapter', 0, 0.0862507438287139, 0.8710145824588835],
+    ],
+  ],
 ];
 
 function planOf([, seed, devices, skews, steps, separate = false]: Case): Plan {
