@@ -171,6 +171,16 @@ const CASES: Case[] = [
       [18, 193215, 'addChapter', 0, 0.0862507438287139, 0.8710145824588835],
     ],
   ],
+  [
+    "a chapter deleted forever on one device and kept in another's trash had its Drive file removed by the one and uploaded again by the other, pass after pass",
+    173, 3, [0, 0, -125981465, 0],
+    [
+      [1, 7440, 'trash', 2, 0.4834903902374208, 0.9963309627491981],
+      [2, 14412, 'driveFault', 2, 0.7135730255395174, 0.5282924328930676],
+      [4, 64135, 'driveFault', 0, 0.8772510385606438, 0.5528512333985418],
+      [12, 208743, 'purge', 2, 0.5183997198473662, 0.08075030846521258],
+    ],
+  ],
 ];
 
 function planOf([, seed, devices, skews, steps, separate = false]: Case): Plan {
