@@ -218,11 +218,13 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
           s().trashItem(item.id);
           edited(d, item.id);
           if (step.op === 'purge') {
+            // What went for good is what the deletion took: the item and what belongs to it, not the rest of the trash.
             const after = s().books.find((b) => b.id === book.id)!;
-            const doomed = new Set(after.items.filter((i) => i.trashed !== undefined).map((i) => i.id));
+            s().purgeItem(item.id);
+            const left = new Set(s().books.find((b) => b.id === book.id)?.items.map((i) => i.id));
+            const doomed = new Set(after.items.filter((i) => !left.has(i.id)).map((i) => i.id));
             seenBy(d, after, doomed);
             deleteForever(d, doomed);
-            s().purgeItem(item.id);
           }
           return;
         }
