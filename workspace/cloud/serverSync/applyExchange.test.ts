@@ -124,11 +124,12 @@ describe('the answer, merged into the book as it is now', () => {
     expect(after.items[0]).toMatchObject({ body: 'clean', history: clean.history, dirty: false });
   });
 
-  it('the last live chapter deleted elsewhere leaves a blank chapter, and it is opened', () => {
+  it('the last live chapter deleted elsewhere leaves a blank chapter, and it is opened and goes up with the order', () => {
     const before = book([item('a', 'only', { seq: 1, dirty: false })]);
     const result = applyExchange(before, buildExchange(before), answer({ items: [{ id: 'a', kind: 'chapter', seq: 9, deleted: true }] }), NOW);
     expect(result.book.items.map((i) => [i.body, i.trashed])).toEqual([['only', NOW], ['# \n\n', undefined]]);
     expect(result.book.activeId).toBe(result.book.items[1].id);
+    expect(result.book.orderDirty).toBe(true);
     expect(result.openReplaced).toBe(true);
   });
 

@@ -165,7 +165,8 @@ export function applyExchange(
   const openBody = book.items.find((i) => i.id === openId)?.body;
   const removals = new Set<string>();
   const arrived: string[] = [];
-  let madeCopy = false;
+  /** An item was added here (a conflict copy, a blank chapter): the order goes up with it. */
+  let added = false;
   for (const service of answer.items) {
     const at = items.findIndex((i) => i.id === service.id);
     const local = at < 0 ? undefined : items[at];
@@ -194,7 +195,7 @@ export function applyExchange(
     if (lost && !copied(items, local.body)) {
       const copy = makeConflictCopy(local, local.body, here, now);
       items = afterItsItem([...items, copy], copy.id);
-      madeCopy = true;
+      added = true;
     }
   }
   // Copies new here go after their items, wherever in the answer those came.
@@ -211,7 +212,11 @@ export function applyExchange(
     for (const item of items) if (!place.has(item.id) && isConflictCopy(item)) items = afterItsItem(items, item.id);
   }
 
-  if (!items.some((i) => !i.trashed && isChapterKind(i))) items = [...items, newItem('chapter', '', '# \n\n', now)];
+  // A book left without a chapter gets a blank one to write in: an item added here, like a copy.
+  if (!items.some((i) => !i.trashed && isChapterKind(i))) {
+    items = [...items, newItem('chapter', '', '# \n\n', now)];
+    added = true;
+  }
   let next: Book = { ...book, items, activeId: pickActive(items, book.activeId), cursor: answer.cursor, remote: true };
   if (removal.held !== book.heldRemovals) next.heldRemovals = removal.held;
 
@@ -235,9 +240,9 @@ export function applyExchange(
   if (answer.metadataConflicts.has('order') || (sent.request.order && sameIds(book.items, sent.request.order)))
     next = without(next, 'orderDirty');
 
-  // A copy made here is an item added here: the order goes up with it in its place, so a device
-  // that learns of it after the writer renamed it (no longer a copy) still puts it there.
-  if (madeCopy) next.orderDirty = true;
+  // An item added here goes up with the order that puts it in its place, so every device puts it
+  // there, a copy the writer renamed (no longer a copy) included.
+  if (added) next.orderDirty = true;
 
   next = withTrashState(next, book, sent.request.trashed, answer.trashed, now);
 

@@ -181,6 +181,19 @@ const CASES: Case[] = [
       [12, 208743, 'purge', 2, 0.5183997198473662, 0.08075030846521258],
     ],
   ],
+  [
+    "two devices that each deleted one of a book's two chapters each gave the emptied book a blank chapter without sending the order, so the devices placed the two blank chapters differently",
+    215, 4, [0, 137764725, -123195388, 0],
+    [
+      [13, 134326, 'addBook', 0, 0.7399345734156668, 0.8785358732566237],
+      [22, 226738, 'addBook', 0, 0.4030352875124663, 0.5187436032574624],
+      [24, 254853, 'addChapter', 0, 0.2369015095755458, 0.9168312230613083],
+      [25, 261761, 'details', 3, 0.45769084757193923, 0.40677039371803403],
+      [28, 281045, 'purge', 0, 0.0519859807100147, 0.6593161784112453],
+      [29, 287977, 'purge', 3, 0.7105218979995698, 0.43827954051084816],
+      [30, 289487, 'type', 0, 0.9028933199588209, 0.7343255747109652],
+    ],
+  ],
 ];
 
 function planOf([, seed, devices, skews, steps, separate = false]: Case): Plan {
