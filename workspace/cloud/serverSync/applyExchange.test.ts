@@ -150,6 +150,19 @@ describe('the answer, merged into the book as it is now', () => {
     expect(applyMine(after)).toMatchObject({ title: 'Mine', author: 'Me', metaDirty: true, orderDirty: false });
   });
 
+  it.each<[string, string[], string[], string[] | undefined]>([
+    ['only added or removed items on each side: the orders go together and go up again', ['n', 'a', 'b'], ['a', 'x', 'b'], undefined],
+    ['the same items moved differently: the service order stands and the writer decides', ['b', 'a'], ['a', 'b'], ['b', 'a']],
+  ])('an order changed here and elsewhere, %s', (_, mine, theirs, kept) => {
+    const before = book(mine.map((id) => item(id, id, { seq: 1 })), { orderDirty: true });
+    const sent = buildExchange(before);
+    const items = theirs.filter((id) => !mine.includes(id)).map((id) => ({ id, kind: 'chapter', title: '', body: id, seq: 6 }));
+    const { book: after } = applyExchange(before, sent, answer({ metadataConflicts: ['order'], order: theirs, items }), NOW);
+    expect(after.syncConflict?.order).toEqual(kept);
+    if (kept) expect(after.items.map((i) => i.id)).toEqual(theirs);
+    else expect(after).toMatchObject({ orderDirty: true, items: ['n', 'a', 'x', 'b'].map((id) => ({ id })) });
+  });
+
   it('contact lines come from the service, are cleared by empty ones, and stay when an older service says nothing of them', () => {
     const before = book([item('a', 'x', { seq: 1 })], { contact: 'Quay Street' });
     const after = (meta: Record<string, unknown>) => applyExchange(before, buildExchange(before), answer({ meta }), NOW).book.contact;

@@ -8,6 +8,7 @@ import { pushVersion } from '../../model/history';
 import { without } from '../../model/records';
 import type { Book, BookItem } from '../../model/types';
 import { hasText, removeRemotely } from '../remoteRemovals';
+import { mergeOrders } from './orderMerge';
 import { rebaseText } from './rebaseText';
 import { detailsOf, type ExchangeAnswer, type SentRecord, type ServiceItem } from './exchangeWire';
 
@@ -203,9 +204,13 @@ export function applyExchange(
   const removal = removeRemotely(items, book.heldRemovals, removals, 'service', now);
   items = removal.items;
 
-  // Order.
-  if (answer.order && (!book.orderDirty || answer.metadataConflicts.has('order'))) {
-    const place = new Map(answer.order.map((id, n) => [id, n]));
+  // Order. A clash where each side only added or removed items is no clash: the orders go together
+  // and the result goes up; only items both moved differently wait for the writer.
+  const orderClash = answer.metadataConflicts.has('order');
+  const mergedOrder = orderClash && answer.order ? mergeOrders(book.items.map((i) => i.id), answer.order) : null;
+  const order = mergedOrder ?? answer.order;
+  if (order && (!book.orderDirty || orderClash)) {
+    const place = new Map(order.map((id, n) => [id, n]));
     const rank = (id: string) => place.get(id) ?? Number.MAX_SAFE_INTEGER;
     items = [...items].sort((a, b) => rank(a.id) - rank(b.id));
     // A copy the order does not name yet stays with its item on every device, not at the end.
@@ -220,10 +225,10 @@ export function applyExchange(
   let next: Book = { ...book, items, activeId: pickActive(items, book.activeId), cursor: answer.cursor, remote: true };
   if (removal.held !== book.heldRemovals) next.heldRemovals = removal.held;
 
-  if (answer.metadataConflicts.size > 0) {
+  if (answer.metadataConflicts.has('meta') || (orderClash && !mergedOrder)) {
     const conflict = { ...(book.syncConflict ?? {}) };
     if (answer.metadataConflicts.has('meta')) conflict.meta = detailsOf(book);
-    if (answer.metadataConflicts.has('order') && sent.request.order) conflict.order = sent.request.order;
+    if (orderClash && !mergedOrder && sent.request.order) conflict.order = sent.request.order;
     next.syncConflict = conflict;
   }
 
@@ -242,7 +247,7 @@ export function applyExchange(
 
   // An item added here goes up with the order that puts it in its place, so every device puts it
   // there, a copy the writer renamed (no longer a copy) included.
-  if (added) next.orderDirty = true;
+  if (added || mergedOrder) next.orderDirty = true;
 
   next = withTrashState(next, book, sent.request.trashed, answer.trashed, now);
 

@@ -194,6 +194,19 @@ const CASES: Case[] = [
       [30, 289487, 'type', 0, 0.9028933199588209, 0.7343255747109652],
     ],
   ],
+  [
+    'chapters added on a device while another deleted one came back as an order clash the writer had to settle, and meanwhile the devices placed the new chapters differently',
+    1797191772, 2, [0, 0, -59098287, 0],
+    [
+      [4, 18713, 'kill', 0, 0.22786720865406096, 0.8920862064696848, { ms: 58454 }],
+      [8, 51303, 'addChapter', 1, 0.9530824734829366, 0.9645632093306631],
+      [10, 61864, 'addChapter', 3, 0.476843228796497, 0.7833609061781317],
+      [12, 78015, 'fault', 3, 0.6109720044769347, 0.9135284340009093, { fault: 'kill-before', count: 2 }],
+      [18, 183933, 'purge', 0, 0.9400128175038844, 0.392680904828012],
+      [20, 189043, 'sentence', 1, 0.4406451324466616, 0.8130152353551239],
+      [23, 195227, 'type', 1, 0.8612672437448055, 0.5767474190797657],
+    ],
+  ],
 ];
 
 function planOf([, seed, devices, skews, steps, separate = false]: Case): Plan {
