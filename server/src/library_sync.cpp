@@ -291,8 +291,9 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
     std::optional<KeptBody> base;
     if (stored && same_content(item, *stored)) {
       accepted[item.id] = stored->seq;
-    } else if (stored && item.unchanged && trusted && stored->seq > item.base_seq) {
-      // Nothing new from the device: the later text, or the deletion, stands.
+    } else if (stored && item.unchanged && trusted && stored->seq >= item.base_seq) {
+      // Nothing new from the device: the later text, or the deletion, stands,
+      // and so does the trash state the device took from a deletion this copy lacks.
       returned.emplace_back(item.id, *stored);
       continue;
     } else if (!stored || (trusted && stored->seq == item.base_seq) ||

@@ -223,7 +223,7 @@ TEST_P(SyncTest, DeletionsTravelAndConflictWithEdits) {
 TEST_P(SyncTest, CopiesSentAgainUnchangedLeaveLaterTextsAndDeletionsStanding) {
   two_devices();
   Replica &on_a = *on_a_, &on_b = *on_b_;
-  on_a.exchange({chapter("c1", "one", 0), chapter("c2", "two", 0), chapter("c3", "three\n", 0)});
+  on_a.exchange({chapter("c1", "one", 0), chapter("c2", "two", 0), chapter("c3", "three\n", 0), chapter("c4", "four", 0)});
   on_b.exchange(json::array());
   const std::map<std::string, std::int64_t> b_had = on_b.seqs;
 
@@ -239,7 +239,13 @@ TEST_P(SyncTest, CopiesSentAgainUnchangedLeaveLaterTextsAndDeletionsStanding) {
   on_b.cursor = 0;
   Reply resent = on_b.exchange({unchanged(chapter("c1", "one", b_had.at("c1"))), unchanged(chapter("c2", "two", b_had.at("c2"))),
                                 // As a device that predates the flag sends it: merged, and the merge adds nothing.
-                                chapter("c3", "three\n", b_had.at("c3"))});
+                                chapter("c3", "three\n", b_had.at("c3")),
+                                // In the trash on the device for a deletion this copy does not hold: it stays as it is.
+                                [&] {
+                                  json trashed = unchanged(chapter("c4", "four", b_had.at("c4")));
+                                  trashed["trashed"] = true;
+                                  return trashed;
+                                }()});
   ASSERT_EQ(resent.status, 200);
   EXPECT_EQ(resent.body["conflicts"], json::array());
   EXPECT_EQ(resent.body["accepted"].count("c1"), 0u) << "the deletion stands";
@@ -247,6 +253,8 @@ TEST_P(SyncTest, CopiesSentAgainUnchangedLeaveLaterTextsAndDeletionsStanding) {
   EXPECT_EQ(on_b.bodies["c2"], "two, edited");
   EXPECT_EQ(on_b.bodies["c3"], "three\n\nand more\n");
   EXPECT_EQ(on_b.seqs["c3"], on_a.seqs["c3"]);
+  EXPECT_EQ(resent.body["accepted"].count("c4"), 0u);
+  EXPECT_EQ(on_b.seqs["c4"], b_had.at("c4"));
   // Nothing changed on the service: the other device has nothing to pull.
   Reply pulled = on_a.exchange(json::array());
   EXPECT_EQ(pulled.body["items"], json::array());
