@@ -32,7 +32,7 @@ function itemDetail(items: unknown[] | undefined): string {
     .map((raw) => {
       const i = raw as { id: string; baseSeq?: number; seq?: number; body?: string; deleted?: boolean; trashed?: boolean };
       const flags = `${i.deleted ? ' deleted' : ''}${i.trashed ? ' trashed' : ''}`;
-      return `${i.id.slice(0, 8)}@${i.baseSeq ?? i.seq}${flags} ${mark(i.body ?? '')}`;
+      return `${i.id.slice(0, 8)}@${i.baseSeq ?? i.seq}${flags} ${process.env.SIM_BODIES === i.id.slice(0, 8) ? JSON.stringify(i.body) : mark(i.body ?? '')}`;
     })
     .join('; ');
 }

@@ -360,10 +360,13 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
         d.wake();
         await advance(5_000);
       }
-    for (const d of devices) {
-      d.mirror();
-      await advance(5_000);
-    }
+    // Twice: a pass that met a Drive fault before they were cleared (a token Drive refused, say) ends
+    // early, and the writer's next pass is the one that catches up.
+    for (let round = 0; round < 2; round++)
+      for (const d of devices) {
+        d.mirror();
+        await advance(5_000);
+      }
     // The checks look at devices between passes, not in the middle of one.
     const between = async () => {
       for (let i = 0; i < 120 && devices.some((d) => d.sync.running); i++) await advance(500);
