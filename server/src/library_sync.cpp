@@ -278,7 +278,9 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
   std::int64_t grown = 0;
   json conflicts = json::array();
   std::set<std::string> settled;  // ids the device already holds in the service's state
-  std::vector<std::pair<std::string, StoredItem>> conflicting;
+  // Items whose service state goes back whatever the cursor: conflicts, and
+  // unchanged re-sends of items changed or deleted since their base.
+  std::vector<std::pair<std::string, StoredItem>> returned;
   const std::map<std::string, StoredItem> stored_items = find_items(tx, account_id, book_id, ids_of(request.items));
   for (const SentItem& item : request.items) {
     auto known = stored_items.find(item.id);
@@ -289,6 +291,11 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
     std::optional<KeptBody> base;
     if (stored && same_content(item, *stored)) {
       accepted[item.id] = stored->seq;
+    } else if (stored && item.unchanged && trusted && stored->seq >= item.base_seq) {
+      // Nothing new from the device: the later text, or the deletion, stands,
+      // and so does the trash state the device took from a deletion this copy lacks.
+      returned.emplace_back(item.id, *stored);
+      continue;
     } else if (!stored || (trusted && stored->seq == item.base_seq) ||
                // The device's text descends from what the restored copy holds.
                (!trusted && stored->seq <= *trusted_until) ||
@@ -298,8 +305,16 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
       grown += store_item(tx, account_id, book_id, item, ++seq, stored);
       accepted[item.id] = seq;
       // An item back from deletion was placed by each device as it came; the
-      // order goes out again so every device puts it where the book says.
+      // order goes out again so every device puts it where the book says. An
+      // order the deleting device sent without it names it again, at the end.
       if (stored && stored->deleted && !item.deleted) {
+        if (order_text) {
+          json ids = json::parse(*order_text);
+          if (std::find(ids.begin(), ids.end(), item.id) == ids.end()) {
+            ids.push_back(item.id);
+            order_text = ids.dump();
+          }
+        }
         order_seq = seq;
         order_resent = true;
       }
@@ -313,7 +328,7 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
       continue;
     } else {
       conflicts.push_back(json{{"id", item.id}});
-      conflicting.emplace_back(item.id, *stored);
+      returned.emplace_back(item.id, *stored);
       continue;
     }
     settled.insert(item.id);
@@ -322,7 +337,7 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
   Page page = pull_page(tx, account_id, book_id, request.cursor, settled);
   // A conflicting item's service version goes back even when it is older
   // than the cursor, so the device can keep both texts.
-  for (const auto& [id, stored] : conflicting)
+  for (const auto& [id, stored] : returned)
     if (!page.listed.count(id)) page.items.push_back(item_json(id, stored));
 
   // The account's storage is kept as a running total, so judging its quota
@@ -386,19 +401,26 @@ void finish_merges(Database& db, const std::string& account_id, const std::strin
     const std::int64_t start_seq = seq;
     std::int64_t grown = 0;
     auto now = find_items(tx, account_id, book_id, ids);
+    // The item's state as it now stands goes back in `items`, in place of
+    // any older one, so the sender takes it too.
+    auto answer_with = [&](const std::string& id, const StoredItem& stored) {
+      json& items = answer["items"];
+      items.erase(std::remove_if(items.begin(), items.end(), [&](const json& item) { return item["id"] == id; }),
+                  items.end());
+      items.push_back(item_json(id, stored));
+    };
     for (std::size_t i = 0; i < merges.size(); ++i) {
       const std::string& id = merges[i].sent.id;
       auto found = now.find(id);
-      if (found != now.end() && found->second.seq == merges[i].seen_seq && merged[i]) {
+      if (found != now.end() && merged[i] && same_content(*merged[i], found->second)) {
+        // The sent text adds nothing to the service's (a stale copy sent
+        // again): it is taken as the service's own, under its number.
+        answer["accepted"][id] = found->second.seq;
+        answer_with(id, found->second);
+      } else if (found != now.end() && found->second.seq == merges[i].seen_seq && merged[i]) {
         grown += store_item(tx, account_id, book_id, *merged[i], ++seq, found->second);
         answer["accepted"][id] = seq;
-        // The merged text goes back in `items` in place of the older one, so
-        // the sender takes it too.
-        json& items = answer["items"];
-        items.erase(std::remove_if(items.begin(), items.end(), [&](const json& item) { return item["id"] == id; }),
-                    items.end());
-        StoredItem now_stored{merged[i]->kind, merged[i]->title, merged[i]->body, seq, false, merged[i]->trashed};
-        answer["items"].push_back(item_json(id, now_stored));
+        answer_with(id, StoredItem{merged[i]->kind, merged[i]->title, merged[i]->body, seq, false, merged[i]->trashed});
       } else {
         answer["conflicts"].push_back(json{{"id", id}});
         if (found != now.end() && !listed.count(id)) answer["items"].push_back(item_json(id, found->second));

@@ -46,6 +46,7 @@ SentItem parse_item(const json& value) {
   if (item.kind != "part" && item.kind != "chapter" && item.kind != "scene") throw ApiError(400, "bad item kind");
   item.deleted = flag_member(value, "deleted");
   item.trashed = flag_member(value, "trashed");
+  item.unchanged = flag_member(value, "unchanged");
   return item;
 }
 

@@ -27,6 +27,9 @@ struct SentItem {
   std::int64_t base_seq = 0;
   bool deleted = false;
   bool trashed = false;  // in the book's trash on the device, recoverable
+  // Re-sent as the device last had it from the service at `base_seq`: the
+  // device changed nothing since. Absent from older devices.
+  bool unchanged = false;
 };
 
 // One exchange's request; the members and what they mean are described

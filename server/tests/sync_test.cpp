@@ -209,6 +209,56 @@ TEST_P(SyncTest, DeletionsTravelAndConflictWithEdits) {
   Reply back = on_a.exchange(json::array());
   EXPECT_EQ(on_a.bodies["c3"], "three, kept");
   EXPECT_EQ(back.body["order"], json({"c2", "c3"}));
+
+  // An order the deleting device sent without the item names it again, at
+  // the end, so every device puts it in one place.
+  on_a.exchange({deletion("c2", on_a.seqs["c2"])}, {{"order", {"c3"}}});
+  on_b.exchange({chapter("c2", "two, kept", on_b.seqs["c2"])});
+  EXPECT_EQ(on_a.exchange(json::array()).body["order"], json({"c3", "c2"}));
+}
+
+// A device sending again what it holds (after a restore of the service)
+// re-sends items it never changed; a later text or a deletion from another
+// device stands over them, and nothing new is numbered for them.
+TEST_P(SyncTest, CopiesSentAgainUnchangedLeaveLaterTextsAndDeletionsStanding) {
+  two_devices();
+  Replica &on_a = *on_a_, &on_b = *on_b_;
+  on_a.exchange({chapter("c1", "one", 0), chapter("c2", "two", 0), chapter("c3", "three\n", 0), chapter("c4", "four", 0)});
+  on_b.exchange(json::array());
+  const std::map<std::string, std::int64_t> b_had = on_b.seqs;
+
+  on_a.exchange({deletion("c1", on_a.seqs["c1"])});
+  on_a.exchange({chapter("c2", "two, edited", on_a.seqs["c2"])});
+  on_a.exchange({chapter("c3", "three\n\nand more\n", on_a.seqs["c3"])});
+  const std::int64_t a_cursor = on_a.cursor;
+
+  auto unchanged = [](json item) {
+    item["unchanged"] = true;
+    return item;
+  };
+  on_b.cursor = 0;
+  Reply resent = on_b.exchange({unchanged(chapter("c1", "one", b_had.at("c1"))), unchanged(chapter("c2", "two", b_had.at("c2"))),
+                                // As a device that predates the flag sends it: merged, and the merge adds nothing.
+                                chapter("c3", "three\n", b_had.at("c3")),
+                                // In the trash on the device for a deletion this copy does not hold: it stays as it is.
+                                [&] {
+                                  json trashed = unchanged(chapter("c4", "four", b_had.at("c4")));
+                                  trashed["trashed"] = true;
+                                  return trashed;
+                                }()});
+  ASSERT_EQ(resent.status, 200);
+  EXPECT_EQ(resent.body["conflicts"], json::array());
+  EXPECT_EQ(resent.body["accepted"].count("c1"), 0u) << "the deletion stands";
+  EXPECT_EQ(on_b.bodies.count("c1"), 0u);
+  EXPECT_EQ(on_b.bodies["c2"], "two, edited");
+  EXPECT_EQ(on_b.bodies["c3"], "three\n\nand more\n");
+  EXPECT_EQ(on_b.seqs["c3"], on_a.seqs["c3"]);
+  EXPECT_EQ(resent.body["accepted"].count("c4"), 0u);
+  EXPECT_EQ(on_b.seqs["c4"], b_had.at("c4"));
+  // Nothing changed on the service: the other device has nothing to pull.
+  Reply pulled = on_a.exchange(json::array());
+  EXPECT_EQ(pulled.body["items"], json::array());
+  EXPECT_EQ(on_a.cursor, a_cursor);
 }
 
 TEST_P(SyncTest, DetailsAndOrderChangedElsewhereConflict) {

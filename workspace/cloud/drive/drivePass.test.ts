@@ -205,6 +205,19 @@ describe.each([
     expect(a.store.getState().driveTrash).toEqual([]);
   });
 
+  it('in account mode leaves a trashed chapter’s file under its name, as it leaves its text', async () => {
+    const drive = new FakeDrive();
+    const a = testDevice(drive, { id: 'u1' });
+    const id = writeBook(a, 'Bin', ['# A\n\na', '# B\n\nb', '# C\n\nc']);
+    await a.pass();
+    a.store.getState().trashItem(chapters(a, id)[0].id);
+    await a.pass();
+    expect(drive.live().filter((f) => f.appProperties.twId).map((f) => f.name).sort()).toEqual(['01-A.md', '01-B.md', '02-C.md']);
+    const again = drive.count;
+    await a.pass();
+    expect(writes(drive, again)).toEqual([]);
+  });
+
   it('in account mode writes under the account’s own root and lets nothing in from Drive', async () => {
     const drive = new FakeDrive();
     const guest = testDevice(drive);

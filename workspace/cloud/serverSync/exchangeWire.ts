@@ -27,6 +27,11 @@ export interface WireItem {
   /** In the book's trash: trash and restore travel like any other change. Not on deletions. */
   trashed?: boolean;
   deleted?: true;
+  /**
+   * Re-sent exactly as the service gave it at `baseSeq`, nothing changed
+   * here since: a later edit or deletion the service holds stands over it.
+   */
+  unchanged?: true;
 }
 
 export interface ExchangeRequest {
@@ -104,14 +109,16 @@ export function buildExchange(book: Book, resent?: ReadonlySet<string>): SentRec
   for (const item of book.items) {
     if (resend ? resent.has(item.id) : !needsUpload(item)) continue;
     items.set(item.id, { body: item.body, title: item.title });
-    entries.push({
+    const entry: WireItem = {
       id: item.id,
       kind: wireKind(item),
       title: item.title,
       body: item.body,
       baseSeq: item.seq ?? 0,
       trashed: item.trashed !== undefined,
-    });
+    };
+    if (resend && item.seq !== undefined && !needsUpload(item)) entry.unchanged = true;
+    entries.push(entry);
   }
   const deletions = [...(book.removed ?? [])];
   // A restored service may hold again what this device deleted and the service had taken.
