@@ -43,7 +43,9 @@ function report(engine, figures) {
   const { empty, large, one } = figures;
   console.log(`${engine}:`);
   console.log(`  start-up to the drawn shelf, large library (${mb(large.bytes)}): wall ${ms(large.wall)}, main thread ${ms(large.main)}` +
-    `; empty library: wall ${ms(empty.wall)}, main thread ${ms(empty.main)} (goal: ≤ ${figures.goal} ms wall)`);
+    `; empty library: wall ${ms(empty.wall)}, main thread ${ms(empty.main)}`);
+  const more = (a, b) => (a === undefined || b === undefined ? 'n/a' : `${(a - b).toFixed(1)} ms`);
+  console.log(`  what the large library adds to the empty one's start-up: wall ${more(large.wall, empty.wall)}, main thread ${more(large.main, empty.main)} (goal: ≤ ${figures.goal} ms wall)`);
   console.log(`  opening a book of ${large.chapters} items from the shelf of the large library: ${ms(large.open)}; of a library holding that book alone: ${ms(one.open)} (goal: ≤ 50 ms)`);
   if (large.heapOpen !== undefined) {
     console.log(`  heap after start-up: large library ${mb(large.heap)}, empty library ${mb(empty.heap)}; with the book open: large ${mb(large.heapOpen)} vs that book alone ${mb(one.heapOpen)}` +
