@@ -3,6 +3,7 @@ import { IDBFactory } from 'fake-indexeddb';
 import { describe, expect, it, vi } from 'vitest';
 import { wordCount } from './helpers';
 import { createKeyValue } from './kv';
+import { journalKey } from './journal';
 import { bodyKey, headKey, pieceId } from './storedLayout';
 import type { Book } from './types';
 import { MemoryStorage } from './testing/memoryStorage';
@@ -22,11 +23,11 @@ const book: Book = {
 };
 
 /** A page of its own: fresh modules, so nothing it counts is remembered from the page before. */
-async function page(factory: IDBFactory) {
+async function page(factory: IDBFactory, storage = new MemoryStorage(), kv = createKeyValue(() => factory)) {
   vi.resetModules();
   const { createWorkspaceModel } = await import('./workspace');
   const words = await import('./wordCounts');
-  const model = createWorkspaceModel(createKeyValue(() => factory), { storage: () => new MemoryStorage() });
+  const model = createWorkspaceModel(kv, { storage: () => storage });
   return { model, words };
 }
 
@@ -75,5 +76,28 @@ describe('word counts stored with the library', () => {
     await next.model.flushSaves();
     const head = (await createKeyValue(() => factory).get(GUEST)) as { words: { books: Record<string, Record<string, number>> } };
     expect(head.words.books.b1.c2).toBe(5);
+  });
+
+  it('of texts a journal brought back are the journal\'s, and the others stay the database\'s', async () => {
+    const { factory, kv } = await storedLibrary();
+    const storage = new MemoryStorage();
+    // The page goes away before its write commits: only the journal holds the edit.
+    const refused = { ...kv, batch: () => Promise.reject(new Error('gone')) };
+    const leaving = await page(factory, storage, refused);
+    await leaving.model.store.getState().init();
+    leaving.model.store.getState().openBook('b1');
+    leaving.model.store.getState().setBody('c2', 'the journal holds these six words');
+    leaving.model.pageHidden();
+    const entry = JSON.parse(storage.getItem(journalKey(null))!);
+    entry.head.words.books.b1.c2 = 777;
+    storage.setItem(journalKey(null), JSON.stringify(entry));
+    const stored = (await kv.get(GUEST)) as { words: { books: Record<string, Record<string, number>> } };
+    await kv.set(GUEST, { ...stored, words: { ...stored.words, books: { b1: { c1: 888, c2: 3 } } } });
+
+    const next = await page(factory, storage);
+    await next.model.store.getState().init();
+    const [c1, c2] = next.model.store.getState().books[0].items;
+    expect(c2.body).toBe('the journal holds these six words');
+    expect([next.words.itemWords(c1), next.words.itemWords(c2)]).toEqual([888, 777]);
   });
 });
