@@ -64,10 +64,15 @@ async function installProbe(page) {
     window.__latencies = [];
     window.__work = [];
     let pressed = 0;
-    window.addEventListener('input', () => {
-      const start = pressed;
-      queueMicrotask(() => queueMicrotask(() => window.__work.push(performance.now() - start)));
-    });
+    // On the way down, as the editor keeps its input events to itself.
+    window.addEventListener(
+      'input',
+      () => {
+        const start = pressed;
+        queueMicrotask(() => queueMicrotask(() => window.__work.push(performance.now() - start)));
+      },
+      true,
+    );
     document.addEventListener(
       'keydown',
       (event) => {
