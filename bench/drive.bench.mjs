@@ -57,7 +57,7 @@ try {
   const keystroke = await page.evaluate(() => window.driveBench.keystroke());
   console.log('Drive pass, 20 books x 40 chapters of 2500 words (Chromium, fake Drive answering through request interception):');
   for (const r of rows) {
-    console.log(`  ${r.name}: ${r.requests} requests (ratio to the idle baseline of ${BASELINE_IDLE_REQUESTS}: ${(r.requests / BASELINE_IDLE_REQUESTS).toFixed(2)}), wall ${r.wallMs.toFixed(0)} ms, longest main-thread task ${r.tasks.cpuMs.toFixed(1)} ms of processor time, ${r.tasks.wallMs.toFixed(1)} ms wall (${r.tasks.over} over ${LONG_TASK} ms; goal: none), longest stretch between timer turns ${r.blockedMs.toFixed(1)} ms`);
+    console.log(`  ${r.name}: ${r.requests} requests (ratio to the idle baseline of ${BASELINE_IDLE_REQUESTS}: ${(r.requests / BASELINE_IDLE_REQUESTS).toFixed(2)}), wall ${r.wallMs.toFixed(0)} ms, longest main-thread task ${r.tasks.cpuMs.toFixed(1)} ms of processor time, ${r.tasks.wallMs.toFixed(1)} ms wall (${r.tasks.over} over ${LONG_TASK} ms; goal: none over ${LONG_TASK} ms), longest stretch between timer turns ${r.blockedMs.toFixed(1)} ms`);
   }
   console.log(`  change check on a keystroke (setBody plus the mirror's check): ${keystroke.perKeystrokeMs.toFixed(2)} ms`);
 } finally {

@@ -22,6 +22,7 @@ export async function traceTasks(page) {
     await complete;
     await cdp.detach();
     const tasks = mainThreadTasks(events);
+    tasks.keystrokes = keystrokeTasks(events, tasks);
     if (!between) return tasks;
     const at = (name) => events.filter((e) => e.name === name && e.cat?.includes('user_timing')).map((e) => e.ts / 1000).pop();
     const [from, to] = between.map(at);
@@ -45,6 +46,15 @@ export function mainThreadTasks(events) {
     .filter((e) => e.ph === 'X' && e.name === 'RunTask' && `${e.pid}:${e.tid}` === main)
     .map((e) => ({ start: e.ts / 1000, wallMs: e.dur / 1000, cpuMs: (e.tdur ?? e.dur) / 1000 }))
     .sort((a, b) => b.wallMs - a.wallMs);
+}
+
+/** The tasks that took a key press, in the order the keys came: each from the key's arrival through the editor's update. */
+function keystrokeTasks(events, tasks) {
+  const keys = events.filter((e) => e.name === 'EventDispatch' && e.args?.data?.type === 'keydown').map((e) => e.ts / 1000);
+  return keys
+    .map((at) => tasks.find((t) => t.start <= at && at <= t.start + t.wallMs))
+    .filter(Boolean)
+    .sort((a, b) => a.start - b.start);
 }
 
 /** The longest task by wall time and by processor time, and how many went over `limit` ms of processor time. */

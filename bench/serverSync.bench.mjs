@@ -138,7 +138,7 @@ try {
   const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
   const report = (name, r) =>
     console.log(
-      `${name.padEnd(24)} ${String(r.requests).padStart(3)} requests (design: ${BOOKS + 1})  up ${kib(r.up).padStart(11)}  down ${kib(r.down).padStart(10)}  ${r.ms.toFixed(0).padStart(6)} ms  longest task ${r.tasks.cpuMs.toFixed(0)} ms of processor time, ${r.tasks.wallMs.toFixed(0)} ms wall (${r.tasks.over} over ${LONG_TASK} ms; goal: none)`,
+      `${name.padEnd(24)} ${String(r.requests).padStart(3)} requests (design: ${BOOKS + 1})  up ${kib(r.up).padStart(11)}  down ${kib(r.down).padStart(10)}  ${r.ms.toFixed(0).padStart(6)} ms  longest task ${r.tasks.cpuMs.toFixed(0)} ms of processor time, ${r.tasks.wallMs.toFixed(0)} ms wall (${r.tasks.over} over ${LONG_TASK} ms; goal: none over ${LONG_TASK} ms)`,
     );
 
   console.log(`${BOOKS} books × ${CHAPTERS} chapters × ${WORDS} words; the design's cost of a pass: 1 listing + ${BOOKS} exchanges = ${BOOKS + 1} requests`);
@@ -156,15 +156,15 @@ try {
   const onB = await instrument(other, await other.context().newCDPSession(other));
   report('first pass, downloading', await onB(async () => undefined, { reload: true }));
 
-  await page.bringToFront();
-  report('nothing changed', await onA(() => page.evaluate(() => window.dispatchEvent(new Event('online')))));
+  // The recovery code's sign-in ended the first device's session; the second device goes on.
+  report('nothing changed', await onB(() => other.evaluate(() => window.dispatchEvent(new Event('online')))));
   report(
     'one chapter changed',
-    await onA(async () => {
-      await page.locator('.book-card .continue-link').first().click();
-      await page.locator('.cm-content').click();
-      await page.keyboard.press('Control+End');
-      await page.keyboard.type(' More.');
+    await onB(async () => {
+      await other.locator('.book-card .continue-link').first().click();
+      await other.locator('.cm-content').click();
+      await other.keyboard.press('Control+End');
+      await other.keyboard.type(' More.');
     }),
   );
 } finally {
