@@ -347,8 +347,8 @@ server.close();
 const { shellRuns, chromeRuns, shell, chrome } = empty;
 
 const f = (x, d = 0) => x.toFixed(d);
-console.log('Desktop shell benchmark (median of %d cold runs each, fresh profile per run)', RUNS);
-console.log('  first drawn library = the page has a control under #root; polled every 20 ms');
+console.log('Desktop shell benchmark (median of %d cold starts each; each browser and library on a profile of its own, kept across its starts)', RUNS);
+console.log("  first drawn library = a book's card or the empty shelf's line under #root; polled every 20 ms");
 console.log('  start to library: wall time from spawning the process; memory: PSS summed over');
 console.log('  the process tree %d s after the library was drawn', IDLE_MS / 1000);
 console.log('  shell measured through its test build (same code plus the stdin automation hook)');
