@@ -75,6 +75,12 @@ export function bodyHash(item: Pick<BookItem, 'body'>): string {
   return hash;
 }
 
+/** A copy of an item with the same text keeps the text's hash, so a pass that only links items does not make the next one hash the library again. */
+export function keepBodyHash(from: Pick<BookItem, 'body'>, to: Pick<BookItem, 'body'>): void {
+  const hash = bodyHashes.get(from);
+  if (hash !== undefined && from.body === to.body) bodyHashes.set(to, hash);
+}
+
 function readEntry(value: unknown): DocumentEntry | null {
   if (!isRecord(value)) return null;
   const id = text(value.id);

@@ -5,7 +5,7 @@ import { newItem, pickActive } from '../../model/helpers';
 import { pushVersion } from '../../model/history';
 import { without } from '../../model/records';
 import type { Book, BookItem, MediaRef } from '../../model/types';
-import { bodyHash, metaHash, type BookDocument } from './bookDocument';
+import { bodyHash, keepBodyHash, metaHash, type BookDocument } from './bookDocument';
 import type { ItemLink } from './chapterRows';
 import { isBookLanguage } from '../../i18n/languages';
 import { hasText, removeRemotely } from '../remoteRemovals';
@@ -122,6 +122,7 @@ export function applyBookResult(book: Book, r: BookResult, now: number, taken: R
     if (link) next = { ...next, drive: link };
     else if (!r.linked) next = without(next, 'drive');
     if (!r.linked) next = next.audio?.drive ? { ...next, audio: unlinked(next.audio) } : next;
+    keepBodyHash(item, next);
     items.push(next);
   }
   const known = new Set([...items.map((i) => i.id), ...taken]);

@@ -28,7 +28,7 @@ export function Shelf({ lang, books, onDetails, onNew }: { lang: string; books: 
       ) : (
         <div className="book-grid">
           {books.map((book) => (
-            <BookCard key={book.id} lang={lang} book={book} onDetails={() => onDetails(book.id)} />
+            <BookCard key={book.id} lang={lang} book={book} onDetails={onDetails} />
           ))}
         </div>
       )}
