@@ -27,6 +27,9 @@ struct SentItem {
   std::int64_t base_seq = 0;
   bool deleted = false;
   bool trashed = false;  // in the book's trash on the device, recoverable
+  // A chapter's word target, 0 for none. Absent from what older devices
+  // send: the target the service holds then stays as it is.
+  std::optional<std::int64_t> target;
 };
 
 // One exchange's request; the members and what they mean are described
@@ -60,6 +63,8 @@ inline constexpr std::size_t max_detail_bytes = 1024;
 // Contact lines: a name, an address, an e-mail, a telephone and an agent, in
 // any script, with room to spare.
 inline constexpr std::size_t max_contact_bytes = 2048;
+// A chapter's word target: far beyond any chapter.
+inline constexpr std::int64_t max_chapter_target = 1'000'000;
 // Epochs are the service's UUIDs; a longer one cannot be ours.
 inline constexpr std::size_t max_epoch_bytes = 64;
 
