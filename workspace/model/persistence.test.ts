@@ -283,7 +283,14 @@ describe('loading', () => {
 
   it('a damaged record is loaded as far as it can be read and kept aside', async () => {
     const { kv, inner } = recordingKv();
-    const good = { id: 'b1', title: 'Good', author: '', created: 1, activeId: 'i1', items: [{ ...newItem('chapter', '', '# Kept'), id: 'i1' }] };
+    const good = {
+      id: 'b1',
+      title: 'Good',
+      author: '',
+      created: 1,
+      activeId: 'i1',
+      items: [{ ...newItem('chapter', '', '# Kept'), id: 'i1', target: 3000 }, { ...newItem('chapter', '', '# Odd target'), id: 'i3', target: 'lots' }],
+    };
     const half = { id: 'b2', title: 'Half', contact: { street: 'not lines' }, items: [{ body: 'no id' }, { id: 'i2', body: '# Two' }] };
     const damaged = { books: [good, 'junk', half], activeBookId: 7 };
     await inner.set(legacyKey(null), damaged);
@@ -293,6 +300,8 @@ describe('loading', () => {
     expect(s.books.map((b) => b.title)).toEqual(['Good', 'Half']);
     expect(s.books[1].items.map((i) => i.id)).toEqual(['i2']);
     expect(s.books[1]).not.toHaveProperty('contact');
+    // A target that is no number of words is no target; a sound one stays.
+    expect(s.books[0].items.map((i) => i.target)).toEqual([3000, undefined]);
     expect(s.activeBookId).toBeNull();
     await m.flushSaves();
     expect([...(await backups(inner)).values()]).toEqual([damaged]);
