@@ -9,7 +9,7 @@ import { without } from '../../model/records';
 import type { Book, BookItem } from '../../model/types';
 import { hasText, removeRemotely } from '../remoteRemovals';
 import { mergeOrders } from './orderMerge';
-import { rebaseText } from './rebaseText';
+import { afterUnansweredSend, rebaseText } from './rebaseText';
 import { detailsOf, type ExchangeAnswer, type SentRecord, type ServiceItem } from './exchangeWire';
 
 export interface AppliedExchange {
@@ -138,6 +138,8 @@ export function applyExchange(
   now: number,
   here: DeviceLabel = SOMEWHERE,
   taken: ReadonlySet<string> = new Set(),
+  /** Texts sent in exchanges whose answers never came, by item id, the latest last. */
+  unanswered: ReadonlyMap<string, readonly string[]> = new Map(),
 ): AppliedExchange {
   // A pass over an unchanged library leaves every record as it was, so nothing redraws or is written.
   if (isEmpty(book, sent, answer)) return { book, openReplaced: false };
@@ -186,6 +188,16 @@ export function applyExchange(
     // its text. The local kind stands and goes back up on the service's number.
     if (local && local.kind !== localKind(service) && hasText(local)) {
       const kept = { ...local, seq: service.seq, dirty: true };
+      items = items.map((i, n) => (n === at ? kept : i));
+      continue;
+    }
+    // Sent before in an exchange whose answer never came: when the service took that send, what
+    // was typed since goes over the service's text on its number, not into a copy.
+    const before = settledConflict && local ? (unanswered.get(service.id) ?? []) : [];
+    let carried: string | null = null;
+    for (let n = before.length - 1; n >= 0 && carried === null && local; n--) carried = afterUnansweredSend(before[n], local.body, service.body);
+    if (carried !== null && local) {
+      const kept = { ...local, body: carried, seq: service.seq, dirty: carried !== service.body };
       items = items.map((i, n) => (n === at ? kept : i));
       continue;
     }

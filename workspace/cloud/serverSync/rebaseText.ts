@@ -20,3 +20,16 @@ export function rebaseText(sent: string, local: string, service: string): string
   }
   return out.join('\n');
 }
+
+/**
+ * `local` (typed on from `sent`, an earlier send whose answer never came) over
+ * `service`, when the service's text shows it took that send: each line of
+ * `sent` is in `service`, or the writer changed it since. Otherwise null: the
+ * service may never have had those words, and merging over them would drop them.
+ */
+export function afterUnansweredSend(sent: string, local: string, service: string): string | null {
+  const theirs = new Set(service.split('\n'));
+  const mine = new Set(local.split('\n'));
+  if (sent.split('\n').some((line) => !theirs.has(line) && mine.has(line))) return null;
+  return rebaseText(sent, local, service);
+}

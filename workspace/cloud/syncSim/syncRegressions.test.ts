@@ -207,6 +207,20 @@ const CASES: Case[] = [
       [23, 195227, 'type', 1, 0.8612672437448055, 0.5767474190797657],
     ],
   ],
+  [
+    "with each device in its own paragraph, words typed after a send the service took but whose answer was lost went up on the older base and clashed with the device's own earlier words",
+    1797193495, 2, [0, 0, 0, -22857535],
+    [
+      [1, 8555, 'fault', 1, 0.05000768858008087, 0.6559456016402692, { fault: 'delay', count: 3 }],
+      [2, 12792, 'syncNow', 1, 0.24950020317919552, 0.025211015017703176],
+      [3, 17868, 'type', 0, 0.6077078483067453, 0.7144574392586946],
+      [7, 52541, 'type', 1, 0.8888692306354642, 0.06647452129982412],
+      [8, 54981, 'offline', 1, 0.8104781019501388, 0.43893999117426574, { ms: 57967 }],
+      [10, 63037, 'fault', 1, 0.12443819735199213, 0.6295606053899974, { fault: 'kill-after', count: 3 }],
+      [18, 206538, 'type', 1, 0.7455568499863148, 0.020374204497784376],
+    ],
+    true,
+  ],
 ];
 
 function planOf([, seed, devices, skews, steps, separate = false]: Case): Plan {
