@@ -57,23 +57,12 @@ describe('the writing history of two devices', () => {
     await typeNewBook(b, words(80, 'beta'));
     for (const page of [a, b]) {
       await openGoalTab(page);
-      try {
-        await expect.poll(async () => (await todayRow(page))[1], WAIT).toBe('200');
-      } catch (e) {
-        console.log('DEBUG', page === a ? 'a' : 'b', await page.evaluate(async () => (await fetch('/api/history')).text()));
-        throw e;
-      }
+      await expect.poll(async () => (await todayRow(page))[1], WAIT).toBe('200');
     }
     for (const page of [a, b]) {
       await page.reload();
       await openGoalTab(page);
-      try {
-        await expect.poll(async () => (await todayRow(page))[1], WAIT).toBe('200');
-      } catch (e) {
-        console.log('DEBUG2', page === a ? 'a' : 'b', await page.evaluate(async () => (await fetch('/api/history')).text()));
-        console.log('DEBUG3', await page.evaluate(async () => { const db: IDBDatabase = await new Promise((res) => { const r = indexedDB.open('keyval-store'); r.onsuccess = () => res(r.result); }); const keys: IDBValidKey[] = await new Promise((res) => { const r = db.transaction('keyval').objectStore('keyval').getAllKeys(); r.onsuccess = () => res(r.result); }); const out: string[] = []; for (const k of keys.filter((k) => String(k).includes('history'))) { const v = await new Promise((res) => { const r = db.transaction('keyval').objectStore('keyval').get(k); r.onsuccess = () => res(r.result); }); out.push(String(k) + ' => ' + JSON.stringify(v)); } return out.join('\n'); }));
-        throw e;
-      }
+      await expect.poll(async () => (await todayRow(page))[1], WAIT).toBe('200');
     }
     // Each bar of the chart names the figures of its row in the table.
     const bars = a.locator('.words-chart').first().locator('.chart-bar');
