@@ -221,6 +221,16 @@ const CASES: Case[] = [
     ],
     true,
   ],
+  [
+    'a book deleted forever after the backup came back once the service was restored: the other devices found it listed again and brought it out of their trash',
+    1797194456, 3, [0, -129928282, 169455201, -103816764],
+    [
+      [2, 15241, 'backup', 1, 0.5455010265577585, 0.6795063957106322],
+      [3, 26307, 'addBook', 3, 0.28556332271546125, 0.635328903561458],
+      [18, 219522, 'purgeBook', 1, 0.3704815318342298, 0.751371813705191],
+      [26, 311819, 'restoreService', 1, 0.8976695472374558, 0.07553960429504514],
+    ],
+  ],
 ];
 
 function planOf([, seed, devices, skews, steps, separate = false]: Case): Plan {
