@@ -21,6 +21,7 @@ struct StoredItem {
   std::int64_t seq = 0;
   bool deleted = false;
   bool trashed = false;
+  std::int64_t target = 0;
 };
 
 // A sent edit whose base is older than the service's text, left for a merge
@@ -59,13 +60,23 @@ json item_json(const std::string& id, const StoredItem& item) {
   json out{{"id", id},     {"kind", item.kind}, {"title", item.title},
            {"body", item.body}, {"seq", item.seq},   {"trashed", item.trashed}};
   if (item.deleted) out["deleted"] = true;
+  // Only a chapter with a target names one: none is no member, as older devices read it.
+  if (item.target > 0) out["target"] = item.target;
   return out;
 }
 
-constexpr const char* item_columns = "id, kind, title, body, seq, deleted, trashed";
+constexpr const char* item_columns = "id, kind, title, body, seq, deleted, trashed, target";
 
 StoredItem stored_item(const Row& row) {
-  return StoredItem{row.text(1), row.text(2), row.text(3), row.integer(4), row.integer(5) != 0, row.integer(6) != 0};
+  return StoredItem{row.text(1),         row.text(2),         row.text(3), row.integer(4),
+                    row.integer(5) != 0, row.integer(6) != 0, row.integer(7)};
+}
+
+// The target an item is stored with: the sent one, or, from a device that
+// says nothing of targets, the one held before.
+std::int64_t target_after(const SentItem& item, const std::optional<StoredItem>& before) {
+  if (item.deleted) return 0;
+  return item.target.value_or(before ? before->target : 0);
 }
 
 // Stored items by id, looked up a few hundred at a time. One lookup per item
@@ -107,30 +118,32 @@ std::int64_t store_item(Transaction& tx, const std::string& account_id, const st
                         const SentItem& item, std::int64_t seq, const std::optional<StoredItem>& before) {
   bool exists = before.has_value();
   std::int64_t size = text_size(item.title, item.body, item.deleted);
+  const std::int64_t target = target_after(item, before);
   std::vector<Value> params{account_id, book_id, item.id, item.kind,
                             item.deleted ? std::string() : item.title, item.deleted ? std::string() : item.body,
-                            seq, std::int64_t{item.deleted ? 1 : 0}, std::int64_t{item.trashed ? 1 : 0}, size};
+                            seq, std::int64_t{item.deleted ? 1 : 0}, std::int64_t{item.trashed ? 1 : 0}, size, target};
   if (exists)
-    tx.execute("UPDATE items SET kind = $4, title = $5, body = $6, seq = $7, deleted = $8, trashed = $9, size = $10 "
-               "WHERE account_id = $1 AND book_id = $2 AND id = $3",
+    tx.execute("UPDATE items SET kind = $4, title = $5, body = $6, seq = $7, deleted = $8, trashed = $9, size = $10, "
+               "target = $11 WHERE account_id = $1 AND book_id = $2 AND id = $3",
                params);
   else
-    tx.execute("INSERT INTO items (account_id, book_id, id, kind, title, body, seq, deleted, trashed, size) "
-               "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
+    tx.execute("INSERT INTO items (account_id, book_id, id, kind, title, body, seq, deleted, trashed, size, target) "
+               "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)",
                params);
   std::int64_t kept = item.deleted ? forget_bodies(tx, account_id, book_id, item.id)
-                                   : keep_body(tx, account_id, book_id, item.id, seq, KeptBody{item.title, item.body}, !exists);
+                                   : keep_body(tx, account_id, book_id, item.id, seq,
+                                               KeptBody{item.title, item.body, target}, !exists);
   return size - (before ? text_size(before->title, before->body, before->deleted) : 0) + kept;
 }
 
 bool same_content(const SentItem& sent, const StoredItem& stored) {
   if (sent.deleted || stored.deleted) return sent.deleted && stored.deleted;
   return sent.kind == stored.kind && sent.title == stored.title && sent.body == stored.body &&
-         sent.trashed == stored.trashed;
+         sent.trashed == stored.trashed && sent.target.value_or(stored.target) == stored.target;
 }
 
 ServiceItem service_side(const StoredItem& stored) {
-  return ServiceItem{stored.kind, stored.title, stored.body, stored.deleted};
+  return ServiceItem{stored.kind, stored.title, stored.body, stored.deleted, stored.target};
 }
 
 // The changed items after `cursor`, oldest first, cut at the page limits:
@@ -439,7 +452,10 @@ void finish_merges(Database& db, const std::string& account_id, const std::strin
       } else if (found != now.end() && found->second.seq == merges[i].seen_seq && merged[i]) {
         grown += store_item(tx, account_id, book_id, *merged[i], ++seq, found->second);
         answer["accepted"][id] = seq;
-        answer_with(id, StoredItem{merged[i]->kind, merged[i]->title, merged[i]->body, seq, false, merged[i]->trashed});
+        // The merged text goes back in `items` in place of the older one, so
+        // the sender takes it too.
+        answer_with(id, StoredItem{merged[i]->kind, merged[i]->title, merged[i]->body, seq, false, merged[i]->trashed,
+                                   target_after(*merged[i], found->second)});
       } else {
         answer["conflicts"].push_back(json{{"id", id}});
         if (found != now.end() && !listed.count(id)) answer["items"].push_back(item_json(id, found->second));

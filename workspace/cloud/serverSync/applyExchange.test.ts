@@ -43,10 +43,32 @@ describe('the request', () => {
     expect(request).toEqual({
       cursor: 5,
       items: [
-        { id: 'b', kind: 'chapter', title: '', body: 'y', baseSeq: 4, trashed: false },
+        { id: 'b', kind: 'chapter', title: '', body: 'y', baseSeq: 4, trashed: false, target: 0 },
         { id: 'gone', kind: 'chapter', title: '', body: '', baseSeq: 2, deleted: true },
       ],
     });
+  });
+});
+
+describe('chapter targets', () => {
+  it('go up with each changed chapter, 0 for none, and never on a part', () => {
+    const b = book([item('p', '', { kind: 'part', title: 'I', dirty: true }), item('c', 'x', { dirty: true, target: 3000 }), item('d', 'y', { dirty: true })]);
+    expect(buildExchange(b).request.items.map((i) => i.target)).toEqual([undefined, 3000, 0]);
+  });
+
+  it('come down with the service item; an item without one, or with one out of bounds, has none', () => {
+    const before = book([item('a', 'x', { seq: 1, target: 500 }), item('b', 'y', { seq: 1, target: 500 }), item('c', 'z', { seq: 1 })]);
+    const served = (id: string, target: unknown) => ({ id, kind: 'chapter', title: '', body: 'new', seq: 2, target });
+    const { book: after } = applyExchange(before, buildExchange(before), answer({ items: [served('a', 2000), served('b', undefined), served('c', 1e9)] }), NOW);
+    expect(after.items.map((i) => i.target)).toEqual([2000, undefined, undefined]);
+  });
+
+  it('a target changed during the exchange keeps the chapter dirty', () => {
+    const before = book([item('a', 'x', { seq: 1, dirty: true, target: 500 })]);
+    const sent = buildExchange(before);
+    const now = { ...before, items: [{ ...before.items[0], target: 800 }] };
+    const { book: after } = applyExchange(now, sent, answer({ accepted: { a: 2 } }), NOW);
+    expect(after.items[0]).toMatchObject({ seq: 2, dirty: true, target: 800 });
   });
 });
 

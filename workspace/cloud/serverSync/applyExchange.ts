@@ -48,6 +48,7 @@ function fromService(service: ServiceItem, local: BookItem | undefined, now: num
     dirty: false,
   };
   if (service.kind === 'scene') item.level = 2;
+  if (service.target !== undefined) item.target = service.target;
   const trashed = trashedAfter(service, local, now);
   if (trashed !== undefined) item.trashed = trashed;
   if (!local) return item;
@@ -149,7 +150,7 @@ export function applyExchange(
     const seq = answer.accepted.get(item.id);
     const was = sent.items.get(item.id);
     if (seq === undefined || !was) return item;
-    const edited = item.body !== was.body || item.title !== was.title;
+    const edited = item.body !== was.body || item.title !== was.title || item.target !== was.target;
     const merged = returned.get(item.id);
     // The service merged the sent text with another device's and the writer
     // typed on meanwhile: what was typed since goes over the merged text, on
