@@ -201,6 +201,16 @@ std::optional<KeptBody> base_at_epoch_end(Transaction& tx, const std::string& ac
   return kept_body_at_or_before(tx, account_id, book_id, sent.id, epoch_end);
 }
 
+// Whether a deletion re-sent from another epoch covers the item's text: the
+// newest text kept at or before the number the deletion had there is the
+// item's text now. That copy took the deletion only over its latest text, so
+// every text numbered before it there was the deleting device's to see.
+bool seen_before_deletion(Transaction& tx, const std::string& account_id, const std::string& book_id,
+                          const SentItem& deletion, const StoredItem& stored) {
+  auto kept = kept_body_at_or_before(tx, account_id, book_id, deletion.id, deletion.base_seq);
+  return kept && kept->title == stored.title && kept->body == stored.body;
+}
+
 // What the first transaction decided, and the merges it left.
 struct Settled {
   json answer;
@@ -314,9 +324,18 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
                (!trusted && stored->seq <= *trusted_until) ||
                // An edit of an item another device deleted brings it back: the
                // workspace keeps such an item and would otherwise resend it forever.
-               (stored->deleted && !item.deleted)) {
+               (stored->deleted && !item.deleted) ||
+               // A deletion the lost copy took, of a text a device sent again
+               // since: the deleting device had that text or a later one.
+               (!trusted && *trusted_until >= 0 && item.deleted && !stored->deleted &&
+                seen_before_deletion(tx, account_id, book_id, item, *stored))) {
       grown += store_item(tx, account_id, book_id, item, ++seq, stored);
       accepted[item.id] = seq;
+      // A text re-sent from the lost copy is kept under the number it had
+      // there too, so a deletion re-sent from that copy can tell it was seen.
+      if (!trusted && *trusted_until >= 0 && !item.deleted && item.base_seq > 0 &&
+          !kept_body(tx, account_id, book_id, item.id, item.base_seq))
+        grown += keep_body(tx, account_id, book_id, item.id, item.base_seq, KeptBody{item.title, item.body});
       // An item back from deletion was placed by each device as it came; the
       // order goes out again so every device puts it where the book says. An
       // order the deleting device sent without it names it again, at the end.

@@ -34,6 +34,7 @@ export function defaultWorkspace(settings: Settings = defaultSettings()): Worksp
     owner: null,
     driveTrash: [],
     driveGone: [],
+    takenBookDeletions: [],
   };
 }
 

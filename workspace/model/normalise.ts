@@ -136,6 +136,7 @@ export function normaliseWorkspace(raw: unknown, defaults: Workspace, now: numbe
   const deletedBooks = stringList(raw.deletedBooks);
   const driveTrash = stringList(raw.driveTrash);
   const driveGone = stringList(raw.driveGone);
+  const takenBookDeletions = stringList(raw.takenBookDeletions);
   if ((raw.deletedBooks !== undefined && !deletedBooks) || (raw.driveTrash !== undefined && !driveTrash)) damaged = true;
 
   return {
@@ -148,6 +149,7 @@ export function normaliseWorkspace(raw: unknown, defaults: Workspace, now: numbe
       owner: typeof raw.owner === 'string' ? raw.owner : null,
       driveTrash: driveTrash ?? [],
       driveGone: driveGone ?? [],
+      takenBookDeletions: takenBookDeletions ?? [],
     },
     damaged,
   };

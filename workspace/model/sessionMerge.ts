@@ -23,5 +23,6 @@ export function mergeSession(stored: Workspace, session: Workspace, started: Set
     deletedBooks: union(stored.deletedBooks, session.deletedBooks),
     owner: stored.owner,
     driveTrash: union(stored.driveTrash, session.driveTrash),
+    takenBookDeletions: union(stored.takenBookDeletions ?? [], session.takenBookDeletions ?? []),
   };
 }

@@ -152,6 +152,8 @@ export interface Workspace {
   driveTrash: string[];
   /** Ids of books deleted forever whose Drive folders were known: the Drive mirror notes them on its root so other devices do not bring them back. */
   driveGone?: string[];
+  /** Ids of books this device deleted forever and the service took: deleted again should a restored service list them. */
+  takenBookDeletions?: string[];
 }
 
 export const WORKSPACE_FIELDS = [
@@ -163,6 +165,7 @@ export const WORKSPACE_FIELDS = [
   'owner',
   'driveTrash',
   'driveGone',
+  'takenBookDeletions',
 ] as const satisfies readonly (keyof Workspace)[];
 
 export interface Account {

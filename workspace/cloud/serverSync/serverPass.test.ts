@@ -49,6 +49,19 @@ describe('a pass', () => {
     expect(calls.filter((c) => c.startsWith('GET'))).toEqual(['GET /books', 'GET /books?after=b2', 'GET /books?after=b3']);
   });
 
+  it('deletes again a book it deleted forever when a service restored from before the deletion lists it again', async () => {
+    let listed: { id: string }[] = [];
+    const { store, calls, runner } = setUp([], { 'DELETE /books/x': () => ({ status: 200, data: {} }), 'GET /books': () => ({ status: 200, data: { books: listed } }) }, ['x']);
+    await runner.run();
+    expect(store.getState()).toMatchObject({ deletedBooks: [], takenBookDeletions: ['x'] });
+    listed = [{ id: 'x' }];
+    await runner.run();
+    expect(store.getState().books).toEqual([]);
+    expect(store.getState().deletedBooks).toEqual(['x']);
+    await runner.run();
+    expect(calls.filter((c) => c.startsWith('DELETE'))).toEqual(['DELETE /books/x', 'DELETE /books/x']);
+  });
+
   it('asked for some books exchanges only those, unless one is new here and needs the listing', async () => {
     const routes = { 'GET /books': () => ({ status: 200, data: { books: [] } }), 'POST /books/': () => exchange(2) };
     const some = setUp([book('a'), book('b'), book('c')], routes);

@@ -40,6 +40,8 @@ export interface PassPorts {
 const bookPath = (id: string) => `/books/${encodeURIComponent(id)}`;
 /** A book's exchanges in one pass: ten thousand items' worth of slices and pages, and a stop for a service that never says it is done. */
 const MAX_ROUNDS = 100;
+/** Book deletions kept for a restore of the service, as for items. */
+const MAX_TAKEN_BOOK_DELETIONS = 500;
 /** Sends of one item whose answers never came that are kept: a few outages in a row. */
 const MAX_UNANSWERED = 8;
 /** Pages of the book list in one pass: fifty thousand books, and a stop for a service that never ends its list. */
@@ -88,7 +90,12 @@ export function createPassRunner(ports: PassPorts) {
   async function deleteBooks(check: () => void): Promise<void> {
     for (const id of store.getState().deletedBooks) {
       const answer = await call(check, bookPath(id), 'DELETE');
-      if (answer.status === 200) patch((s) => ({ deletedBooks: s.deletedBooks.filter((d) => d !== id) }));
+      // Kept once taken: a service restored from an older backup lists the book again, and it goes again.
+      if (answer.status === 200)
+        patch((s) => ({
+          deletedBooks: s.deletedBooks.filter((d) => d !== id),
+          takenBookDeletions: [...(s.takenBookDeletions ?? []).filter((d) => d !== id), id].slice(-MAX_TAKEN_BOOK_DELETIONS),
+        }));
     }
   }
 
@@ -118,7 +125,11 @@ export function createPassRunner(ports: PassPorts) {
     const listedIds = new Set(listed.map((b) => b.id));
     if (state.books.some((b) => b.goneElsewhere !== undefined && listedIds.has(b.id)))
       patch((s) => ({ books: s.books.map((b) => (b.goneElsewhere !== undefined && listedIds.has(b.id) ? stillThere(b) : b)) }));
-    const known = new Set([...state.books.map((b) => b.id), ...state.deletedBooks]);
+    // A book this device deleted forever, listed again: the service was restored from before the deletion.
+    const gone = new Set(state.takenBookDeletions ?? []);
+    const again = listed.filter((b) => gone.has(b.id) && !state.books.some((x) => x.id === b.id) && !state.deletedBooks.includes(b.id)).map((b) => b.id);
+    if (again.length) patch((s) => ({ deletedBooks: [...s.deletedBooks, ...again] }));
+    const known = new Set([...state.books.map((b) => b.id), ...state.deletedBooks, ...again]);
     const created = ports.now();
     const fresh: Book[] = [];
     for (const b of listed) {

@@ -221,6 +221,28 @@ const CASES: Case[] = [
     ],
     true,
   ],
+  [
+    'a book deleted forever after the backup came back once the service was restored: the other devices found it listed again and brought it out of their trash',
+    1797194456, 3, [0, -129928282, 169455201, -103816764],
+    [
+      [2, 15241, 'backup', 1, 0.5455010265577585, 0.6795063957106322],
+      [3, 26307, 'addBook', 3, 0.28556332271546125, 0.635328903561458],
+      [18, 219522, 'purgeBook', 1, 0.3704815318342298, 0.751371813705191],
+      [26, 311819, 'restoreService', 1, 0.8976695472374558, 0.07553960429504514],
+    ],
+  ],
+  [
+    'a conflict copy made and deleted forever after the backup came back after the restore: the device that never saw the deletion sent its copy again first, and the restored service then refused the re-sent deletion',
+    1797193632, 2, [0, 0, -150765416, -13722034],
+    [
+      [1, 11339, 'type', 0, 0.256229325896129, 0.6233494237530977],
+      [2, 22672, 'fault', 3, 0.26539592747576535, 0.11702759098261595, { fault: '500', count: 3 }],
+      [8, 61830, 'type', 1, 0.5440687239170074, 0.38549201656132936],
+      [9, 66605, 'backup', 2, 0.8839206933043897, 0.7130494930315763],
+      [28, 277175, 'purge', 1, 0.28402867703698575, 0.5097210241947323],
+      [29, 283438, 'restoreService', 0, 0.5751761763822287, 0.8513304744847119],
+    ],
+  ],
 ];
 
 function planOf([, seed, devices, skews, steps, separate = false]: Case): Plan {
