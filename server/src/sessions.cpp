@@ -41,7 +41,7 @@ std::optional<SignedIn> find_session(Transaction& tx, const std::string& secret,
   }
   std::int64_t now = now_ms();
   if (row->integer(4) < now - seen_step_ms || (row->text(5).empty() && !seen_as.empty()))
-    tx.execute("UPDATE sessions SET last_seen = $2, description = CASE WHEN description = '' THEN $3 ELSE description END "
+    tx.write("UPDATE sessions SET last_seen = $2, description = CASE WHEN description = '' THEN $3 ELSE description END "
                "WHERE token_hash = $1",
                {hash, now, seen_as});
   return SignedIn{row->text(0), row->text(1), hash, row->optional_text(3).value_or(""), row->integer(6)};

@@ -7,18 +7,58 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 namespace tw {
 namespace {
 
+// Statements compiled once and kept by their text: compiling took as long
+// as running most of them. Bounded, since lookups of many ids vary in length.
+class StatementCache {
+ public:
+  explicit StatementCache(SQLite::Database& db) : db_(db) {}
+
+  // A statement ready to bind, reset when the returned holder goes.
+  struct Held {
+    SQLite::Statement& statement;
+    // A failed statement's error was thrown by its step; resetting only
+    // reports it again.
+    ~Held() {
+      statement.tryReset();
+      try {
+        statement.clearBindings();
+      } catch (...) {
+      }
+    }
+  };
+
+  Held get(std::string_view sql) {
+    auto found = statements_.find(sql);
+    if (found == statements_.end()) {
+      if (statements_.size() >= max_statements) statements_.clear();
+      std::string text(sql);
+      auto statement = std::make_unique<SQLite::Statement>(db_, text);
+      found = statements_.emplace(std::move(text), std::move(statement)).first;
+    }
+    return Held{*found->second};
+  }
+
+ private:
+  static constexpr std::size_t max_statements = 256;
+  SQLite::Database& db_;
+  std::map<std::string, std::unique_ptr<SQLite::Statement>, std::less<>> statements_;
+};
+
 class SqliteTransaction : public Transaction {
  public:
-  explicit SqliteTransaction(SQLite::Database& db) : db_(db) {}
+  SqliteTransaction(SQLite::Database& db, StatementCache& cache) : db_(db), cache_(cache) {}
 
   std::vector<Row> query(std::string_view sql, const std::vector<Value>& params) override {
-    SQLite::Statement statement(db_, std::string(sql));
+    StatementCache::Held held = cache_.get(sql);
+    SQLite::Statement& statement = held.statement;
     bind(statement, params);
     std::vector<Row> rows;
     while (statement.executeStep()) {
@@ -35,9 +75,9 @@ class SqliteTransaction : public Transaction {
   }
 
   std::int64_t execute(std::string_view sql, const std::vector<Value>& params) override {
-    SQLite::Statement statement(db_, std::string(sql));
-    bind(statement, params);
-    return statement.exec();
+    StatementCache::Held held = cache_.get(sql);
+    bind(held.statement, params);
+    return held.statement.exec();
   }
 
   void note_change(const std::string& account_id, std::int64_t seq) override {
@@ -67,6 +107,7 @@ class SqliteTransaction : public Transaction {
   }
 
   SQLite::Database& db_;
+  StatementCache& cache_;
 };
 
 // One connection, and commits grouped: an acknowledged transaction must be on
@@ -158,7 +199,7 @@ class SqliteDatabase : public Database {
       for (Pending* p : batch) p->error = std::current_exception();
       return;
     }
-    SqliteTransaction tx(db_);
+    SqliteTransaction tx(db_, statements_);
     try {
       for (Pending* p : batch) {
         db_.exec("SAVEPOINT work");
@@ -196,6 +237,7 @@ class SqliteDatabase : public Database {
   bool running_ = false;
   ChangeWatcher watcher_;
   SQLite::Database db_;
+  StatementCache statements_{db_};
 };
 
 }  // namespace
