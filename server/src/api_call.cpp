@@ -54,7 +54,11 @@ const std::optional<SignedIn>& ApiCall::session() {
     }
     std::string secret = presented_secret(request, services.config);
     std::string seen_as = describe_device(request.header("User-Agent"), by_bearer());
-    if (!secret.empty()) services.db.transact([&](Transaction& tx) { session_ = find_session(tx, secret, seen_as); });
+    // Most lookups only read, and go past the writes waiting for their commit;
+    // one due a write is looked up again in a transaction that writes.
+    bool write_due = false;
+    if (!secret.empty()) services.db.read([&](Transaction& tx) { session_ = find_session(tx, secret, seen_as, &write_due); });
+    if (write_due) services.db.transact([&](Transaction& tx) { session_ = find_session(tx, secret, seen_as); });
   }
   return session_;
 }

@@ -127,6 +127,9 @@ class SqliteDatabase : public Database {
     // A commit returns once the log is on disk: an acknowledged exchange
     // survives a power cut.
     db_.exec("PRAGMA synchronous = FULL");
+    reader_ = std::make_unique<SQLite::Database>(db_.getFilename(), SQLite::OPEN_READONLY | SQLite::OPEN_FULLMUTEX,
+                                                 busy_wait_ms);
+    read_statements_ = std::make_unique<StatementCache>(*reader_);
   }
 
   // Switching a new file to WAL takes it for a moment, and SQLite refuses the
@@ -170,6 +173,21 @@ class SqliteDatabase : public Database {
   }
 
   void transact_exclusive(const std::function<void(Transaction&)>& work) override { transact(work); }
+
+  // A connection of its own, so reads never wait for a batch and its sync:
+  // in WAL mode a reader sees the last commit while a writer works.
+  void read(const std::function<void(Transaction&)>& work) override {
+    std::lock_guard lock(read_mutex_);
+    reader_->exec("BEGIN");
+    try {
+      SqliteTransaction tx(*reader_, *read_statements_);
+      work(tx);
+    } catch (...) {
+      reader_->exec("ROLLBACK");
+      throw;
+    }
+    reader_->exec("COMMIT");
+  }
 
   std::string engine() const override { return "sqlite"; }
 
@@ -238,6 +256,10 @@ class SqliteDatabase : public Database {
   ChangeWatcher watcher_;
   SQLite::Database db_;
   StatementCache statements_{db_};
+  std::mutex read_mutex_;
+  // Opened once the file is in WAL mode.
+  std::unique_ptr<SQLite::Database> reader_;
+  std::unique_ptr<StatementCache> read_statements_;
 };
 
 }  // namespace
