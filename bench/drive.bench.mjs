@@ -10,6 +10,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startServer } from '../scripts/serve.mjs';
 import { launchChromium } from '../scripts/chromium.mjs';
+import { longestTasks, traceTasks } from './mainThreadTrace.mjs';
 
 const here = (p) => fileURLToPath(new URL(p, import.meta.url));
 const out = mkdtempSync(join(tmpdir(), 'tw-drive-bench-'));
@@ -19,6 +20,7 @@ const { FakeDrive } = await import(join(out, 'fake.mjs'));
 writeFileSync(join(out, 'index.html'), '<!doctype html><script src="/drive.js"></script>');
 
 const BASELINE_IDLE_REQUESTS = 2 + 20;
+const LONG_TASK = 50;
 const CORS = { 'access-control-allow-origin': '*', 'access-control-allow-headers': '*', 'access-control-allow-methods': '*', 'access-control-expose-headers': 'location' };
 
 const drive = new FakeDrive('https://www.googleapis.com');
@@ -47,13 +49,15 @@ try {
   ];
   for (const [name, phase, changeList] of phases) {
     const before = drive.count;
+    const stop = await traceTasks(page);
     const figure = await page.evaluate(([p, c]) => window.driveBench[p](c), [phase, changeList]);
-    rows.push({ name, requests: drive.count - before, ...figure });
+    const tasks = longestTasks(await stop(), LONG_TASK);
+    rows.push({ name, requests: drive.count - before, ...figure, tasks });
   }
   const keystroke = await page.evaluate(() => window.driveBench.keystroke());
   console.log('Drive pass, 20 books x 40 chapters of 2500 words (Chromium, fake Drive answering through request interception):');
   for (const r of rows) {
-    console.log(`  ${r.name}: ${r.requests} requests (ratio to the idle baseline of ${BASELINE_IDLE_REQUESTS}: ${(r.requests / BASELINE_IDLE_REQUESTS).toFixed(2)}), wall ${r.wallMs.toFixed(0)} ms, longest main-thread task ${r.blockedMs.toFixed(1)} ms (goal: under 50)`);
+    console.log(`  ${r.name}: ${r.requests} requests (ratio to the idle baseline of ${BASELINE_IDLE_REQUESTS}: ${(r.requests / BASELINE_IDLE_REQUESTS).toFixed(2)}), wall ${r.wallMs.toFixed(0)} ms, longest main-thread task ${r.tasks.cpuMs.toFixed(1)} ms of processor time, ${r.tasks.wallMs.toFixed(1)} ms wall (${r.tasks.over} over ${LONG_TASK} ms; goal: none over ${LONG_TASK} ms), longest stretch between timer turns ${r.blockedMs.toFixed(1)} ms`);
   }
   console.log(`  change check on a keystroke (setBody plus the mirror's check): ${keystroke.perKeystrokeMs.toFixed(2)} ms`);
 } finally {

@@ -11,6 +11,7 @@ import { fileURLToPath } from 'node:url';
 import { build } from 'vite';
 import { startServer } from '../scripts/serve.mjs';
 import { launchChromium } from '../scripts/chromium.mjs';
+import { traceTasks } from './mainThreadTrace.mjs';
 
 const WORDS = 200_000;
 const KEYS = Number(process.env.BENCH_KEYS ?? 120);
@@ -64,10 +65,15 @@ async function installProbe(page) {
     window.__latencies = [];
     window.__work = [];
     let pressed = 0;
-    window.addEventListener('input', () => {
-      const start = pressed;
-      queueMicrotask(() => queueMicrotask(() => window.__work.push(performance.now() - start)));
-    });
+    // On the way down, as the editor keeps its input events to itself.
+    window.addEventListener(
+      'input',
+      () => {
+        const start = pressed;
+        queueMicrotask(() => queueMicrotask(() => window.__work.push(performance.now() - start)));
+      },
+      true,
+    );
     document.addEventListener(
       'keydown',
       (event) => {
@@ -86,14 +92,18 @@ async function installProbe(page) {
 
 async function typeAt(page, where) {
   await page.evaluate(() => ((window.__latencies = []), (window.__work = [])));
+  const stop = await traceTasks(page);
   for (let i = 0; i < KEYS; i++) {
     await page.keyboard.type(i % 12 === 11 ? ' ' : 'w');
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0))));
   }
   await page.evaluate(() => new Promise((done) => setTimeout(done, 50)));
+  const traced = await stop();
   const samples = await page.evaluate(() => window.__latencies);
   const work = summary(await page.evaluate(() => window.__work));
-  return { where, ...summary(samples), work };
+  // The processor time of each key's task, which the machine's other work does not lengthen.
+  const cpu = summary(traced.keystrokes.map((t) => t.cpuMs));
+  return { where, ...summary(samples), work, cpu };
 }
 
 async function placeCaret(page, where) {
@@ -279,6 +289,7 @@ function report(name, runs, baselines) {
   let worstP95 = 0;
   let worstRatio = 0;
   let worstWork = 0;
+  let worstCpu = 0;
   console.log(`${name}:`);
   for (let i = 0; i < runs[0].typing.length; i++) {
     const pick = (list, get) => median(list.map((r) => get(r.typing[i])));
@@ -296,9 +307,16 @@ function report(name, runs, baselines) {
     console.log(
       `         main-thread work p50 ${work(runs, 'median')}, p95 ${work(runs, 'p95')} | baseline p50 ${work(baselines, 'median')}, p95 ${work(baselines, 'p95')} | p95 work ratio ${workRatio.toFixed(2)} (rounds ${rounds.map((r) => r.toFixed(2)).join(', ')})`,
     );
+    const cpuRounds = runs.map((r, k) => r.typing[i].cpu.p95 / baselines[k].typing[i].cpu.p95);
+    const cpuRatio = median(cpuRounds);
+    worstCpu = Math.max(worstCpu, cpuRatio);
+    const cpu = (list, key) => fmt(median(list.map((r) => r.typing[i].cpu[key])));
+    console.log(
+      `         processor time of the key's task p50 ${cpu(runs, 'median')}, p95 ${cpu(runs, 'p95')} | baseline p50 ${cpu(baselines, 'median')}, p95 ${cpu(baselines, 'p95')} | p95 ratio ${cpuRatio.toFixed(2)} (rounds ${cpuRounds.map((r) => r.toFixed(2)).join(', ')})`,
+    );
   }
-  console.log(`  worst p95 keystroke work ratio ${worstWork.toFixed(2)} (goal ≤ 1.2)`);
-  console.log(`  worst p95 ${fmt(worstP95)} (goal ≤ 16 ms), worst ratio ${worstRatio.toFixed(2)} (goal < 1.5)`);
+  console.log(`  worst p95 keystroke work ratio ${worstWork.toFixed(2)}, in processor time ${worstCpu.toFixed(2)} (goal ≤ 1.2)`);
+  console.log(`  worst p95 ${fmt(worstP95)} (goal ≤ 16 ms), worst keystroke to next frame ratio ${worstRatio.toFixed(2)} (goal ≤ 1.1)`);
   console.log(`  open the chapter ${fmt(median(runs.map((r) => r.openMs)))} (baseline ${fmt(median(baselines.map((r) => r.openMs)))})`);
   const frames = (r) => `longest frame ${fmt(r.longest)}, p99 ${fmt(r.p99)}, p95 ${fmt(r.p95)} over ${r.frames} frames`;
   console.log(`  scrolling through it (first round): ${frames(runs[0].scrolling)} | baseline ${frames(baselines[0].scrolling)}`);

@@ -1,14 +1,14 @@
 // The book model under load: setBody cost per keystroke, and saving in the real
 // IndexedDB of Chromium and of the desktop program's WebKitGTK, at three library sizes.
 import { build } from 'esbuild';
-import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createInterface } from 'node:readline';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startServer } from '../scripts/serve.mjs';
 import { launchChromium } from '../scripts/chromium.mjs';
+import { startTestShell, testShellBuilt } from './testShell.mjs';
 
 const here = (p) => fileURLToPath(new URL(p, import.meta.url));
 const out = mkdtempSync(join(tmpdir(), 'tw-bench-'));
@@ -47,27 +47,9 @@ try {
 }
 
 // The same page inside the desktop program's WebKitGTK, through its test build.
-const shell = fileURLToPath(new URL('../build/shell/tests/tomewright-test-shell', import.meta.url));
-if (existsSync(shell)) {
-  const home = mkdtempSync(join(tmpdir(), 'tw-bench-shell-'));
-  const child = spawn('xvfb-run', ['-a', '-s', '-screen 0 1600x1000x24 -nolisten tcp', shell], {
-    env: { ...process.env, HOME: home, XDG_DATA_HOME: `${home}/data`, XDG_CACHE_HOME: `${home}/cache`, XDG_CONFIG_HOME: `${home}/config`, GTK_A11Y: 'none' },
-    stdio: ['pipe', 'pipe', 'ignore'],
-  });
-  const answers = new Map();
-  createInterface({ input: child.stdout }).on('line', (line) => {
-    try {
-      const msg = JSON.parse(line);
-      answers.get(msg.id)?.(msg);
-    } catch {}
-  });
-  let nextId = 1;
-  const request = (message) =>
-    new Promise((done) => {
-      const id = nextId++;
-      answers.set(id, done);
-      child.stdin.write(JSON.stringify({ ...message, id }) + '\n');
-    });
+if (testShellBuilt()) {
+  const shell = startTestShell();
+  const request = shell.request;
   try {
     for (let i = 0; ; i++) {
       const answer = await request({ js: "return !!document.querySelector('#root button');" });
@@ -80,8 +62,7 @@ if (existsSync(shell)) {
     if (!answer.ok) throw new Error(answer.error);
     report('WebKitGTK (desktop program)', answer.value, 150);
   } finally {
-    child.kill('SIGTERM');
-    rmSync(home, { recursive: true, force: true });
+    shell.close();
   }
 } else {
   console.log('(desktop program not built: make shell-build, then the WebKitGTK figures follow)');

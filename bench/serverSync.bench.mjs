@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchChromium } from '../scripts/chromium.mjs';
+import { longestTasks, traceTasks } from './mainThreadTrace.mjs';
 
 const root = fileURLToPath(new URL('..', import.meta.url));
 const BOOKS = 20;
@@ -95,37 +96,41 @@ try {
     });
     const installed = () =>
       page.evaluate(() => {
-        window.__pass = { tasks: [], start: 0, end: 0 };
-        new PerformanceObserver((list) => {
-          for (const e of list.getEntries()) window.__pass.tasks.push(e.duration);
-        }).observe({ type: 'longtask' });
+        window.__pass = { start: 0, end: 0 };
         const look = () => {
           const status = document.querySelector('.account-button')?.getAttribute('data-sync-status');
-          if (status === 'syncing' && !window.__pass.start) window.__pass.start = performance.now();
-          if (status === 'idle' && window.__pass.start && !window.__pass.end) window.__pass.end = performance.now();
+          if (status === 'syncing' && !window.__pass.start) {
+            window.__pass.start = performance.now();
+            performance.mark('pass-start');
+          }
+          if (status === 'idle' && window.__pass.start && !window.__pass.end) {
+            window.__pass.end = performance.now();
+            performance.mark('pass-end');
+          }
         };
         new MutationObserver(look).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['data-sync-status'] });
       });
     /** Runs `start` and measures the pass it brings about. */
     return async function passOver(start, { reload = false } = {}) {
       calls = [];
+      const stop = await traceTasks(page);
       if (reload) {
         await page.reload();
         await installed();
-      } else await page.evaluate(() => (window.__pass = { ...window.__pass, tasks: [], start: 0, end: 0 }));
+      } else await page.evaluate(() => (window.__pass = { start: 0, end: 0 }));
       await start();
       await page.waitForFunction(() => window.__pass.end > 0, null, { timeout: 120_000 });
+      // Only the tasks of the pass itself, from the status turning to syncing to its turning idle.
+      const tasks = longestTasks(await stop(['pass-start', 'pass-end']), LONG_TASK);
       // A pass asked for meanwhile follows 500 ms later: only this pass's calls count.
       const mine = calls.filter((c) => !c.me);
       const pass = await page.evaluate(() => window.__pass);
-      const longest = pass.tasks.length ? Math.max(...pass.tasks) : 0;
       return {
         requests: mine.length,
         up: mine.reduce((n, c) => n + c.up, 0),
         down: mine.reduce((n, c) => n + c.down, 0),
         ms: pass.end - pass.start,
-        longest,
-        over: pass.tasks.filter((t) => t > LONG_TASK).length,
+        tasks,
       };
     };
   }
@@ -133,7 +138,7 @@ try {
   const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
   const report = (name, r) =>
     console.log(
-      `${name.padEnd(24)} ${String(r.requests).padStart(3)} requests (design: ${BOOKS + 1})  up ${kib(r.up).padStart(11)}  down ${kib(r.down).padStart(10)}  ${r.ms.toFixed(0).padStart(6)} ms  longest task ${r.longest ? r.longest.toFixed(0) + ' ms' : `none over ${LONG_TASK} ms`} (${r.over} over ${LONG_TASK} ms)`,
+      `${name.padEnd(24)} ${String(r.requests).padStart(3)} requests (design: ${BOOKS + 1})  up ${kib(r.up).padStart(11)}  down ${kib(r.down).padStart(10)}  ${r.ms.toFixed(0).padStart(6)} ms  longest task ${r.tasks.cpuMs.toFixed(0)} ms of processor time, ${r.tasks.wallMs.toFixed(0)} ms wall (${r.tasks.over} over ${LONG_TASK} ms; goal: none over ${LONG_TASK} ms)`,
     );
 
   console.log(`${BOOKS} books × ${CHAPTERS} chapters × ${WORDS} words; the design's cost of a pass: 1 listing + ${BOOKS} exchanges = ${BOOKS + 1} requests`);
@@ -151,15 +156,15 @@ try {
   const onB = await instrument(other, await other.context().newCDPSession(other));
   report('first pass, downloading', await onB(async () => undefined, { reload: true }));
 
-  await page.bringToFront();
-  report('nothing changed', await onA(() => page.evaluate(() => window.dispatchEvent(new Event('online')))));
+  // The recovery code's sign-in ended the first device's session; the second device goes on.
+  report('nothing changed', await onB(() => other.evaluate(() => window.dispatchEvent(new Event('online')))));
   report(
     'one chapter changed',
-    await onA(async () => {
-      await page.locator('.book-card .continue-link').first().click();
-      await page.locator('.cm-content').click();
-      await page.keyboard.press('Control+End');
-      await page.keyboard.type(' More.');
+    await onB(async () => {
+      await other.locator('.book-card .continue-link').first().click();
+      await other.locator('.cm-content').click();
+      await other.keyboard.press('Control+End');
+      await other.keyboard.type(' More.');
     }),
   );
 } finally {

@@ -105,6 +105,21 @@ describe('accessibility', () => {
   it.each([
     ['en', 'light'],
     ['ar', 'dark'],
+  ])('the goal tab with a chapter target, and the question that sets it, in %s, %s theme, have no serious finding', async (lang, theme) => {
+    const page = await open(lang, theme, true);
+    await page.locator('.title-bar button[aria-pressed]').last().click();
+    await page.locator('.panel-tabs button').nth(2).click();
+    await page.locator('.chapter-target-set').first().click();
+    await page.locator('.ask-dialog input').fill('500');
+    expect(await findings(page)).toEqual([]);
+    await page.keyboard.press('Enter');
+    await page.locator('.chapter-target-bar').first().waitFor();
+    expect(await findings(page)).toEqual([]);
+  });
+
+  it.each([
+    ['en', 'light'],
+    ['ar', 'dark'],
   ])('the dialogs that ask, and the offer to undo, in %s, %s theme, have no serious finding', async (lang, theme) => {
     const page = await open(lang, theme, true);
     // A text asked for: the daily goal from the statistics tab.

@@ -98,7 +98,7 @@ async function backToLibrary(page: Page): Promise<void> {
 }
 
 async function openFirstBook(page: Page): Promise<void> {
-  await page.locator('article.book-card').first().click();
+  await page.locator('article.book-card .continue-link').first().click();
   await editor(page).waitFor();
 }
 

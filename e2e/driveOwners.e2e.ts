@@ -107,7 +107,8 @@ describe('Drive and owners', () => {
     await page.getByRole('button', { name: 'Sync Drive now' }).click();
     await expect.poll(() => drive.text(drive.files.get(file.id)!), { timeout: WAIT }).toContain('Account words.');
     await page.keyboard.press('Escape');
-    await page.locator('article.book-card').first().click();
+    // The card's own "Continue" button: the middle of the card may be its text, which opens nothing.
+    await page.locator('article.book-card .continue-link').first().click();
     await expect.poll(() => page.locator('.cm-content').textContent()).toContain('Account words.');
     expect(await page.locator('.cm-content').textContent()).not.toContain('Not taken.');
   });

@@ -2,6 +2,9 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { guestRecord, startApp, type App } from './harness';
 import { UI_TEXTS } from './uiTexts';
+import { isRtl, UI_LANGUAGES } from '../workspace/i18n/languages';
+import { screenTexts } from '../workspace/i18n/translate';
+import { desktopApprovalTexts } from '../workspace/ui/i18n/screens/desktopApproval';
 
 let app: App;
 beforeAll(async () => {
@@ -54,6 +57,20 @@ describe('interface language', () => {
     await expect.poll(() => storedLang(page)).toBe(lang);
     await page.goto(app.url);
     await expect.poll(() => root(page)).toEqual({ lang, dir });
+  });
+
+  it('the desktop approval, opened beside the library with a language in its address, speaks it in its direction', async () => {
+    const library = await app.newPage({ locale: 'en-US' });
+    await newButton(library, 'New').waitFor();
+    for (const lang of UI_LANGUAGES.map((l) => l.code)) {
+      // A second tab waits for the library the first holds, as a desktop sign-in opened in the same browser does.
+      const page = await library.context().newPage();
+      await page.goto(`${app.url}?desktop=40000&state=${'A'.repeat(22)}&challenge=${'a'.repeat(43)}&confirm=K7QF29XD&lang=${lang}`);
+      const texts = screenTexts(lang, desktopApprovalTexts);
+      await page.getByRole('dialog', { name: texts.title }).getByText(texts.signInFirst).waitFor();
+      expect(await root(page)).toEqual({ lang, dir: isRtl(lang) ? 'rtl' : 'ltr' });
+      await page.close();
+    }
   });
 });
 

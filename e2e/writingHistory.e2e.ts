@@ -4,7 +4,7 @@
 import { mkdirSync } from 'node:fs';
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { addDevice, createAccount, device as open, dialog, until, WAIT, withServiceAndBrowser } from './accountDevices';
+import { addDevice, createAccount, device as open, dialog, toLibrary, until, WAIT, withServiceAndBrowser } from './accountDevices';
 import { UI_TEXTS } from './uiTexts';
 
 const running = withServiceAndBrowser();
@@ -82,6 +82,27 @@ describe('the writing history of two devices', () => {
     expect(await bars.last().getAttribute('aria-label')).toContain(`Words added ${row[1]}, Words removed ${row[2]}, Minutes ${row[3]}`);
   }, 240_000);
 
+  it('a chapter target set in the goal tab shows as a bar there and on the other device', async () => {
+    await a.setViewportSize({ width: 1280, height: 900 });
+    await openGoalTab(a);
+    await a.getByRole('button', { name: 'Word target for “Chapter one”', exact: true }).click();
+    const field = dialog(a).getByRole('textbox', { name: /^Word target for/ });
+    await field.fill('1000');
+    await field.press('Enter');
+    const bar = (page: Page) => page.getByRole('progressbar', { name: 'Chapter one', exact: true });
+    expect(await bar(a).getAttribute('aria-valuetext')).toMatch(/^\d+ of 1,000 words$/);
+
+    await toLibrary(b);
+    await b.locator('.book-card', { hasText: 'alpha119' }).locator('.continue-link').click();
+    await openGoalTab(b);
+    await expect
+      .poll(async () => {
+        await b.evaluate(() => window.dispatchEvent(new Event('online')));
+        return (await bar(b).count()) ? bar(b).getAttribute('aria-valuetext') : null;
+      }, WAIT)
+      .toBe(await bar(a).getAttribute('aria-valuetext'));
+  }, 120_000);
+
   it('the goal tab in English and Arabic, wide and narrow: the chart mirrors and nothing spills over', async () => {
     mkdirSync(SHOTS, { recursive: true });
     for (const lang of ['en', 'ar'] as const) {
@@ -100,6 +121,12 @@ describe('the writing history of two devices', () => {
         await a.screenshot({ path: `${SHOTS}/goal-${lang}-${width}.png` });
         await panel.locator('.year-map').scrollIntoViewIfNeeded();
         await a.screenshot({ path: `${SHOTS}/goal-${lang}-${width}-year.png` });
+        await panel.locator('.chapter-progress').scrollIntoViewIfNeeded();
+        await a.screenshot({ path: `${SHOTS}/goal-${lang}-${width}-chapters.png` });
+        await panel.locator('.chapter-target-set').first().click();
+        await dialog(a).locator('input').waitFor();
+        await a.screenshot({ path: `${SHOTS}/target-${lang}-${width}.png` });
+        await closeDialog(a);
         const spill = await panel.evaluate((el) => el.scrollWidth - el.clientWidth);
         expect(spill, `${lang} at ${width}`).toBeLessThanOrEqual(0);
         // Today's bar stands at the end the language reads towards.

@@ -35,6 +35,8 @@ std::optional<SentItem> merge_item(const KeptBody& base, const SentItem& sent, c
   SentItem merged = sent;
   merged.title = *title;
   merged.body = *body;
+  // A target the sender did not change since the base is the service's.
+  if (!sent.target || *sent.target == base.target) merged.target = service.target;
   return merged;
 }
 

@@ -3,6 +3,7 @@
 // since. Pure work, run outside any transaction: a large merge holds no lock
 // that other accounts wait on.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,7 @@ struct ServiceItem {
   std::string title;
   std::string body;
   bool deleted = false;
+  std::int64_t target = 0;
 };
 
 // Merge work grows with lines and bytes; a chapter is far below both. Beyond

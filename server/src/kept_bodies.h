@@ -18,6 +18,7 @@ inline constexpr std::int64_t kept_bodies_per_item = 32;
 struct KeptBody {
   std::string title;
   std::string body;
+  std::int64_t target = 0;  // the chapter's word target, 0 for none
 };
 
 // Keeps the text accepted as `seq`, and lets the oldest beyond the bound go

@@ -21,6 +21,7 @@ struct StoredItem {
   std::int64_t seq = 0;
   bool deleted = false;
   bool trashed = false;
+  std::int64_t target = 0;
 };
 
 // A sent edit whose base is older than the service's text, left for a merge
@@ -67,13 +68,23 @@ json item_json(const std::string& id, const StoredItem& item) {
   json out{{"id", id},     {"kind", item.kind}, {"title", item.title},
            {"body", item.body}, {"seq", item.seq},   {"trashed", item.trashed}};
   if (item.deleted) out["deleted"] = true;
+  // Only a chapter with a target names one: none is no member, as older devices read it.
+  if (item.target > 0) out["target"] = item.target;
   return out;
 }
 
-constexpr const char* item_columns = "id, kind, title, body, seq, deleted, trashed";
+constexpr const char* item_columns = "id, kind, title, body, seq, deleted, trashed, target";
 
 StoredItem stored_item(const Row& row) {
-  return StoredItem{row.text(1), row.text(2), row.text(3), row.integer(4), row.integer(5) != 0, row.integer(6) != 0};
+  return StoredItem{row.text(1),         row.text(2),         row.text(3), row.integer(4),
+                    row.integer(5) != 0, row.integer(6) != 0, row.integer(7)};
+}
+
+// The target an item is stored with: the sent one, or, from a device that
+// says nothing of targets, the one held before.
+std::int64_t target_after(const SentItem& item, const std::optional<StoredItem>& before) {
+  if (item.deleted) return 0;
+  return item.target.value_or(before ? before->target : 0);
 }
 
 // Stored items by id, looked up a few hundred at a time. One lookup per item
@@ -126,30 +137,32 @@ std::int64_t store_item(Transaction& tx, const std::string& account_id, const st
                         const SentItem& item, std::int64_t seq, const std::optional<StoredItem>& before) {
   bool exists = before.has_value();
   std::int64_t size = text_size(item.title, item.body, item.deleted);
+  const std::int64_t target = target_after(item, before);
   std::vector<Value> params{account_id, book_id, item.id, item.kind,
                             item.deleted ? std::string() : item.title, item.deleted ? std::string() : item.body,
-                            seq, std::int64_t{item.deleted ? 1 : 0}, std::int64_t{item.trashed ? 1 : 0}, size};
+                            seq, std::int64_t{item.deleted ? 1 : 0}, std::int64_t{item.trashed ? 1 : 0}, size, target};
   if (exists)
-    tx.write("UPDATE items SET kind = $4, title = $5, body = $6, seq = $7, deleted = $8, trashed = $9, size = $10 "
-               "WHERE account_id = $1 AND book_id = $2 AND id = $3",
-               params);
+    tx.write("UPDATE items SET kind = $4, title = $5, body = $6, seq = $7, deleted = $8, trashed = $9, size = $10, "
+             "target = $11 WHERE account_id = $1 AND book_id = $2 AND id = $3",
+             params);
   else
-    tx.write("INSERT INTO items (account_id, book_id, id, kind, title, body, seq, deleted, trashed, size) "
-               "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
+    tx.write("INSERT INTO items (account_id, book_id, id, kind, title, body, seq, deleted, trashed, size, target) "
+             "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)",
                params);
   std::int64_t kept = item.deleted ? forget_bodies(tx, account_id, book_id, item.id)
-                                   : keep_body(tx, account_id, book_id, item.id, seq, KeptBody{item.title, item.body}, !exists);
+                                   : keep_body(tx, account_id, book_id, item.id, seq,
+                                               KeptBody{item.title, item.body, target}, !exists);
   return size - (before ? text_size(before->title, before->body, before->deleted) : 0) + kept;
 }
 
 bool same_content(const SentItem& sent, const StoredItem& stored) {
   if (sent.deleted || stored.deleted) return sent.deleted && stored.deleted;
   return sent.kind == stored.kind && sent.title == stored.title && sent.body == stored.body &&
-         sent.trashed == stored.trashed;
+         sent.trashed == stored.trashed && sent.target.value_or(stored.target) == stored.target;
 }
 
 ServiceItem service_side(const StoredItem& stored) {
-  return ServiceItem{stored.kind, stored.title, stored.body, stored.deleted};
+  return ServiceItem{stored.kind, stored.title, stored.body, stored.deleted, stored.target};
 }
 
 // The changed items after `cursor`, oldest first, cut at the page limits:
@@ -305,7 +318,9 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
   std::int64_t grown = 0;
   json conflicts = json::array();
   std::set<std::string> settled;  // ids the device already holds in the service's state
-  std::vector<std::pair<std::string, StoredItem>> conflicting;
+  // Items whose service state goes back whatever the cursor: conflicts, and
+  // unchanged re-sends of items changed or deleted since their base.
+  std::vector<std::pair<std::string, StoredItem>> returned;
   for (const SentItem& item : request.items) {
     auto known = stored_items.find(item.id);
     std::optional<StoredItem> stored;
@@ -315,6 +330,11 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
     std::optional<KeptBody> base;
     if (stored && same_content(item, *stored)) {
       accepted[item.id] = stored->seq;
+    } else if (stored && item.unchanged && trusted && stored->seq >= item.base_seq) {
+      // Nothing new from the device: the later text, or the deletion, stands,
+      // and so does the trash state the device took from a deletion this copy lacks.
+      returned.emplace_back(item.id, *stored);
+      continue;
     } else if (!stored || (trusted && stored->seq == item.base_seq) ||
                // The device's text descends from what the restored copy holds.
                (!trusted && stored->seq <= *trusted_until) ||
@@ -324,8 +344,16 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
       grown += store_item(tx, account_id, book_id, item, ++seq, stored);
       accepted[item.id] = seq;
       // An item back from deletion was placed by each device as it came; the
-      // order goes out again so every device puts it where the book says.
+      // order goes out again so every device puts it where the book says. An
+      // order the deleting device sent without it names it again, at the end.
       if (stored && stored->deleted && !item.deleted) {
+        if (order_text) {
+          json ids = json::parse(*order_text);
+          if (std::find(ids.begin(), ids.end(), item.id) == ids.end()) {
+            ids.push_back(item.id);
+            order_text = ids.dump();
+          }
+        }
         order_seq = seq;
         order_resent = true;
       }
@@ -339,7 +367,7 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
       continue;
     } else {
       conflicts.push_back(json{{"id", item.id}});
-      conflicting.emplace_back(item.id, *stored);
+      returned.emplace_back(item.id, *stored);
       continue;
     }
     settled.insert(item.id);
@@ -348,7 +376,7 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
   Page page = pull_page(tx, account_id, book_id, request.cursor, settled);
   // A conflicting item's service version goes back even when it is older
   // than the cursor, so the device can keep both texts.
-  for (const auto& [id, stored] : conflicting)
+  for (const auto& [id, stored] : returned)
     if (!page.listed.count(id)) page.items.push_back(item_json(id, stored));
 
   // The account's storage is kept as a running total, so judging its quota
@@ -412,19 +440,29 @@ void finish_merges(Database& db, const std::string& account_id, const std::strin
     const std::int64_t start_seq = seq;
     std::int64_t grown = 0;
     auto now = find_items(tx, account_id, book_id, ids);
+    // The item's state as it now stands goes back in `items`, in place of
+    // any older one, so the sender takes it too.
+    auto answer_with = [&](const std::string& id, const StoredItem& stored) {
+      json& items = answer["items"];
+      items.erase(std::remove_if(items.begin(), items.end(), [&](const json& item) { return item["id"] == id; }),
+                  items.end());
+      items.push_back(item_json(id, stored));
+    };
     for (std::size_t i = 0; i < merges.size(); ++i) {
       const std::string& id = merges[i].sent.id;
       auto found = now.find(id);
-      if (found != now.end() && found->second.seq == merges[i].seen_seq && merged[i]) {
+      if (found != now.end() && merged[i] && same_content(*merged[i], found->second)) {
+        // The sent text adds nothing to the service's (a stale copy sent
+        // again): it is taken as the service's own, under its number.
+        answer["accepted"][id] = found->second.seq;
+        answer_with(id, found->second);
+      } else if (found != now.end() && found->second.seq == merges[i].seen_seq && merged[i]) {
         grown += store_item(tx, account_id, book_id, *merged[i], ++seq, found->second);
         answer["accepted"][id] = seq;
         // The merged text goes back in `items` in place of the older one, so
         // the sender takes it too.
-        json& items = answer["items"];
-        items.erase(std::remove_if(items.begin(), items.end(), [&](const json& item) { return item["id"] == id; }),
-                    items.end());
-        StoredItem now_stored{merged[i]->kind, merged[i]->title, merged[i]->body, seq, false, merged[i]->trashed};
-        answer["items"].push_back(item_json(id, now_stored));
+        answer_with(id, StoredItem{merged[i]->kind, merged[i]->title, merged[i]->body, seq, false, merged[i]->trashed,
+                                   target_after(*merged[i], found->second)});
       } else {
         answer["conflicts"].push_back(json{{"id", id}});
         if (found != now.end() && !listed.count(id)) answer["items"].push_back(item_json(id, found->second));

@@ -3,7 +3,7 @@
 //
 // The exchange, as it travels (members beyond these are ignored):
 //   request  {cursor, epoch?, resend?, meta?, order?, trashed?, items: [{id,
-//            kind, title, body, baseSeq, deleted?, trashed?}]}
+//            kind, title, body, baseSeq, deleted?, trashed?, unchanged?}]}
 //   answer   {accepted, items: [{id, kind, title, body, seq, deleted?, trashed}],
 //            conflicts, metadataConflicts?, meta?, order?, trashed?, cursor,
 //            epoch, more?, resend?}
@@ -26,6 +26,12 @@
 // epoch, from cursor 0. The service takes, merges or reports as conflicts those
 // texts, judging their bases by what the restored copy holds, so every word a
 // device had acknowledged survives in an item or a conflict.
+// `unchanged: true` marks a re-sent item whose text the device holds exactly
+// as the service gave it at its base: when this copy knows that base, its own
+// state (a later edit, a deletion, or the base itself) stands and goes back,
+// since the device holds nothing the service lacks (an item it put in the
+// trash because another device deleted it is such an item). Without it (older devices) a
+// re-sent copy of an item deleted since brings it back, as an edit would.
 // `more: true` says the answer was cut at the page limit; the device asks
 // again from the answer's `cursor` until an answer comes without it.
 #include <cstdint>

@@ -40,12 +40,22 @@ BookMeta parse_meta(const json& value) {
 
 SentItem parse_item(const json& value) {
   if (!value.is_object()) throw ApiError(400, "items must hold objects");
-  SentItem item{string_member(value, "id"), string_member(value, "kind"), string_member(value, "title"),
-                string_member(value, "body"), count_member(value, "baseSeq")};
+  SentItem item;
+  item.id = string_member(value, "id");
+  item.kind = string_member(value, "kind");
+  item.title = string_member(value, "title");
+  item.body = string_member(value, "body");
+  item.base_seq = count_member(value, "baseSeq");
   if (!valid_id(item.id)) throw ApiError(400, "bad item id");
   if (item.kind != "part" && item.kind != "chapter" && item.kind != "scene") throw ApiError(400, "bad item kind");
   item.deleted = flag_member(value, "deleted");
   item.trashed = flag_member(value, "trashed");
+  item.unchanged = flag_member(value, "unchanged");
+  if (auto t = value.find("target"); t != value.end() && !t->is_null()) {
+    item.target = count_member(value, "target");
+    if (*item.target > max_chapter_target)
+      throw ApiError(400, "a chapter's target is too large (at most " + std::to_string(max_chapter_target) + " words)");
+  }
   return item;
 }
 

@@ -27,6 +27,12 @@ struct SentItem {
   std::int64_t base_seq = 0;
   bool deleted = false;
   bool trashed = false;  // in the book's trash on the device, recoverable
+  // Re-sent as the device last had it from the service at `base_seq`: the
+  // device changed nothing since. Absent from older devices.
+  bool unchanged = false;
+  // A chapter's word target, 0 for none. Absent from what older devices
+  // send: the target the service holds then stays as it is.
+  std::optional<std::int64_t> target;
 };
 
 // One exchange's request; the members and what they mean are described
@@ -60,6 +66,8 @@ inline constexpr std::size_t max_detail_bytes = 1024;
 // Contact lines: a name, an address, an e-mail, a telephone and an agent, in
 // any script, with room to spare.
 inline constexpr std::size_t max_contact_bytes = 2048;
+// A chapter's word target: far beyond any chapter.
+inline constexpr std::int64_t max_chapter_target = 1'000'000;
 // Epochs are the service's UUIDs; a longer one cannot be ours.
 inline constexpr std::size_t max_epoch_bytes = 64;
 

@@ -240,6 +240,13 @@ const std::vector<Migration> migrations = {
                     "accounts.id)"
                      " + (SELECT COALESCE(SUM(size), 0) FROM writing_log WHERE writing_log.account_id = accounts.id)"},
      }},
+    {11,
+     {
+         // A chapter's word target (0: none), with each kept text too, so a
+         // merge can tell which side changed it.
+         "ALTER TABLE items ADD COLUMN target BIGINT NOT NULL DEFAULT 0",
+         "ALTER TABLE item_bodies ADD COLUMN target BIGINT NOT NULL DEFAULT 0",
+     }},
 };
 
 }  // namespace

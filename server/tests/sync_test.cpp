@@ -4,6 +4,7 @@
 
 #include "crypto.h"
 #include "kept_bodies.h"
+#include "library_sync_request.h"
 #include "service_fixture.h"
 
 namespace tw::test {
@@ -209,6 +210,56 @@ TEST_P(SyncTest, DeletionsTravelAndConflictWithEdits) {
   Reply back = on_a.exchange(json::array());
   EXPECT_EQ(on_a.bodies["c3"], "three, kept");
   EXPECT_EQ(back.body["order"], json({"c2", "c3"}));
+
+  // An order the deleting device sent without the item names it again, at
+  // the end, so every device puts it in one place.
+  on_a.exchange({deletion("c2", on_a.seqs["c2"])}, {{"order", {"c3"}}});
+  on_b.exchange({chapter("c2", "two, kept", on_b.seqs["c2"])});
+  EXPECT_EQ(on_a.exchange(json::array()).body["order"], json({"c3", "c2"}));
+}
+
+// A device sending again what it holds (after a restore of the service)
+// re-sends items it never changed; a later text or a deletion from another
+// device stands over them, and nothing new is numbered for them.
+TEST_P(SyncTest, CopiesSentAgainUnchangedLeaveLaterTextsAndDeletionsStanding) {
+  two_devices();
+  Replica &on_a = *on_a_, &on_b = *on_b_;
+  on_a.exchange({chapter("c1", "one", 0), chapter("c2", "two", 0), chapter("c3", "three\n", 0), chapter("c4", "four", 0)});
+  on_b.exchange(json::array());
+  const std::map<std::string, std::int64_t> b_had = on_b.seqs;
+
+  on_a.exchange({deletion("c1", on_a.seqs["c1"])});
+  on_a.exchange({chapter("c2", "two, edited", on_a.seqs["c2"])});
+  on_a.exchange({chapter("c3", "three\n\nand more\n", on_a.seqs["c3"])});
+  const std::int64_t a_cursor = on_a.cursor;
+
+  auto unchanged = [](json item) {
+    item["unchanged"] = true;
+    return item;
+  };
+  on_b.cursor = 0;
+  Reply resent = on_b.exchange({unchanged(chapter("c1", "one", b_had.at("c1"))), unchanged(chapter("c2", "two", b_had.at("c2"))),
+                                // As a device that predates the flag sends it: merged, and the merge adds nothing.
+                                chapter("c3", "three\n", b_had.at("c3")),
+                                // In the trash on the device for a deletion this copy does not hold: it stays as it is.
+                                [&] {
+                                  json trashed = unchanged(chapter("c4", "four", b_had.at("c4")));
+                                  trashed["trashed"] = true;
+                                  return trashed;
+                                }()});
+  ASSERT_EQ(resent.status, 200);
+  EXPECT_EQ(resent.body["conflicts"], json::array());
+  EXPECT_EQ(resent.body["accepted"].count("c1"), 0u) << "the deletion stands";
+  EXPECT_EQ(on_b.bodies.count("c1"), 0u);
+  EXPECT_EQ(on_b.bodies["c2"], "two, edited");
+  EXPECT_EQ(on_b.bodies["c3"], "three\n\nand more\n");
+  EXPECT_EQ(on_b.seqs["c3"], on_a.seqs["c3"]);
+  EXPECT_EQ(resent.body["accepted"].count("c4"), 0u);
+  EXPECT_EQ(on_b.seqs["c4"], b_had.at("c4"));
+  // Nothing changed on the service: the other device has nothing to pull.
+  Reply pulled = on_a.exchange(json::array());
+  EXPECT_EQ(pulled.body["items"], json::array());
+  EXPECT_EQ(on_a.cursor, a_cursor);
 }
 
 TEST_P(SyncTest, DetailsAndOrderChangedElsewhereConflict) {
@@ -277,6 +328,57 @@ TEST_P(SyncTest, ContactLinesOutliveDetailsFromADeviceThatDoesNotKnowThem) {
   // Cleared lines travel as empty ones.
   on_a.exchange(json::array(), {{"meta", {{"title", "T2"}, {"author", "A"}, {"contact", ""}}}});
   EXPECT_EQ(on_b.exchange(json::array()).body["meta"]["contact"], "");
+}
+
+json with_target(json item, json target) {
+  item["target"] = std::move(target);
+  return item;
+}
+
+TEST_P(SyncTest, ChapterTargetsTravelAndOutliveDevicesThatDoNotKnowThem) {
+  two_devices();
+  Replica &on_a = *on_a_, &on_b = *on_b_;
+  ASSERT_EQ(on_a.exchange({with_target(chapter("c1", "one", 0), 3000), chapter("c2", "two", 0)}).status, 200);
+  Reply pulled = on_b.exchange(json::array());
+  ASSERT_EQ(pulled.body["items"].size(), 2u);
+  EXPECT_EQ(pulled.body["items"][0]["target"], 3000);
+  EXPECT_FALSE(pulled.body["items"][1].contains("target")) << "no target is no member";
+
+  // A device older than targets edits the chapter: the target stays.
+  on_b.exchange({chapter("c1", "one, edited", on_b.seqs["c1"])});
+  EXPECT_EQ(on_a.exchange(json::array()).body["items"][0]["target"], 3000);
+  // Resending the same text with the same target is no change; 0 takes the target away.
+  Reply same = on_a.exchange({with_target(chapter("c1", "one, edited", on_a.seqs["c1"]), 3000)});
+  EXPECT_EQ(same.body["accepted"]["c1"], on_a.seqs["c1"]);
+  on_a.exchange({with_target(chapter("c1", "one, edited", on_a.seqs["c1"]), 0)});
+  EXPECT_FALSE(on_b.exchange(json::array()).body["items"][0].contains("target"));
+
+  for (json bad : {json(-1), json(1.5), json("3000"), json(max_chapter_target + 1)})
+    EXPECT_EQ(on_a.exchange({with_target(chapter("c2", "two", on_a.seqs["c2"]), bad)}).status, 400) << bad;
+}
+
+TEST_P(SyncTest, AMergeKeepsTheTargetOfTheSideThatChangedIt) {
+  two_devices();
+  Replica &on_a = *on_a_, &on_b = *on_b_;
+  const std::string base_text = "# One\n\nFirst.\n\nMiddle.\n\nLast.\n";
+  on_a.exchange({with_target(chapter("c1", base_text, 0), 3000)});
+  on_b.exchange(json::array());
+  std::int64_t base = on_b.seqs["c1"];
+
+  // B sets a new target; A, on the older base, edits the text and still holds the old target.
+  on_b.exchange({with_target(chapter("c1", base_text, base), 5000)});
+  Reply merged = on_a.exchange({with_target(chapter("c1", "# One\n\nFirst, by A.\n\nMiddle.\n\nLast.\n", base), 3000)});
+  ASSERT_TRUE(merged.body["conflicts"].empty()) << merged.body;
+  EXPECT_EQ(merged.body["items"][0]["target"], 5000);
+
+  // Now A changes the target on an older base while B edited the text.
+  base = on_a.seqs["c1"];
+  on_b.exchange(json::array());
+  on_b.exchange({with_target(chapter("c1", "# One\n\nFirst, by A.\n\nMiddle.\n\nLast, by B.\n", base), 5000)});
+  Reply retargeted = on_a.exchange({with_target(chapter("c1", "# One\n\nFirst, by A.\n\nMiddle.\n\nLast.\n", base), 2000)});
+  ASSERT_TRUE(retargeted.body["conflicts"].empty()) << retargeted.body;
+  EXPECT_EQ(retargeted.body["items"][0]["target"], 2000);
+  EXPECT_EQ(retargeted.body["items"][0]["body"], "# One\n\nFirst, by A.\n\nMiddle.\n\nLast, by B.\n");
 }
 
 TEST_P(SyncTest, ADeletedBookAnswers410) {

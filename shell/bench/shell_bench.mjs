@@ -1,6 +1,8 @@
 // Desktop shell benchmark: cold start to the first drawn library and resident
 // memory once idle, against Debian's Chromium opening the same web build in
-// app mode. Run under an X server (make shell-bench starts Xvfb).
+// app mode, with an empty library and with a large one (20 books of 40
+// chapters of 2,000 words, ten versions each: about 97.5 MB). Run under an X
+// server (make shell-bench starts Xvfb).
 //
 //   node shell/bench/shell_bench.mjs <shell-build-dir>
 import { spawn } from 'node:child_process';
@@ -18,7 +20,63 @@ const RUNS = Number(process.env.BENCH_RUNS ?? 3);
 const IDLE_MS = 3000;
 // BENCH_DETAIL=1: also the biggest mappings of every process, to see where the memory sits.
 const DETAIL = process.env.BENCH_DETAIL === '1';
-const READY = "!!document.querySelector('#root button, #root textarea')";
+// The drawn shelf: a book's card, or the empty shelf's line.
+const READY = "!!document.querySelector('#root .book-card, #root .shelf-empty')";
+const LARGE = { books: 20, chapters: 40, words: 2000, versions: 10 };
+const GOAL_MIB = 300;
+const GOAL_START_MS = 1000;
+
+// Runs in the page: puts a library of the given size where the guest's library was
+// kept before it was stored in pieces, so the next start carries it over as a
+// writer's own library would be.
+const SEED = (size) => `
+  const WORDS = 'the quiet river carried her letters past the mill and into the town where nobody waited'.split(' ');
+  const size = ${JSON.stringify(size)};
+  const prose = (seed) => {
+    const out = [];
+    for (let i = 0; i < size.words; i++) {
+      out.push(WORDS[(i * 7 + seed) % WORDS.length]);
+      if (i % 120 === 119) out.push('\\n\\n');
+    }
+    return out.join(' ');
+  };
+  const books = [];
+  for (let b = 0; b < size.books; b++) {
+    const items = [];
+    for (let c = 1; c <= size.chapters; c++) {
+      const body = '# Chapter ' + c + '\\n\\n' + prose(c + b);
+      const versions = Array.from({ length: size.versions }, (_, v) => ({ t: 1000 - v, body: body.slice(0, body.length - v * 10) }));
+      items.push({ id: crypto.randomUUID(), kind: 'chapter', title: '', body, updated: 0, versions });
+    }
+    books.push({ id: crypto.randomUUID(), title: 'Book ' + (b + 1), author: '', created: 0, items, activeId: items[0].id });
+  }
+  await new Promise((done, fail) => {
+    const open = indexedDB.open('keyval-store');
+    open.onerror = () => fail(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const tx = db.transaction('keyval', 'readwrite');
+      const store = tx.objectStore('keyval');
+      store.delete(IDBKeyRange.bound('tomewright:platform:v4:guest', 'tomewright:platform:v4:guest\\uffff'));
+      store.put({ books, activeBookId: null, settings: { lang: 'en' }, owner: null, deletedBooks: [], driveTrash: [] }, 'tomewright:platform:v1:guest');
+      tx.oncomplete = () => (db.close(), done());
+      tx.onerror = () => fail(tx.error);
+    };
+  });
+  return true;`;
+
+// Runs in the page: whether the start has carried the seeded library over to pieces.
+const CARRIED = `
+  return await new Promise((done) => {
+    const open = indexedDB.open('keyval-store');
+    open.onsuccess = () => {
+      const db = open.result;
+      const get = db.transaction('keyval').objectStore('keyval').getKey('tomewright:platform:v1:guest');
+      get.onsuccess = () => (db.close(), done(get.result === undefined));
+      get.onerror = () => (db.close(), done(false));
+    };
+    open.onerror = () => done(false);
+  });`;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // ---- memory: proportional set size summed over a process and its descendants
@@ -82,8 +140,7 @@ function treePss(root) {
 }
 
 // ---- the shell, through the automation hook of its test build
-async function runShell() {
-  const home = mkdtempSync(join(tmpdir(), 'tw-bench-'));
+function launchShell(home) {
   const started = performance.now();
   const child = spawn(join(buildDir, 'tests/tomewright-test-shell'), [], {
     env: { ...process.env, HOME: home, XDG_DATA_HOME: `${home}/data`, XDG_CACHE_HOME: `${home}/cache` },
@@ -100,19 +157,50 @@ async function runShell() {
     waiting.set(id, res);
     child.stdin.write(JSON.stringify({ ...message, id }) + '\n');
   });
-  let ready;
-  for (;;) {
-    const answer = await request({ js: `return ${READY} ? performance.now() : null;` });
-    if (answer.ok && answer.value !== null) { ready = { wall: performance.now() - started, page: answer.value }; break; }
-    await sleep(20);
-  }
+  const ready = async () => {
+    for (;;) {
+      const answer = await request({ js: `return ${READY} ? performance.now() : null;` });
+      if (answer.ok && answer.value !== null) return { wall: performance.now() - started, page: answer.value };
+      await sleep(20);
+    }
+  };
+  const evaluate = async (body) => (await request({ js: body })).value;
+  const close = async () => {
+    await request({ close: true });
+    await new Promise((r) => child.once('exit', r));
+    await sleep(200);
+  };
+  return { pid: child.pid, ready, evaluate, close };
+}
+
+/** A home for the shell's runs: empty, or holding the large library already carried over. */
+async function shellHome(size) {
+  const home = mkdtempSync(join(tmpdir(), 'tw-bench-'));
+  if (size) await seedLibrary(() => launchShell(home), size);
+  return home;
+}
+
+async function runShell(home) {
+  const shell = launchShell(home);
+  const ready = await shell.ready();
   await sleep(IDLE_MS);
-  const memory = treePss(child.pid);
-  await request({ close: true });
-  await new Promise((r) => child.once('exit', r));
-  await sleep(200);
-  try { rmSync(home, { recursive: true, force: true, maxRetries: 5 }); } catch {}
+  const memory = treePss(shell.pid);
+  await shell.close();
   return { ...ready, ...memory };
+}
+
+/** Seeds a library through one start, then lets a second start carry it over, as a writer's next start would. */
+async function seedLibrary(launch, size) {
+  const seeding = await launch();
+  await seeding.ready();
+  if ((await seeding.evaluate(SEED(size))) !== true) throw new Error('the library could not be put in place');
+  await seeding.close();
+  const carrying = await launch();
+  await carrying.ready();
+  while (!(await carrying.evaluate(CARRIED))) await sleep(200);
+  const cards = await carrying.evaluate("return document.querySelectorAll('.book-card').length;");
+  if (cards !== size.books) throw new Error(`the shelf shows ${cards} books of the ${size.books} put in place`);
+  await carrying.close();
 }
 
 // ---- Chromium in app mode, through the DevTools protocol
@@ -169,9 +257,10 @@ function webSocket(url) {
   });
 }
 
-async function runChromium(server) {
-  const profile = mkdtempSync(join(tmpdir(), 'tw-chromium-'));
+async function launchChromium(server, profile) {
   const url = `http://127.0.0.1:${server.address().port}/`;
+  // The port file of an earlier start would name a browser that is gone.
+  rmSync(join(profile, 'DevToolsActivePort'), { force: true });
   const started = performance.now();
   const child = spawn('/usr/bin/chromium', [
     `--app=${url}`, '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -191,20 +280,37 @@ async function runChromium(server) {
     if (!target) await sleep(20);
   }
   const ws = await webSocket(target.webSocketDebuggerUrl);
-  let ready;
-  for (;;) {
-    const answer = await ws.send('Runtime.evaluate', { expression: `${READY} ? performance.now() : null`, returnByValue: true });
-    const value = answer.result?.result?.value;
-    if (typeof value === 'number') { ready = { wall: performance.now() - started, page: value }; break; }
-    await sleep(20);
-  }
+  const ready = async () => {
+    for (;;) {
+      const answer = await ws.send('Runtime.evaluate', { expression: `${READY} ? performance.now() : null`, returnByValue: true });
+      const value = answer.result?.result?.value;
+      if (typeof value === 'number') return { wall: performance.now() - started, page: value };
+      await sleep(20);
+    }
+  };
+  const evaluate = async (body) =>
+    (await ws.send('Runtime.evaluate', { expression: `(async () => {${body}})()`, awaitPromise: true, returnByValue: true })).result?.result?.value;
+  const close = async () => {
+    ws.close();
+    child.kill('SIGTERM');
+    await new Promise((r) => child.once('exit', r));
+    await sleep(200);
+  };
+  return { pid: child.pid, ready, evaluate, close };
+}
+
+async function chromiumProfile(server, size) {
+  const profile = mkdtempSync(join(tmpdir(), 'tw-chromium-'));
+  if (size) await seedLibrary(() => launchChromium(server, profile), size);
+  return profile;
+}
+
+async function runChromium(server, profile) {
+  const chromium = await launchChromium(server, profile);
+  const ready = await chromium.ready();
   await sleep(IDLE_MS);
-  const memory = treePss(child.pid);
-  ws.close();
-  child.kill('SIGTERM');
-  await new Promise((r) => child.once('exit', r));
-  await sleep(200);
-  try { rmSync(profile, { recursive: true, force: true, maxRetries: 5 }); } catch {}
+  const memory = treePss(chromium.pid);
+  await chromium.close();
   return { ...ready, ...memory };
 }
 
@@ -218,18 +324,31 @@ const binary = statSync(join(buildDir, 'tomewright')).size;
 const table = Object.fromEntries(readFileSync(join(buildDir, 'tomewright_assets.txt'), 'utf8')
   .trim().split('\n').map((l) => l.split(' ')).map(([k, v]) => [k, Number(v)]));
 
-const shellRuns = [];
-for (let i = 0; i < RUNS; i++) shellRuns.push(await runShell());
 const server = await serveWeb();
-const chromeRuns = [];
-for (let i = 0; i < RUNS; i++) chromeRuns.push(await runChromium(server));
+/** Runs of the shell and of Chromium, alternating, each on its own profile of the given library. */
+async function measureLibrary(size) {
+  const home = await shellHome(size);
+  const profile = await chromiumProfile(server, size);
+  const shellRuns = [];
+  const chromeRuns = [];
+  try {
+    for (let i = 0; i < RUNS; i++) {
+      shellRuns.push(await runShell(home));
+      chromeRuns.push(await runChromium(server, profile));
+    }
+  } finally {
+    for (const dir of [home, profile]) try { rmSync(dir, { recursive: true, force: true, maxRetries: 5 }); } catch {}
+  }
+  return { shellRuns, chromeRuns, shell: summarise(shellRuns), chrome: summarise(chromeRuns) };
+}
+const empty = await measureLibrary(null);
+const large = await measureLibrary(LARGE);
 server.close();
-const shell = summarise(shellRuns);
-const chrome = summarise(chromeRuns);
+const { shellRuns, chromeRuns, shell, chrome } = empty;
 
 const f = (x, d = 0) => x.toFixed(d);
-console.log('Desktop shell benchmark (median of %d cold runs each, fresh profile per run)', RUNS);
-console.log('  first drawn library = the page has a control under #root; polled every 20 ms');
+console.log('Desktop shell benchmark (median of %d cold starts each; each browser and library on a profile of its own, kept across its starts)', RUNS);
+console.log("  first drawn library = a book's card or the empty shelf's line under #root; polled every 20 ms");
 console.log('  start to library: wall time from spawning the process; memory: PSS summed over');
 console.log('  the process tree %d s after the library was drawn', IDLE_MS / 1000);
 console.log('  shell measured through its test build (same code plus the stdin automation hook)');
@@ -254,6 +373,15 @@ const perProcess = (title, run) => {
 perProcess('shell process tree', medianRun(shellRuns, shell.mib));
 perProcess('chromium process tree', medianRun(chromeRuns, chrome.mib));
 console.log(`  memory goal: the shell's tree at most half of chromium's; now ${f(shell.mib / chrome.mib, 2)} of it`);
+console.log('');
+console.log(`  the large library (${LARGE.books} books x ${LARGE.chapters} chapters x ${LARGE.words} words x ${LARGE.versions} versions, about 97.5 MB):`);
+console.log('                          shell (WebKitGTK)   chromium --app (baseline)   shell, empty library');
+console.log(`  start to library, ms    ${f(large.shell.wall).padStart(10)}          ${f(large.chrome.wall).padStart(10)}                  ${f(shell.wall).padStart(10)}   (goal for the shell: at most ${GOAL_START_MS})`);
+console.log(`  page clock at ready, ms ${f(large.shell.page).padStart(10)}          ${f(large.chrome.page).padStart(10)}                  ${f(shell.page).padStart(10)}`);
+console.log(`  resident memory, MiB    ${f(large.shell.mib, 1).padStart(10)}          ${f(large.chrome.mib, 1).padStart(10)}                  ${f(shell.mib, 1).padStart(10)}   (goal for the shell: at most ${GOAL_MIB})`);
+console.log('');
+perProcess('shell process tree, large library', medianRun(large.shellRuns, large.shell.mib));
+perProcess('chromium process tree, large library', medianRun(large.chromeRuns, large.chrome.mib));
 console.log('');
 console.log(`  release binary (stripped): ${f(binary / 1024, 0)} KiB`);
 console.log(`  asset table: ${table.entries} entries, ${f(table.compressed_bytes / 1024, 0)} KiB compressed of ${f(table.raw_bytes / 1024, 0)} KiB raw (${f(100 * table.compressed_bytes / table.raw_bytes, 1)} %)`);

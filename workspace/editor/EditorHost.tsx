@@ -8,6 +8,14 @@ type EditorModule = typeof import('./index');
 
 const loadEditor = () => loadOnce<EditorModule>('editor', () => import('./index'));
 
+/**
+ * What typing sends up from the text is the editor's alone: nothing above it listens, and
+ * the page's root listeners would otherwise walk the whole screen's tree for every character.
+ * Key presses still go up, for the page's shortcuts.
+ */
+const TYPING_EVENTS = ['keypress', 'keyup', 'beforeinput', 'textInput', 'input', 'compositionstart', 'compositionupdate', 'compositionend'];
+const keepInside = (event: Event) => event.stopPropagation();
+
 export function EditorHost(props: EditorProps) {
   const hostRef = useRef<HTMLDivElement>(null);
   const handleRef = useRef<EditorHandle | null>(null);
@@ -28,6 +36,15 @@ export function EditorHost(props: EditorProps) {
     );
     return () => {
       live = false;
+    };
+  }, []);
+
+  useEffect(() => {
+    const host = hostRef.current;
+    if (!host) return;
+    for (const type of TYPING_EVENTS) host.addEventListener(type, keepInside);
+    return () => {
+      for (const type of TYPING_EVENTS) host.removeEventListener(type, keepInside);
     };
   }, []);
 

@@ -75,9 +75,9 @@ describe('screen tables', () => {
     expect(pickScreenTable(lang, table)).toBe(expected);
   });
 
-  it('gives the approval page Turkish in ota and English in de', () => {
-    expect(screenTexts('ota', desktopApprovalTexts).approve).toBe('Onayla');
-    expect(screenTexts('de', desktopApprovalTexts).approve).toBe('Approve');
+  it('gives the approval page each language its own entry, and a two-language table its fallback', () => {
+    expect(screenTexts('ota', desktopApprovalTexts).approve).toBe('تصدیق ایت');
+    expect(screenTexts('de', desktopApprovalTexts).approve).toBe('Bestätigen');
     expect(screenTexts('ku', boardGuideTexts).heading).toBe('Yayın kurulu');
   });
 });

@@ -7,6 +7,7 @@ import { normaliseWorkspace } from './normalise';
 import { bodyPrefix, emptyStored, headKey, pieceId, type StoredState } from './storedLayout';
 import { readOlderLibrary, withTexts, type OlderLibrary } from './storedMigration';
 import type { BookItem, ItemHistory, ItemVersion, Workspace } from './types';
+import { takeStoredWords } from './wordCounts';
 
 export { legacyKey } from './storedMigration';
 
@@ -64,6 +65,7 @@ export async function loadOwner(
       const raw = withTexts(rawHead, (book, item) => ({ body: bodies.get(pieceId(book, item)) }));
       const loaded = normaliseWorkspace(raw, defaults, now);
       dbWorkspace = loaded.workspace;
+      takeStoredWords(rawHead.words, dbWorkspace.books, (book, item) => bodies.get(pieceId(book.id, item.id)) === item.body);
       if (loaded.damaged) guards.set(headKey(owner), rawHead);
       stored.headStale = loaded.damaged;
     } else {
@@ -91,6 +93,8 @@ export async function loadOwner(
       return { body: journal.bodies[piece] ?? read.get(piece)?.body, ...journalHistory(journal, piece, counts, read.get(piece)) };
     });
     const workspace = normaliseWorkspace(raw, dbWorkspace, now).workspace;
+    // Texts that came from the database already have their counts from its head.
+    takeStoredWords(journal.head.words, workspace.books, (book, item) => journal.bodies[pieceId(book.id, item.id)] === item.body);
     stored.headStale = true;
     return { workspace, stored, guards, older, journal: journal.stamp, empty: false };
   }

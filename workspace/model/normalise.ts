@@ -4,6 +4,7 @@ import { isUiLanguage } from '../i18n/languages';
 import { todayStamp } from './helpers';
 import { historyOfList, readHistory } from './history';
 import { without } from './records';
+import { chapterTarget } from './chapterTargets';
 import { migrateTheme } from './theme';
 import type { Book, BookItem, ItemVersion, Settings, Workspace } from './types';
 
@@ -46,7 +47,9 @@ function freshOf(raw: unknown): ItemVersion[] | undefined {
 
 function salvageItem(rawItem: unknown): { item: BookItem | null; damaged: boolean } {
   if (!isRecord(rawItem) || typeof rawItem.id !== 'string') return { item: null, damaged: true };
-  const item = withHistory(rawItem) as unknown as BookItem;
+  let item = withHistory(rawItem) as unknown as BookItem;
+  // A target that is no whole number of words in bounds is no target.
+  if (item.target !== undefined && chapterTarget(item.target) === undefined) item = without(item, 'target');
   const sound = (item.kind === 'part' || item.kind === 'chapter') && typeof item.title === 'string' && typeof item.body === 'string';
   if (sound) return { item, damaged: false };
   return {

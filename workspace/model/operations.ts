@@ -4,6 +4,7 @@ import { translate } from '../i18n/translate';
 import { activeBook, guideHeading, newItem, pickActive, todayStamp, uuid } from './helpers';
 import { liveSpan, liveUnit, trashedUnit } from './itemUnits';
 import { carryWords } from './wordCounts';
+import { chapterTarget } from './chapterTargets';
 import { reviveGoneElsewhere } from './goneElsewhere';
 import { wordDelta } from './wordDelta';
 import { newestVersion, pushVersion } from './history';
@@ -172,6 +173,19 @@ export function setLevel(ws: Workspace, itemId: string, scene: boolean): Partial
 
 export function renameItem(ws: Workspace, itemId: string, title: string): Partial<Workspace> {
   return onActiveBook(ws, (book) => replaceItem(book, itemId, (item) => ({ ...item, title, dirty: true })));
+}
+
+/** Sets or takes away a chapter's word target; it travels to other devices like an edit. */
+export function setTarget(ws: Workspace, itemId: string, target: number | null): Partial<Workspace> {
+  const wanted = target === null ? undefined : chapterTarget(target);
+  if (target !== null && wanted === undefined) return {};
+  return onActiveBook(ws, (book) =>
+    replaceItem(book, itemId, (item) => {
+      if (item.kind !== 'chapter' || item.target === wanted) return item;
+      const base = without(item, 'target');
+      return wanted === undefined ? { ...base, dirty: true } : { ...base, target: wanted, dirty: true };
+    }),
+  );
 }
 
 /** Trashes the item with everything under it; each item of the unit carries the same trash time. */

@@ -139,7 +139,7 @@ describe('save timing', () => {
     const saved = await storedGuest(inner);
     expect(saved.books[1]).toMatchObject({ title: 'Both' });
     expect(saved.books[1].items[0].body).toBe('one');
-    expect(Object.keys(saved).sort()).toEqual(['activeBookId', 'books', 'daily', 'deletedBooks', 'driveGone', 'driveTrash', 'owner', 'settings', 'stamp']);
+    expect(Object.keys(saved).sort()).toEqual(['activeBookId', 'books', 'daily', 'deletedBooks', 'driveGone', 'driveTrash', 'owner', 'settings', 'stamp', 'words']);
   });
 
   it('hiding the page starts the pending write at once', async () => {
@@ -265,9 +265,32 @@ describe('loading', () => {
     }
   });
 
+  it('speaks the asked language while the library is still out of reach, and saves it once read', async () => {
+    address.search = '?lang=ar';
+    const { kv, inner } = recordingKv();
+    let release!: () => void;
+    const held = new Promise<void>((done) => (release = done));
+    const m = model({ ...kv, readPrefix: async (prefix) => (await held, kv.readPrefix(prefix)) });
+    const started = m.store.getState().init();
+    await settle();
+    expect(m.store.getState()).toMatchObject({ ready: false, settings: { lang: 'ar' } });
+    release();
+    await started;
+    expect(address.replaced).toBe('');
+    await advance(600);
+    expect((await storedGuest(inner)).settings.lang).toBe('ar');
+  });
+
   it('a damaged record is loaded as far as it can be read and kept aside', async () => {
     const { kv, inner } = recordingKv();
-    const good = { id: 'b1', title: 'Good', author: '', created: 1, activeId: 'i1', items: [{ ...newItem('chapter', '', '# Kept'), id: 'i1' }] };
+    const good = {
+      id: 'b1',
+      title: 'Good',
+      author: '',
+      created: 1,
+      activeId: 'i1',
+      items: [{ ...newItem('chapter', '', '# Kept'), id: 'i1', target: 3000 }, { ...newItem('chapter', '', '# Odd target'), id: 'i3', target: 'lots' }],
+    };
     const half = { id: 'b2', title: 'Half', contact: { street: 'not lines' }, items: [{ body: 'no id' }, { id: 'i2', body: '# Two' }] };
     const damaged = { books: [good, 'junk', half], activeBookId: 7 };
     await inner.set(legacyKey(null), damaged);
@@ -277,6 +300,8 @@ describe('loading', () => {
     expect(s.books.map((b) => b.title)).toEqual(['Good', 'Half']);
     expect(s.books[1].items.map((i) => i.id)).toEqual(['i2']);
     expect(s.books[1]).not.toHaveProperty('contact');
+    // A target that is no number of words is no target; a sound one stays.
+    expect(s.books[0].items.map((i) => i.target)).toEqual([3000, undefined]);
     expect(s.activeBookId).toBeNull();
     await m.flushSaves();
     expect([...(await backups(inner)).values()]).toEqual([damaged]);

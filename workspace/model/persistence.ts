@@ -194,17 +194,23 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
   }
 
   async function init(): Promise<void> {
+    // The page speaks the asked language at once, also in a tab that waits for
+    // the library another holds (a desktop approval opened beside it). The
+    // load starts from the platform's language, so the asked one is then saved.
+    const platformLang = store.getState().settings.lang;
+    const asked = addressLanguage();
+    if (asked && asked !== platformLang) setLoaded({ settings: { ...store.getState().settings, lang: asked } });
     await lock.acquire();
-    const state = store.getState();
-    startSettings = state.settings;
+    const settings = { ...store.getState().settings, lang: platformLang };
+    startSettings = settings;
     let loaded: LoadedOwner | null = null;
     try {
-      loaded = await read(null, state.settings);
+      loaded = await read(null, settings);
       adopt(loaded);
     } catch {
       unread = true;
     }
-    setLoaded({ ...(loaded?.workspace ?? {}), ready: true });
+    setLoaded({ ...(loaded?.workspace ?? { settings }), ready: true });
     applyAddressLanguage();
     if (loaded) writeThrough(loaded);
     if (options.sweep) setTimeout(() => void sweep(), SWEEP_DELAY);
@@ -218,11 +224,15 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
     ).catch(() => undefined);
   }
 
-  function applyAddressLanguage(): void {
+  function addressLanguage() {
     const address = options.address?.();
-    if (!address) return;
-    const lang = langFromQuery(address.search);
-    if (!lang) return;
+    return address ? langFromQuery(address.search) : undefined;
+  }
+
+  function applyAddressLanguage(): void {
+    const lang = addressLanguage();
+    const address = options.address?.();
+    if (!lang || !address) return;
     if (lang !== store.getState().settings.lang) store.getState().setSettings({ lang });
     address.replace(queryWithoutLang(address.search));
   }
@@ -273,16 +283,17 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
     }
   });
 
-  // An owner switch asked for while the start-up load still reads waits for
-  // it: otherwise the switch would save the not-yet-loaded library over the
-  // guest's, and the load would then lay the guest's books over the new owner.
+  // An owner switch waits for the start-up load, and one asked for before
+  // the load began starts it: otherwise the switch would save the
+  // not-yet-loaded library over the guest's, and the load would then lay the
+  // guest's books over the new owner.
   let starting: Promise<void> | null = null;
-  const afterStart = () => starting ?? Promise.resolve();
+  const start = () => (starting ??= init());
 
   return {
     flushSaves,
-    init: () => (starting ??= init()),
-    switchOwner: (account) => afterStart().then(() => switcher.switchOwner(account), () => switcher.switchOwner(account)),
+    init: start,
+    switchOwner: (account) => start().then(() => switcher.switchOwner(account), () => switcher.switchOwner(account)),
     ownerGeneration: switcher.generation,
     pageHidden,
     lock,

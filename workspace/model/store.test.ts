@@ -384,3 +384,21 @@ describe("the editor's waiting text", () => {
     expect(s.peekState().books[0].items[0].body).toBe('# One\n\nmore');
   });
 });
+
+describe('chapter targets', () => {
+  it('are set and taken away on chapters only, each change travelling like an edit; a value out of bounds changes nothing', () => {
+    const part: BookItem = { ...newItem('part', 'I', '', 0), dirty: false };
+    const c = chapter('# One');
+    const s = storeWith([book([part, c])]);
+    s.getState().setTarget(c.id, 3000);
+    expect(activeOf(s).items[1]).toMatchObject({ target: 3000, dirty: true });
+    const before = s.getState().books;
+    for (const bad of [0, -1, 2.5, 2_000_000]) s.getState().setTarget(c.id, bad);
+    s.getState().setTarget(c.id, 3000);
+    expect(s.getState().books).toBe(before);
+    s.getState().setTarget(part.id, 100);
+    expect(activeOf(s).items[0]).not.toHaveProperty('target');
+    s.getState().setTarget(c.id, null);
+    expect(activeOf(s).items[1]).not.toHaveProperty('target');
+  });
+});

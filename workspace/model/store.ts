@@ -145,6 +145,7 @@ export function createWorkspaceStore(deps: StoreDeps): WorkspaceStore {
       addItem: (kind) => patch((s) => ops.addItem(s, kind, now())),
       setLevel: (itemId, scene) => patch((s) => ops.setLevel(s, itemId, scene)),
       renameItem: (itemId, title) => patch((s) => ops.renameItem(s, itemId, title)),
+      setTarget: (itemId, target) => patch((s) => ops.setTarget(s, itemId, target)),
       trashItem: (itemId) => patch((s) => ops.trashItem(s, itemId, now())),
       restoreItem: (itemId) => patch((s) => ops.restoreItem(s, itemId)),
       purgeItem: (itemId) => patch((s) => ops.purgeItems(s, ops.trashedUnitIds(s, itemId), now())),

@@ -7,6 +7,7 @@
 import { storedHistory, versionCount } from './history';
 import type { Book, BookItem, ItemVersion, Workspace } from './types';
 import { WORKSPACE_FIELDS } from './types';
+import { storedWords, type StoredWords } from './wordCounts';
 
 /** Older layouts and how they are carried over: `storedMigration.ts`. */
 export const LAYOUT_PREFIX = 'tomewright:platform:v4:';
@@ -53,8 +54,11 @@ export function piecePrefix(owner: string | null): string {
 export type StoredItem = Omit<BookItem, 'body'>;
 export type StoredBook = Omit<Book, 'items'> & { items: StoredItem[] };
 
-/** The head record: the seven Workspace fields, items without their text, and the write's stamp. */
-export type StoredHead = Omit<Workspace, 'books'> & { books: StoredBook[]; stamp: number };
+/**
+ * The head record: the seven Workspace fields, items without their text, the
+ * write's stamp, and each item's word count of the text written with it.
+ */
+export type StoredHead = Omit<Workspace, 'books'> & { books: StoredBook[]; stamp: number; words?: StoredWords };
 
 // A book's head form depends only on the book record, so it is built once per record.
 const headBooks = new WeakMap<Book, StoredBook>();
@@ -74,7 +78,7 @@ function headBook(book: Book): StoredBook {
 }
 
 export function headOf(ws: Workspace, stamp: number): StoredHead {
-  return { ...ws, books: ws.books.map(headBook), stamp };
+  return { ...ws, books: ws.books.map(headBook), stamp, words: storedWords(ws.books) };
 }
 
 /** What the database holds for one owner, as far as this page knows. */

@@ -83,6 +83,8 @@ export interface BookItem {
   seq?: number;
   audio?: MediaRef;
   drive?: { fileId?: string; version?: string | number; hash?: string; [key: string]: unknown };
+  /** The words the writer means a chapter to reach; absent when there is no target. */
+  target?: number;
 }
 
 /** Characters of a book's contact lines at the most: a name, an address, an e-mail, a telephone and an agent, with room to spare. */
@@ -216,6 +218,8 @@ export interface Operations {
   addItem(kind: ItemKind | string): void;
   setLevel(itemId: string, scene: boolean): void;
   renameItem(itemId: string, title: string): void;
+  /** A chapter's word target; null takes it away. */
+  setTarget(itemId: string, target: number | null): void;
   trashItem(itemId: string): void;
   restoreItem(itemId: string): void;
   purgeItem(itemId: string): void;

@@ -54,6 +54,16 @@ describe('who is signed in', () => {
     await gone;
     expect(switched).toEqual([null]);
   });
+
+  it('a 200 answer that is not the service’s (a web page) keeps the account signed in', async () => {
+    const { answers, switched, client, store } = setUp();
+    store.getState().setAccount({ id: 'someone' });
+    const asked = client.refreshAccount();
+    answers[0]({ status: 200, data: {}, unreadable: true });
+    await asked;
+    expect(switched).toEqual([]);
+    expect(store.getState().account?.id).toBe('someone');
+  });
 });
 
 describe('requests inside the desktop program', () => {
@@ -87,6 +97,6 @@ describe('requests inside the desktop program', () => {
       expect([url, init.credentials]).toEqual(['/api/me', 'same-origin']);
       return new Response('<html>', { status: 502 });
     }) as unknown as typeof globalThis.fetch;
-    expect(await createApiClient({ fetch }).request('/me')).toEqual({ status: 502, data: {} });
+    expect(await createApiClient({ fetch }).request('/me')).toEqual({ status: 502, data: {}, unreadable: true });
   });
 });

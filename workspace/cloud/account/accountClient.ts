@@ -57,6 +57,8 @@ export function createAccountClient(deps: AccountClientDeps): AccountClient {
     }
     if (mine !== counter || generation !== deps.ownerGeneration()) return;
     if (answer.status !== 200 && answer.status !== 401) return;
+    // A page that is not the service's answer (a portal's, a proxy's) says nothing about who is signed in.
+    if (answer.status === 200 && answer.unreadable) return;
     const user = accountOf(answer.data);
     google = answer.data.google === true;
     if (user) {

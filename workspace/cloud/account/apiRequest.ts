@@ -10,6 +10,8 @@ import { serviceBase, type ShellBridge } from './serviceAddress';
 export interface ApiAnswer {
   status: number;
   data: JsonRecord;
+  /** The body was not a JSON record (a proxy's or a portal's page, an answer cut short): `data` is empty for that reason. */
+  unreadable?: true;
 }
 
 export type ApiRequest = (path: string, method?: string, body?: unknown) => Promise<ApiAnswer>;
@@ -79,13 +81,13 @@ export function createApiClient(env: ApiEnv): ApiClient {
       url: serviceBase(bridge) + path,
       init: { method: verb, headers, body: sent, credentials: bridge ? 'omit' : 'same-origin' },
     }));
-    let data: unknown = {};
+    let data: unknown;
     try {
       data = bodyJson(answer);
     } catch {
-      data = {};
+      data = undefined;
     }
-    return { status: answer.status, data: isRecord(data) ? data : {} };
+    return isRecord(data) ? { status: answer.status, data } : { status: answer.status, data: {}, unreadable: true };
   }
 
   async function stream(path: string, signal: AbortSignal) {

@@ -2,6 +2,7 @@
 // book's details, its parts, the outline order, scene levels and trash state.
 // Its compact form is also what the book's meta hash covers.
 import { MAX_CONTACT, type Book, type BookItem } from '../../model/types';
+import { chapterTarget } from '../../model/chapterTargets';
 import { contentHash } from './contentHash';
 import { isRecord, text, wholeNumber } from './driveGuards';
 
@@ -11,9 +12,15 @@ export interface DocumentEntry {
   id: string;
   kind: 'part' | 'chapter';
   level?: number;
+  /** A part's name; on a chapter-kind item only the note or plan marker (an older document has none). */
   title?: string;
   trashed?: number;
+  /** A chapter's word target. */
+  target?: number;
 }
+
+/** The marker titles a chapter-kind entry may carry: a note's or the plan's role. */
+const ROLE_MARKERS = new Set(['__note__', '__plan__']);
 
 export interface BookDocument {
   format: typeof DOCUMENT_FORMAT;
@@ -27,14 +34,21 @@ export interface BookDocument {
   genre?: string;
   lang?: string;
   trashed?: number;
+  /**
+   * The file says so: its entries name every chapter target, and an entry
+   * without one means none. A document from a device older than targets lacks
+   * it, and then the targets held here stay.
+   */
+  chapterTargets?: true;
   items: DocumentEntry[];
 }
 
 function entryOf(item: BookItem): DocumentEntry {
   const entry: DocumentEntry = { id: item.id, kind: item.kind };
   if (item.level) entry.level = item.level;
-  if (item.kind === 'part') entry.title = item.title;
+  if (item.kind === 'part' || ROLE_MARKERS.has(item.title)) entry.title = item.title;
   if (item.trashed) entry.trashed = item.trashed;
+  if (item.target) entry.target = item.target;
   return entry;
 }
 
@@ -50,6 +64,7 @@ export function bookDocument(book: Book, forFile = false): BookDocument {
   if (book.genre) head.genre = book.genre;
   if (book.lang) head.lang = book.lang;
   if (book.trashed) head.trashed = book.trashed;
+  if (forFile) head.chapterTargets = true;
   return { ...head, items: book.items.map(entryOf) };
 }
 
@@ -75,6 +90,12 @@ export function bodyHash(item: Pick<BookItem, 'body'>): string {
   return hash;
 }
 
+/** A copy of an item with the same text keeps the text's hash, so a pass that only links items does not make the next one hash the library again. */
+export function keepBodyHash(from: Pick<BookItem, 'body'>, to: Pick<BookItem, 'body'>): void {
+  const hash = bodyHashes.get(from);
+  if (hash !== undefined && from.body === to.body) bodyHashes.set(to, hash);
+}
+
 function readEntry(value: unknown): DocumentEntry | null {
   if (!isRecord(value)) return null;
   const id = text(value.id);
@@ -87,6 +108,8 @@ function readEntry(value: unknown): DocumentEntry | null {
   if (title !== undefined) entry.title = title;
   const trashed = wholeNumber(value.trashed);
   if (trashed && trashed > 0) entry.trashed = trashed;
+  const target = chapterTarget(value.target);
+  if (target !== undefined && entry.kind === 'chapter') entry.target = target;
   return entry;
 }
 
@@ -119,5 +142,6 @@ export function readDocument(source: string): BookDocument | null {
   if (lang) doc.lang = lang;
   const trashed = wholeNumber(value.trashed);
   if (trashed) doc.trashed = trashed;
+  if (value.chapterTargets === true) doc.chapterTargets = true;
   return doc;
 }

@@ -5,7 +5,7 @@ import { newItem, pickActive } from '../../model/helpers';
 import { pushVersion } from '../../model/history';
 import { without } from '../../model/records';
 import type { Book, BookItem, MediaRef } from '../../model/types';
-import { bodyHash, metaHash, type BookDocument } from './bookDocument';
+import { bodyHash, keepBodyHash, metaHash, type BookDocument, type DocumentEntry } from './bookDocument';
 import type { ItemLink } from './chapterRows';
 import { isBookLanguage } from '../../i18n/languages';
 import { hasText, removeRemotely } from '../remoteRemovals';
@@ -48,6 +48,23 @@ function takeText(item: BookItem, queued: QueuedText, now: number): BookItem {
 }
 
 /**
+ * A plain chapter that the document marks as a note or the plan takes that
+ * role (it came from its file as a chapter). A document without the marker
+ * changes no role, as documents written before the marker never did.
+ */
+function withRole(item: BookItem, entry: DocumentEntry): BookItem {
+  if (item.kind !== 'chapter' || item.title !== '' || (entry.title !== '__note__' && entry.title !== '__plan__')) return item;
+  return { ...without(item, 'level'), title: entry.title };
+}
+
+/** The entry's target; without one, none, unless the document predates targets. */
+function withTarget(item: BookItem, entry: DocumentEntry, knowsTargets: boolean): BookItem {
+  if (item.kind !== 'chapter' || item.target === entry.target) return item;
+  if (entry.target !== undefined) return { ...item, target: entry.target };
+  return knowsTargets ? without(item, 'target') : item;
+}
+
+/**
  * Items in the document's order; items it does not name follow in their old
  * order, except parts without a title. A part whose id another book's item
  * holds is not made. What the document moves to the trash is only noted in
@@ -76,6 +93,7 @@ function reorder(
       else if (local.trashed === undefined) trash.add(entry.id);
       // A part's title is its text: a document may give it one, never take it away.
       if (local.kind === 'part' && entry.title?.trim()) item = { ...item, title: entry.title };
+      item = withRole(withTarget(item, entry, doc.chapterTargets === true), entry);
       out.push(item);
       placed.add(entry.id);
     } else if (entry.kind === 'part' && !taken.has(entry.id)) {
@@ -122,6 +140,7 @@ export function applyBookResult(book: Book, r: BookResult, now: number, taken: R
     if (link) next = { ...next, drive: link };
     else if (!r.linked) next = without(next, 'drive');
     if (!r.linked) next = next.audio?.drive ? { ...next, audio: unlinked(next.audio) } : next;
+    keepBodyHash(item, next);
     items.push(next);
   }
   const known = new Set([...items.map((i) => i.id), ...taken]);

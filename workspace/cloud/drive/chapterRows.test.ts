@@ -16,6 +16,7 @@ describe('a chapter and its Drive file', () => {
     ['account mode and Drive changed: read before writing, another device may have written the same', { link, file: { id: 'f1', version: '9' }, accountMode: true }, 'compare'],
     ['account mode, unlinked file', { file: { id: 'f1', version: '9' }, accountMode: true }, 'compare'],
     ['account mode, trashed item whose file another device wrote', { link, hash: 'H2', file: { id: 'f1', version: '9' }, accountMode: true, trashed: true }, 'nothing'],
+    ['account mode, trashed item whose file another device removed', { link, accountMode: true, trashed: true }, 'nothing'],
     ['account mode, same file and version, local text changed', { link, hash: 'H2', file: { id: 'f1', version: '4' }, accountMode: true }, 'upload-over'],
     ['Drive version moved', { link, file: { id: 'f1', version: '5' } }, 'compare'],
     ['another file with the item id', { link, file: { id: 'f2', version: '4' } }, 'compare'],

@@ -33,13 +33,14 @@ export type ChapterStep =
 
 export function chapterStep(s: ChapterSituation): ChapterStep {
   const { link, file } = s;
+  // With an account, a trashed item's file is left as it is, or gone: the devices' trashes need not agree (one
+  // may keep a chapter deleted elsewhere as it last saw it, whose file the deleting device removed), and each
+  // would write its own text over the others', or bring back a file another removed.
+  if (s.accountMode && s.trashed) return 'nothing';
   if (!file) {
     if (link && !s.emptyFolder && !s.accountMode && s.hash === link.hash) return 'remove';
     return 'upload-new';
   }
-  // With an account, a trashed item's file is left as it is: the devices' trashes need not agree (one
-  // may keep a chapter deleted elsewhere as it last saw it), and each would write its own text over the others'.
-  if (s.accountMode && s.trashed) return 'nothing';
   const sameFile = link !== undefined && link.fileId === file.id && link.version === file.version;
   if (sameFile && s.hash === link.hash) return 'nothing';
   if (sameFile) return 'upload-over';

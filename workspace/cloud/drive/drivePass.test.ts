@@ -205,6 +205,19 @@ describe.each([
     expect(a.store.getState().driveTrash).toEqual([]);
   });
 
+  it('in account mode leaves a trashed chapter’s file under its name, as it leaves its text', async () => {
+    const drive = new FakeDrive();
+    const a = testDevice(drive, { id: 'u1' });
+    const id = writeBook(a, 'Bin', ['# A\n\na', '# B\n\nb', '# C\n\nc']);
+    await a.pass();
+    a.store.getState().trashItem(chapters(a, id)[0].id);
+    await a.pass();
+    expect(drive.live().filter((f) => f.appProperties.twId).map((f) => f.name).sort()).toEqual(['01-A.md', '01-B.md', '02-C.md']);
+    const again = drive.count;
+    await a.pass();
+    expect(writes(drive, again)).toEqual([]);
+  });
+
   it('in account mode writes under the account’s own root and lets nothing in from Drive', async () => {
     const drive = new FakeDrive();
     const guest = testDevice(drive);
@@ -244,6 +257,50 @@ describe.each([
     const before = drive.count;
     await a.pass();
     expect(writes(drive, before)).toEqual([]);
+  });
+
+  it('brings notes and the plan to a new device as notes and the plan, not as chapters', async () => {
+    const drive = new FakeDrive();
+    const a = testDevice(drive);
+    const id = writeBook(a, 'Roles', ['# One\n\nText.']);
+    a.store.getState().addItem('note');
+    a.store.getState().addItem('plan');
+    await a.pass();
+    const b = testDevice(drive);
+    await b.pass();
+    const roles = (dev: TestDevice) => book(dev, id).items.map((i) => [i.id, i.title]);
+    expect(roles(b)).toEqual(roles(a));
+    expect(roles(b).map(([, title]) => title)).toEqual(['', '__note__', '__plan__']);
+  });
+
+  it('carries chapter targets both ways, and keeps them when a document from an older device names none', async () => {
+    const drive = new FakeDrive();
+    const a = testDevice(drive);
+    const b = testDevice(drive);
+    const id = writeBook(a, 'Targets', ['# One\n\nText.', '# Two\n\nMore.']);
+    const [one, two] = chapters(a, id);
+    a.store.getState().setTarget(one.id, 3000);
+    await a.pass();
+    await b.pass();
+    expect(chapters(b, id).map((i) => i.target)).toEqual([3000, undefined]);
+
+    b.store.getState().openBook(id);
+    b.store.getState().setTarget(one.id, null);
+    b.store.getState().setTarget(two.id, 1500);
+    await b.pass();
+    await a.pass();
+    expect(chapters(a, id).map((i) => i.target)).toEqual([undefined, 1500]);
+
+    // An older device rewrites the document without targets: the ones held here stay.
+    const file = drive.live().find((f) => f.appProperties.twKind === 'meta' && f.appProperties.twBook === id)!;
+    const older = JSON.parse(drive.text(file));
+    delete older.chapterTargets;
+    for (const entry of older.items) delete entry.target;
+    older.title = 'Renamed elsewhere';
+    drive.change(file.id, {}, JSON.stringify(older));
+    await a.pass();
+    expect(book(a, id).title).toBe('Renamed elsewhere');
+    expect(chapters(a, id).map((i) => i.target)).toEqual([undefined, 1500]);
   });
 
   it('starts a new folder for a book whose folder was trashed on Drive, and sends everything again', async () => {

@@ -103,10 +103,32 @@ describe('book document', () => {
     ],
   };
 
-  it('has only the members a plain book sets, in order, and chapters carry no title', () => {
+  it('has only the members a plain book sets, in order; chapters carry no title but the note or plan marker', () => {
     const doc = bookDocument(book);
     expect(Object.keys(doc)).toEqual(['format', 'v', 'id', 'title', 'author', 'items']);
-    expect(doc.items).toEqual([{ id: 'p1', kind: 'part', title: '' }, { id: 'c1', kind: 'chapter' }, { id: 's1', kind: 'chapter', level: 2, trashed: 99 }]);
+    expect(doc.items).toEqual([
+      { id: 'p1', kind: 'part', title: '' },
+      { id: 'c1', kind: 'chapter', title: '__note__' },
+      { id: 's1', kind: 'chapter', level: 2, trashed: 99 },
+    ]);
+    const marked = (title: string) => bookDocument({ ...book, items: [item({ id: 'c', title })] }).items[0];
+    expect([marked(''), marked('__plan__'), marked('__conflict__')]).toEqual([
+      { id: 'c', kind: 'chapter' },
+      { id: 'c', kind: 'chapter', title: '__plan__' },
+      { id: 'c', kind: 'chapter' },
+    ]);
+  });
+
+  it('carries chapter targets, and says in the file that an entry without one has none', () => {
+    const withTarget = { ...book, items: [item({ id: 'c', target: 3000 }), item({ id: 'd' })] };
+    expect(bookDocument(withTarget).items[0]).toEqual({ id: 'c', kind: 'chapter', target: 3000 });
+    expect(bookDocument(withTarget)).not.toHaveProperty('chapterTargets');
+    expect(readDocument(writeDocument(bookDocument(withTarget, true), 'file'))).toMatchObject({ chapterTargets: true, items: [{ target: 3000 }, { id: 'd' }] });
+    // Anything but a whole number of words in bounds, or on a part, is no target.
+    const entry = (value: unknown, kind = 'chapter') => readDocument(JSON.stringify({ format: 'tomewright-book', items: [{ id: 'c', kind, target: value }] }))!.items[0];
+    for (const bad of [0, -5, 2.5, '3000', 1e9, null]) expect(entry(bad)).not.toHaveProperty('target');
+    expect(entry(3000, 'part')).not.toHaveProperty('target');
+    expect(entry(1_000_000).target).toBe(1_000_000);
   });
 
   it('writes the optional members before the items, compactly or indented by two spaces', () => {

@@ -189,6 +189,9 @@ async function renameFiles(ctx: PassContext, bookId: string, listing: FolderList
     const file = listing.chapters.get(item.id);
     if (item.kind !== 'chapter' || !file || uploaded.has(item.id) || result.queued.has(item.id)) continue;
     if (item.drive?.fileId !== file.id) continue;
+    // With an account, a trashed item's file keeps its name as it keeps its text: the devices' trashes
+    // need not agree, so each would number it among its own trash and rename it back, pass after pass.
+    if (ctx.accountMode && item.trashed !== undefined) continue;
     const name = chapterFileName(item, positions.get(item.id)!);
     if (file.name === name) continue;
     const stamp = await ctx.api.patch(file.id, { name });

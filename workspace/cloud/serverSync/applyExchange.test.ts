@@ -43,10 +43,32 @@ describe('the request', () => {
     expect(request).toEqual({
       cursor: 5,
       items: [
-        { id: 'b', kind: 'chapter', title: '', body: 'y', baseSeq: 4, trashed: false },
+        { id: 'b', kind: 'chapter', title: '', body: 'y', baseSeq: 4, trashed: false, target: 0 },
         { id: 'gone', kind: 'chapter', title: '', body: '', baseSeq: 2, deleted: true },
       ],
     });
+  });
+});
+
+describe('chapter targets', () => {
+  it('go up with each changed chapter, 0 for none, and never on a part', () => {
+    const b = book([item('p', '', { kind: 'part', title: 'I', dirty: true }), item('c', 'x', { dirty: true, target: 3000 }), item('d', 'y', { dirty: true })]);
+    expect(buildExchange(b).request.items.map((i) => i.target)).toEqual([undefined, 3000, 0]);
+  });
+
+  it('come down with the service item; an item without one, or with one out of bounds, has none', () => {
+    const before = book([item('a', 'x', { seq: 1, target: 500 }), item('b', 'y', { seq: 1, target: 500 }), item('c', 'z', { seq: 1 })]);
+    const served = (id: string, target: unknown) => ({ id, kind: 'chapter', title: '', body: 'new', seq: 2, target });
+    const { book: after } = applyExchange(before, buildExchange(before), answer({ items: [served('a', 2000), served('b', undefined), served('c', 1e9)] }), NOW);
+    expect(after.items.map((i) => i.target)).toEqual([2000, undefined, undefined]);
+  });
+
+  it('a target changed during the exchange keeps the chapter dirty', () => {
+    const before = book([item('a', 'x', { seq: 1, dirty: true, target: 500 })]);
+    const sent = buildExchange(before);
+    const now = { ...before, items: [{ ...before.items[0], target: 800 }] };
+    const { book: after } = applyExchange(now, sent, answer({ accepted: { a: 2 } }), NOW);
+    expect(after.items[0]).toMatchObject({ seq: 2, dirty: true, target: 800 });
   });
 });
 
@@ -75,6 +97,9 @@ describe('the answer, merged into the book as it is now', () => {
     expect(copyText(copy.body)).toBe('mine');
     expect(copyOrigin(copy.body)).toEqual({ of: 'a', device: here, at: NOW });
     expect(result.book.items[2].id).toBe('z');
+    // The order goes up with the copy in its place, as for any item added here.
+    expect(result.book.orderDirty).toBe(true);
+    expect(buildExchange(result.book).request.order).toEqual(['a', copy.id, 'z']);
     expect(result.openReplaced).toBe(true);
     // The same answer taken again makes no second copy.
     const again = applyExchange({ ...result.book, items: [{ ...result.book.items[0], body: 'mine', dirty: true }, ...result.book.items.slice(1)] }, sent, clash, NOW, here);
@@ -98,13 +123,17 @@ describe('the answer, merged into the book as it is now', () => {
     expect(versionsIn(after.items[0])[0]).toMatchObject({ body: 'one\n\ntwo by me\n', label: 'sync' });
   });
 
-  it('a merged text while the writer typed on: the local text keeps its old base and goes up to be merged again', () => {
+  it.each([
+    ['in its own lines: what was typed goes over the merged text, on its number', 'one\n\ntwo by me, still typing\n', 'one by them\n\ntwo by me, still typing\n', 7, true],
+    ['in the lines the other device changed: the local text keeps its old base and goes up to be merged again', 'one, typed on\n\ntwo by me\n', 'one, typed on\n\ntwo by me\n', 1, false],
+  ])('a merged text while the writer typed on %s', (_, typed, body, seq, open) => {
     const before = book([item('a', 'one\n\ntwo by me\n', { dirty: true, seq: 1 })]);
     const sent = buildExchange(before);
-    const now = { ...before, items: [{ ...before.items[0], body: 'one\n\ntwo by me, still typing\n' }] };
+    const now = { ...before, items: [{ ...before.items[0], body: typed }] };
     const merged = answer({ accepted: { a: 7 }, items: [{ id: 'a', kind: 'chapter', title: '', body: 'one by them\n\ntwo by me\n', seq: 7 }] });
-    const { book: after } = applyExchange(now, sent, merged, NOW);
-    expect(after.items[0]).toMatchObject({ body: 'one\n\ntwo by me, still typing\n', seq: 1, dirty: true });
+    const { book: after, openReplaced } = applyExchange(now, sent, merged, NOW);
+    expect(after.items[0]).toMatchObject({ body, seq, dirty: true });
+    expect(openReplaced).toBe(open);
   });
 
   it('a deletion from the service moves a clean item to the trash with its text and spares a changed one', () => {
@@ -117,11 +146,12 @@ describe('the answer, merged into the book as it is now', () => {
     expect(after.items[0]).toMatchObject({ body: 'clean', history: clean.history, dirty: false });
   });
 
-  it('the last live chapter deleted elsewhere leaves a blank chapter, and it is opened', () => {
+  it('the last live chapter deleted elsewhere leaves a blank chapter, and it is opened and goes up with the order', () => {
     const before = book([item('a', 'only', { seq: 1, dirty: false })]);
     const result = applyExchange(before, buildExchange(before), answer({ items: [{ id: 'a', kind: 'chapter', seq: 9, deleted: true }] }), NOW);
     expect(result.book.items.map((i) => [i.body, i.trashed])).toEqual([['only', NOW], ['# \n\n', undefined]]);
     expect(result.book.activeId).toBe(result.book.items[1].id);
+    expect(result.book.orderDirty).toBe(true);
     expect(result.openReplaced).toBe(true);
   });
 
@@ -140,6 +170,19 @@ describe('the answer, merged into the book as it is now', () => {
     expect(after).toMatchObject({ title: 'Theirs', author: 'Them', syncConflict: { meta: { title: 'Mine', author: 'Me', genre: 'roman' } } });
     expect(after.metaDirty).toBeUndefined();
     expect(applyMine(after)).toMatchObject({ title: 'Mine', author: 'Me', metaDirty: true, orderDirty: false });
+  });
+
+  it.each<[string, string[], string[], string[] | undefined]>([
+    ['only added or removed items on each side: the orders go together and go up again', ['n', 'a', 'b'], ['a', 'x', 'b'], undefined],
+    ['the same items moved differently: the service order stands and the writer decides', ['b', 'a'], ['a', 'b'], ['b', 'a']],
+  ])('an order changed here and elsewhere, %s', (_, mine, theirs, kept) => {
+    const before = book(mine.map((id) => item(id, id, { seq: 1 })), { orderDirty: true });
+    const sent = buildExchange(before);
+    const items = theirs.filter((id) => !mine.includes(id)).map((id) => ({ id, kind: 'chapter', title: '', body: id, seq: 6 }));
+    const { book: after } = applyExchange(before, sent, answer({ metadataConflicts: ['order'], order: theirs, items }), NOW);
+    expect(after.syncConflict?.order).toEqual(kept);
+    if (kept) expect(after.items.map((i) => i.id)).toEqual(theirs);
+    else expect(after).toMatchObject({ orderDirty: true, items: ['n', 'a', 'x', 'b'].map((id) => ({ id })) });
   });
 
   it('contact lines come from the service, are cleared by empty ones, and stay when an older service says nothing of them', () => {

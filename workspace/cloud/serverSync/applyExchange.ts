@@ -8,6 +8,8 @@ import { pushVersion } from '../../model/history';
 import { without } from '../../model/records';
 import type { Book, BookItem } from '../../model/types';
 import { hasText, removeRemotely } from '../remoteRemovals';
+import { mergeOrders } from './orderMerge';
+import { afterUnansweredSend, rebaseText } from './rebaseText';
 import { detailsOf, type ExchangeAnswer, type SentRecord, type ServiceItem } from './exchangeWire';
 
 export interface AppliedExchange {
@@ -46,6 +48,7 @@ function fromService(service: ServiceItem, local: BookItem | undefined, now: num
     dirty: false,
   };
   if (service.kind === 'scene') item.level = 2;
+  if (service.target !== undefined) item.target = service.target;
   const trashed = trashedAfter(service, local, now);
   if (trashed !== undefined) item.trashed = trashed;
   if (!local) return item;
@@ -135,6 +138,8 @@ export function applyExchange(
   now: number,
   here: DeviceLabel = SOMEWHERE,
   taken: ReadonlySet<string> = new Set(),
+  /** Texts sent in exchanges whose answers never came, by item id, the latest last. */
+  unanswered: ReadonlyMap<string, readonly string[]> = new Map(),
 ): AppliedExchange {
   // A pass over an unchanged library leaves every record as it was, so nothing redraws or is written.
   if (isEmpty(book, sent, answer)) return { book, openReplaced: false };
@@ -145,12 +150,17 @@ export function applyExchange(
     const seq = answer.accepted.get(item.id);
     const was = sent.items.get(item.id);
     if (seq === undefined || !was) return item;
-    const edited = item.body !== was.body || item.title !== was.title;
+    const edited = item.body !== was.body || item.title !== was.title || item.target !== was.target;
     const merged = returned.get(item.id);
     // The service merged the sent text with another device's and the writer
-    // typed on meanwhile: the local text rests on neither number, so it keeps
-    // the base it was sent on and goes up again to be merged once more.
-    if (edited && merged && !merged.deleted && merged.body !== was.body) return { ...item, dirty: true };
+    // typed on meanwhile: what was typed since goes over the merged text, on
+    // its number. Where both changed the same lines, the local text keeps the
+    // base it was sent on and goes up again to be merged once more.
+    if (edited && merged && !merged.deleted && merged.body !== was.body) {
+      const body = rebaseText(was.body, item.body, merged.body);
+      const title = item.title === was.title ? merged.title : merged.title === was.title ? item.title : null;
+      return body === null || title === null ? { ...item, dirty: true } : { ...item, body, title, seq, dirty: true };
+    }
     return { ...item, seq, dirty: edited };
   });
 
@@ -159,6 +169,8 @@ export function applyExchange(
   const openBody = book.items.find((i) => i.id === openId)?.body;
   const removals = new Set<string>();
   const arrived: string[] = [];
+  /** An item was added here (a conflict copy, a blank chapter): the order goes up with it. */
+  let added = false;
   for (const service of answer.items) {
     const at = items.findIndex((i) => i.id === service.id);
     const local = at < 0 ? undefined : items[at];
@@ -179,6 +191,16 @@ export function applyExchange(
       items = items.map((i, n) => (n === at ? kept : i));
       continue;
     }
+    // Sent before in an exchange whose answer never came: when the service took that send, what
+    // was typed since goes over the service's text on its number, not into a copy.
+    const before = settledConflict && local ? (unanswered.get(service.id) ?? []) : [];
+    let carried: string | null = null;
+    for (let n = before.length - 1; n >= 0 && carried === null && local; n--) carried = afterUnansweredSend(before[n], local.body, service.body);
+    if (carried !== null && local) {
+      const kept = { ...local, body: carried, seq: service.seq, dirty: carried !== service.body };
+      items = items.map((i, n) => (n === at ? kept : i));
+      continue;
+    }
     // The service kept another device's text: this device's becomes a conflict copy right after the item.
     const lost = settledConflict && local !== undefined && local.body !== service.body && local.body.trim() !== '';
     const next = fromService(service, lost ? { ...local, body: service.body } : local, now);
@@ -187,6 +209,7 @@ export function applyExchange(
     if (lost && !copied(items, local.body)) {
       const copy = makeConflictCopy(local, local.body, here, now);
       items = afterItsItem([...items, copy], copy.id);
+      added = true;
     }
   }
   // Copies new here go after their items, wherever in the answer those came.
@@ -194,23 +217,31 @@ export function applyExchange(
   const removal = removeRemotely(items, book.heldRemovals, removals, 'service', now);
   items = removal.items;
 
-  // Order.
-  if (answer.order && (!book.orderDirty || answer.metadataConflicts.has('order'))) {
-    const place = new Map(answer.order.map((id, n) => [id, n]));
+  // Order. A clash where each side only added or removed items is no clash: the orders go together
+  // and the result goes up; only items both moved differently wait for the writer.
+  const orderClash = answer.metadataConflicts.has('order');
+  const mergedOrder = orderClash && answer.order ? mergeOrders(book.items.map((i) => i.id), answer.order) : null;
+  const order = mergedOrder ?? answer.order;
+  if (order && (!book.orderDirty || orderClash)) {
+    const place = new Map(order.map((id, n) => [id, n]));
     const rank = (id: string) => place.get(id) ?? Number.MAX_SAFE_INTEGER;
     items = [...items].sort((a, b) => rank(a.id) - rank(b.id));
     // A copy the order does not name yet stays with its item on every device, not at the end.
     for (const item of items) if (!place.has(item.id) && isConflictCopy(item)) items = afterItsItem(items, item.id);
   }
 
-  if (!items.some((i) => !i.trashed && isChapterKind(i))) items = [...items, newItem('chapter', '', '# \n\n', now)];
+  // A book left without a chapter gets a blank one to write in: an item added here, like a copy.
+  if (!items.some((i) => !i.trashed && isChapterKind(i))) {
+    items = [...items, newItem('chapter', '', '# \n\n', now)];
+    added = true;
+  }
   let next: Book = { ...book, items, activeId: pickActive(items, book.activeId), cursor: answer.cursor, remote: true };
   if (removal.held !== book.heldRemovals) next.heldRemovals = removal.held;
 
-  if (answer.metadataConflicts.size > 0) {
+  if (answer.metadataConflicts.has('meta') || (orderClash && !mergedOrder)) {
     const conflict = { ...(book.syncConflict ?? {}) };
     if (answer.metadataConflicts.has('meta')) conflict.meta = detailsOf(book);
-    if (answer.metadataConflicts.has('order') && sent.request.order) conflict.order = sent.request.order;
+    if (orderClash && !mergedOrder && sent.request.order) conflict.order = sent.request.order;
     next.syncConflict = conflict;
   }
 
@@ -226,6 +257,10 @@ export function applyExchange(
     next = without(next, 'metaDirty');
   if (answer.metadataConflicts.has('order') || (sent.request.order && sameIds(book.items, sent.request.order)))
     next = without(next, 'orderDirty');
+
+  // An item added here goes up with the order that puts it in its place, so every device puts it
+  // there, a copy the writer renamed (no longer a copy) included.
+  if (added || mergedOrder) next.orderDirty = true;
 
   next = withTrashState(next, book, sent.request.trashed, answer.trashed, now);
 

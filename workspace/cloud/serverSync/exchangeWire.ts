@@ -4,6 +4,7 @@
 import { isBookLanguage } from '../../i18n/languages';
 import { needsUpload } from '../../model/helpers';
 import { MAX_CONTACT, type Book, type BookItem } from '../../model/types';
+import { chapterTarget } from '../../model/chapterTargets';
 import { isCount, isRecord, isText, listOf, textMember, type JsonRecord } from '../answerGuards';
 
 export interface BookDetails {
@@ -26,7 +27,14 @@ export interface WireItem {
   baseSeq: number;
   /** In the book's trash: trash and restore travel like any other change. Not on deletions. */
   trashed?: boolean;
+  /** A chapter's word target, 0 for none; a service takes an entry without it (from an older device) as leaving the target alone. */
+  target?: number;
   deleted?: true;
+  /**
+   * Re-sent exactly as the service gave it at `baseSeq`, nothing changed
+   * here since: a later edit or deletion the service holds stands over it.
+   */
+  unchanged?: true;
 }
 
 export interface ExchangeRequest {
@@ -45,10 +53,16 @@ export interface ExchangeRequest {
 /** What a request carried, kept to tell edits made during the exchange from its own. */
 export interface SentRecord {
   request: ExchangeRequest;
-  /** Body and title of each sent item (not the deletions). */
-  items: Map<string, { body: string; title: string }>;
+  /** Body, title and target of each sent item (not the deletions). */
+  items: Map<string, SentText>;
   /** The book's own details when they were sent. */
   details?: BookDetails;
+}
+
+export interface SentText {
+  body: string;
+  title: string;
+  target?: number;
 }
 
 export interface ServiceItem {
@@ -60,6 +74,8 @@ export interface ServiceItem {
   deleted: boolean;
   /** Absent when the service does not say. */
   trashed?: boolean;
+  /** A chapter's word target; absent, the chapter has none. */
+  target?: number;
 }
 
 export interface ExchangeAnswer {
@@ -99,19 +115,22 @@ function wireKind(item: BookItem): WireItem['kind'] {
  */
 export function buildExchange(book: Book, resent?: ReadonlySet<string>): SentRecord {
   const resend = resent !== undefined;
-  const items = new Map<string, { body: string; title: string }>();
+  const items = new Map<string, SentText>();
   const entries: WireItem[] = [];
   for (const item of book.items) {
     if (resend ? resent.has(item.id) : !needsUpload(item)) continue;
-    items.set(item.id, { body: item.body, title: item.title });
-    entries.push({
+    items.set(item.id, { body: item.body, title: item.title, target: item.target });
+    const entry: WireItem = {
       id: item.id,
       kind: wireKind(item),
       title: item.title,
       body: item.body,
       baseSeq: item.seq ?? 0,
       trashed: item.trashed !== undefined,
-    });
+    };
+    if (resend && item.seq !== undefined && !needsUpload(item)) entry.unchanged = true;
+    if (item.kind === 'chapter') entry.target = item.target ?? 0;
+    entries.push(entry);
   }
   const deletions = [...(book.removed ?? [])];
   // A restored service may hold again what this device deleted and the service had taken.
@@ -156,6 +175,9 @@ function serviceItem(v: unknown): ServiceItem | null {
     deleted,
   };
   if (typeof v.trashed === 'boolean') item.trashed = v.trashed;
+  // A target out of shape or bounds is none.
+  const target = chapterTarget(v.target);
+  if (target !== undefined && item.kind !== 'part') item.target = target;
   return item;
 }
 

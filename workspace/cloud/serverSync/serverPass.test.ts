@@ -145,20 +145,28 @@ describe('rounds of one book', () => {
     expect(store.getState().books[0]).toMatchObject({ cursor: 5, epoch: 'e1' });
   });
 
-  it('sends everything it holds under the old epoch when asked, then takes the new one', async () => {
-    const sent: { cursor: number; epoch?: string; resend?: boolean; items: { id: string; baseSeq: number }[] }[] = [];
-    const held = book('a', { cursor: 9, epoch: 'old', items: [{ id: 'c', kind: 'chapter', title: '', body: 'kept', updated: 0, seq: 7, dirty: false }] });
+  it('sends everything it holds under the old epoch when asked, saying which items it never changed, then takes the new one', async () => {
+    const sent: { cursor: number; epoch?: string; resend?: boolean; items: { id: string; baseSeq: number; unchanged?: true }[] }[] = [];
+    const held = book('a', {
+      cursor: 9,
+      epoch: 'old',
+      items: [
+        { id: 'c', kind: 'chapter', title: '', body: 'kept', updated: 0, seq: 7, dirty: false },
+        { id: 'd', kind: 'chapter', title: '', body: 'typed since', updated: 0, seq: 8, dirty: true },
+      ],
+    });
     const { store, runner } = setUp([held], {
       'POST /books/a/sync': (body) => {
         sent.push(body as (typeof sent)[number]);
         return sent.length === 1
           ? { status: 200, data: { accepted: {}, items: [], conflicts: [], cursor: 0, epoch: 'new', resend: true } }
-          : { status: 200, data: { accepted: { c: 1000000012 }, items: [], conflicts: [], cursor: 1000000012, epoch: 'new' } };
+          : { status: 200, data: { accepted: { c: 1000000012, d: 1000000013 }, items: [], conflicts: [], cursor: 1000000013, epoch: 'new' } };
       },
     });
     await runner.syncBook('a');
-    expect(sent[1]).toMatchObject({ cursor: 0, epoch: 'old', resend: true, items: [{ id: 'c', baseSeq: 7 }] });
-    expect(store.getState().books[0]).toMatchObject({ epoch: 'new', cursor: 1000000012, items: [{ body: 'kept', seq: 1000000012 }] });
+    expect(sent[1]).toMatchObject({ cursor: 0, epoch: 'old', resend: true, items: [{ id: 'c', baseSeq: 7, unchanged: true }, { id: 'd', baseSeq: 8 }] });
+    expect(sent[1].items[1].unchanged).toBeUndefined();
+    expect(store.getState().books[0]).toMatchObject({ epoch: 'new', cursor: 1000000013, items: [{ body: 'kept', seq: 1000000012 }, { seq: 1000000013 }] });
   });
 
   it('stops when a page does not move the cursor, and marks the book when its re-send is refused again', async () => {

@@ -40,6 +40,8 @@ export interface PassPorts {
 const bookPath = (id: string) => `/books/${encodeURIComponent(id)}`;
 /** A book's exchanges in one pass: ten thousand items' worth of slices and pages, and a stop for a service that never says it is done. */
 const MAX_ROUNDS = 100;
+/** Sends of one item whose answers never came that are kept: a few outages in a row. */
+const MAX_UNANSWERED = 8;
 /** Pages of the book list in one pass: fifty thousand books, and a stop for a service that never ends its list. */
 const MAX_BOOK_PAGES = 100;
 
@@ -57,6 +59,8 @@ function stillThere(book: Book): Book {
 export function createPassRunner(ports: PassPorts) {
   const { store, api, patch } = ports;
   const recordBookError = (id: string, error: BookSyncError) => ports.bookErrors?.record(id, error);
+  /** Texts of items sent in exchanges whose answers never came, the latest last: the service may have taken any of them. */
+  const unanswered = new Map<string, string[]>();
 
   /** A check that the owner and account a call was made for are still the store's. */
   function watch(): () => void {
@@ -145,6 +149,7 @@ export function createPassRunner(ports: PassPorts) {
       try {
         answer = await api(`${bookPath(id)}/sync`, 'POST', sent.request);
       } catch {
+        for (const [itemId, { body }] of sent.items) unanswered.set(itemId, [...(unanswered.get(itemId) ?? []), body].slice(-MAX_UNANSWERED));
         check();
         throw new PassStopped('sync');
       }
@@ -177,7 +182,8 @@ export function createPassRunner(ports: PassPorts) {
       const current = state.books.find((b) => b.id === id);
       if (!current) return true;
       ports.bookErrors?.clear(id);
-      const applied = applyExchange(current, sent, parsed, ports.now(), ports.device, itemIdsOutside(state.books, id));
+      const applied = applyExchange(current, sent, parsed, ports.now(), ports.device, itemIdsOutside(state.books, id), unanswered);
+      for (const itemId of sent.items.keys()) unanswered.delete(itemId);
       // The order waits for the last slice, which names only items already on their way.
       const held = !last && whole.request.order !== undefined;
       let next = held && !applied.book.orderDirty ? { ...applied.book, orderDirty: true } : applied.book;

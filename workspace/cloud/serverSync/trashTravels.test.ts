@@ -14,10 +14,10 @@ describe('trash travels between devices', () => {
   it('trashing and restoring an item sends it with its trash state', () => {
     const ws = { ...defaultWorkspace(), books: [book([item('a'), item('c')])], activeBookId: 'b1' };
     const trashed = { ...ws, ...trashItem(ws, 'a', NOW) };
-    expect(buildExchange(trashed.books[0]).request.items).toEqual([{ id: 'a', kind: 'chapter', title: '', body: '# a', baseSeq: 1, trashed: true }]);
+    expect(buildExchange(trashed.books[0]).request.items).toEqual([{ id: 'a', kind: 'chapter', title: '', body: '# a', baseSeq: 1, trashed: true, target: 0 }]);
     const clean = { ...trashed, books: [{ ...trashed.books[0], items: trashed.books[0].items.map((i) => ({ ...i, dirty: false })) }] };
     const restored = { ...clean, ...restoreItem(clean, 'a') };
-    expect(buildExchange(restored.books[0]).request.items).toEqual([{ id: 'a', kind: 'chapter', title: '', body: '# a', baseSeq: 1, trashed: false }]);
+    expect(buildExchange(restored.books[0]).request.items).toEqual([{ id: 'a', kind: 'chapter', title: '', body: '# a', baseSeq: 1, trashed: false, target: 0 }]);
   });
 
   it.each([

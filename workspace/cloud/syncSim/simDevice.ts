@@ -47,6 +47,9 @@ export interface SimDevice extends Link {
 const DRIVE_DELAY = 4000;
 const DRIVE_INTERVAL = 5 * 60_000;
 
+/** SIM_TRACE=2: the Drive mirror's passes, failures and writes printed as they happen (beside the trace, not in it). */
+const DRIVE_DETAIL = process.env.SIM_TRACE === '2';
+
 // The page's key ranges, as a browser has them.
 globalThis.IDBKeyRange ??= IDBKeyRange;
 
@@ -115,7 +118,7 @@ export async function simDevice(
     ...timers,
   });
   sync.start();
-  const mirror = mirrorToDrive(store, drive, { now, generation: persistence.ownerGeneration, clock, tasks, media });
+  const mirror = mirrorToDrive(store, drive, { now, generation: persistence.ownerGeneration, clock, tasks, media }, name);
   return Object.assign(device, {
     store,
     sync,
@@ -138,14 +141,17 @@ interface MirrorDeps {
 }
 
 /** The Drive mirror's passes on the simulated clock: after changes, on the minute, one at a time. */
-function mirrorToDrive(store: WorkspaceStore, drive: FakeDrive, deps: MirrorDeps): () => void {
+function mirrorToDrive(store: WorkspaceStore, drive: FakeDrive, deps: MirrorDeps, name = ''): () => void {
   const token = { value: 'tok-drive-1' };
   let turn = 1;
   const api = createDriveApi({
     token: async () => token.value,
     dropToken: () => (token.value = `tok-drive-${++turn}`),
     origin: drive.origin,
-    fetch: (input, init) => drive.fetch(input, init),
+    fetch: (input, init) => {
+      if (DRIVE_DETAIL && init?.method && init.method !== 'GET') console.log(`DRIVE ${name} ${init.method} ${String(input)}`);
+      return drive.fetch(input, init);
+    },
     deadlines: NO_REAL_DEADLINES,
   });
   const changeMarks = new Map<string, ChangeMark>();
@@ -155,11 +161,13 @@ function mirrorToDrive(store: WorkspaceStore, drive: FakeDrive, deps: MirrorDeps
   const pass = async () => {
     if (!store.getState().account) return;
     if (running) return void (rerun = true);
+    if (DRIVE_DETAIL) console.log(`DRIVE ${name} pass`);
     running = true;
     try {
       const { store: s, media, generation, now } = { store, ...deps };
       await runDrivePass({ store: s, media, api, token: async () => token.value, generation, connected: () => true, now, changeMarks });
-    } catch {
+    } catch (error) {
+      if (DRIVE_DETAIL) console.log(`DRIVE ${name} pass failed: ${String(error)}`);
       // A failed pass shows as the mirror's status; the next trigger tries again.
     } finally {
       running = false;

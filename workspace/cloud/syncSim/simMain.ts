@@ -1,7 +1,9 @@
 // The simulation from the command line: SIM_SEEDS=START:COUNT runs COUNT
 // seeds from START against one service process; a failing seed is printed
 // with its shrunk steps. SIM_TRACE=1 prints every step and request as it
-// happens. The last line is always "COUNT seeds, F failures".
+// happens, SIM_TRACE=2 with each exchange's items and the Drive mirror's
+// passes (SIM_BODIES=ID8 prints the texts of the item whose id starts so).
+// The last line is always "COUNT seeds, F failures".
 import { RealService } from './realService';
 import { runPlan } from './simRun';
 import { readFileSync } from 'node:fs';
@@ -33,7 +35,7 @@ async function replayPlan(file: string): Promise<number> {
 async function main(): Promise<number> {
   if (process.env.SIM_PLAN) return replayPlan(process.env.SIM_PLAN);
   const { start, count } = seedsFrom(process.env.SIM_SEEDS);
-  const traced = process.env.SIM_TRACE === '1';
+  const traced = process.env.SIM_TRACE === '1' || process.env.SIM_TRACE === '2';
   const service = await RealService.start();
   let failed = 0;
   const began = Date.now();

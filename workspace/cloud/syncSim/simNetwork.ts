@@ -5,6 +5,7 @@
 // requests: a request dropped on the way, an answer cut off after the
 // service acted, a status from a confused proxy, a long delay, or the
 // service killed just before or just after it handled the request.
+import { createHash } from 'node:crypto';
 import type { Random } from './seededRandom';
 import type { RealService } from './realService';
 import type { SimClock } from './simClock';
@@ -24,8 +25,20 @@ export const RESTART_MS = 10_000;
 /** How long the device waits for an answer that never comes before it gives up. */
 export const GIVE_UP_MS = 30_000;
 
-/** What an exchange carried, for the trace: counts, never texts. */
-function summary(sent: string | undefined, answer: string): string {
+/** Each item an exchange carried, for a close look at one seed: ids, numbers and a fingerprint of the text. */
+function itemDetail(items: unknown[] | undefined): string {
+  const mark = (s: string) => createHash('sha256').update(s).digest('hex').slice(0, 6);
+  return (items ?? [])
+    .map((raw) => {
+      const i = raw as { id: string; baseSeq?: number; seq?: number; body?: string; deleted?: boolean; trashed?: boolean };
+      const flags = `${i.deleted ? ' deleted' : ''}${i.trashed ? ' trashed' : ''}`;
+      return `${i.id.slice(0, 8)}@${i.baseSeq ?? i.seq}${flags} ${process.env.SIM_BODIES === i.id.slice(0, 8) ? JSON.stringify(i.body) : mark(i.body ?? '')}`;
+    })
+    .join('; ');
+}
+
+/** What an exchange carried, for the trace: counts, never texts; with `detail`, each item too. */
+function summary(sent: string | undefined, answer: string, detail = false): string {
   try {
     const up = sent ? (JSON.parse(sent) as { items?: unknown[]; resend?: boolean }) : {};
     const down = JSON.parse(answer) as { accepted?: object; items?: unknown[]; conflicts?: unknown[]; resend?: boolean; more?: boolean };
@@ -38,6 +51,13 @@ function summary(sent: string | undefined, answer: string): string {
     if (meta.metadataConflicts?.length) parts.push(`clash ${meta.metadataConflicts.join('+')}`);
     if ((up as { order?: unknown }).order) parts.push('order up');
     if (meta.order) parts.push('order down');
+    if (detail) {
+      const upItems = (up as { items?: unknown[] }).items;
+      if (upItems?.length) parts.push(`sent [${itemDetail(upItems)}]`);
+      if (down.items?.length) parts.push(`got [${itemDetail(down.items)}]`);
+      if (down.conflicts?.length) parts.push(`conflicting [${(down.conflicts as { id: string }[]).map((c) => c.id.slice(0, 8)).join(' ')}]`);
+      parts.push(`accepted ${JSON.stringify(down.accepted)}`);
+    }
     return ` (${parts.join(', ')})`;
   } catch {
     return '';
@@ -51,6 +71,8 @@ export class SimNetwork {
     private random: Random,
     private tasks: SimTasks,
     private trace: (line: string) => void,
+    /** Each exchange's items in the trace, not only their counts. */
+    private detail = false,
   ) {}
 
   private later(ms: number, run: () => void | Promise<void>): void {
@@ -124,7 +146,7 @@ export class SimNetwork {
             this.trace(`${what} -> ${answer.status}, cut on the way back`);
             return this.later(down, () => finish(new TypeError('connection reset')));
           }
-          this.trace(`${what} -> ${answer.status}${summary(body, answer.body)}`);
+          this.trace(`${what} -> ${answer.status}${summary(body, answer.body, this.detail)}`);
           this.later(down, () => finish(new Response(answer.body, { status: answer.status, headers: { 'content-type': 'application/json' } })));
         });
       });

@@ -32,6 +32,9 @@ const QUIET_MS = 3 * 60_000;
 const CHAPTERS = 3;
 const DRIVE_FAULTS: Failure[] = ['500', '403', '401', 'drop'];
 
+/** SIM_TRACE=2: every exchange's items in the trace, for a close look at one seed. */
+const DETAIL = process.env.SIM_TRACE === '2';
+
 /** A short fingerprint of books and their texts. */
 function digest(books: Book[]): string {
   const hash = createHash('sha256');
@@ -65,7 +68,7 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
   // The writer's one Google Drive, which every device of the account mirrors to.
   const drive = new FakeDrive();
   const tasks = new SimTasks();
-  const net = new SimNetwork(clock, service, random.fork(), tasks, (line) => note(`${((clock.now - START) / 1000).toFixed(3)} ${line}`));
+  const net = new SimNetwork(clock, service, random.fork(), tasks, (line) => note(`${((clock.now - START) / 1000).toFixed(3)} ${line}`), DETAIL);
   const settle = async () => {
     for (;;) {
       await tasks.settle();
@@ -215,11 +218,13 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
           s().trashItem(item.id);
           edited(d, item.id);
           if (step.op === 'purge') {
+            // What went for good is what the deletion took: the item and what belongs to it, not the rest of the trash.
             const after = s().books.find((b) => b.id === book.id)!;
-            const doomed = new Set(after.items.filter((i) => i.trashed !== undefined).map((i) => i.id));
+            s().purgeItem(item.id);
+            const left = new Set(s().books.find((b) => b.id === book.id)?.items.map((i) => i.id));
+            const doomed = new Set(after.items.filter((i) => !left.has(i.id)).map((i) => i.id));
             seenBy(d, after, doomed);
             deleteForever(d, doomed);
-            s().purgeItem(item.id);
           }
           return;
         }
@@ -355,10 +360,13 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
         d.wake();
         await advance(5_000);
       }
-    for (const d of devices) {
-      d.mirror();
-      await advance(5_000);
-    }
+    // Twice: a pass that met a Drive fault before they were cleared (a token Drive refused, say) ends
+    // early, and the writer's next pass is the one that catches up.
+    for (let round = 0; round < 2; round++)
+      for (const d of devices) {
+        d.mirror();
+        await advance(5_000);
+      }
     // The checks look at devices between passes, not in the middle of one.
     const between = async () => {
       for (let i = 0; i < 120 && devices.some((d) => d.sync.running); i++) await advance(500);

@@ -4,153 +4,228 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { RealService } from './realService';
 import { runPlan } from './simRun';
-import type { Plan } from './simSteps';
+import type { Plan, Step, StepOp } from './simSteps';
 
-const CASES: { found: string; plan: Plan }[] = [
-  {
-    found: 'a 410 that did not come from the service left a book in the trash as deleted elsewhere, out of sync for good',
-    plan: {
-      seed: 35,
-      devices: 4,
-      skews: [0, 0, -122719168, 0],
-      separate: false,
-      steps: [
-        { n: 2, at: 12992, op: 'addBook', dev: 3, pick: 0.6663810051977634, pick2: 0.630367056466639 },
-        { n: 15, at: 113413, op: 'fault', dev: 3, pick: 0.20829051081091166, pick2: 0.33747072238475084, fault: '410', count: 3 },
-        { n: 17, at: 173985, op: 'type', dev: 3, pick: 0.4040015176869929, pick2: 0.9377065503504127 },
-      ],
-    },
-  },
-  {
-    found: 'a book the restored service had lost came back from the devices without its title',
-    plan: {
-      seed: 110,
-      devices: 4,
-      skews: [0, 0, 122047173, 0],
-      separate: false,
-      steps: [
-        { n: 7, at: 71035, op: 'backup', dev: 1, pick: 0.44642343162558973, pick2: 0.5288980242330581 },
-        { n: 9, at: 122895, op: 'addBook', dev: 1, pick: 0.3344792553689331, pick2: 0.01935371640138328 },
-        { n: 16, at: 178608, op: 'restoreService', dev: 1, pick: 0.9789945054799318, pick2: 0.39386975462548435 },
-      ],
-    },
-  },
-  {
-    found: 'a 410 on the first exchange of a new book, which cannot mean it was deleted elsewhere, shut the book out of sync for good',
-    plan: {
-      seed: 186,
-      devices: 2,
-      skews: [0, 0, -145981827, 0],
-      separate: false,
-      steps: [
-        { n: 2, at: 11498, op: 'addDevice', dev: 0, pick: 0.28314198018051684, pick2: 0.22139855474233627 },
-        { n: 16, at: 221253, op: 'fault', dev: 3, pick: 0.8737703673541546, pick2: 0.5787506129126996, count: 3, fault: '410' },
-        { n: 17, at: 228721, op: 'addBook', dev: 0, pick: 0.14217038615606725, pick2: 0.6049832310527563 },
-        { n: 18, at: 236367, op: 'type', dev: 2, pick: 0.9684503520838916, pick2: 0.7087470847181976 },
-      ],
-    },
-  },
-  {
-    found: 'a book deleted elsewhere while this device had words waiting for it counted as unsent for good, so the device never looked level',
-    plan: {
-      seed: 35,
-      devices: 4,
-      skews: [0, 0, -122719168, 0],
-      separate: false,
-      steps: [
-        { n: 2, at: 12992, op: 'addBook', dev: 3, pick: 0.6663810051977634, pick2: 0.630367056466639 },
-        { n: 8, at: 57766, op: 'type', dev: 1, pick: 0.9528853420633823, pick2: 0.6387542996089906 },
-        { n: 10, at: 70539, op: 'type', dev: 3, pick: 0.09603011538274586, pick2: 0.2839327482506633 },
-        { n: 11, at: 75385, op: 'purgeBook', dev: 1, pick: 0.5491569056175649, pick2: 0.31751985871233046 },
-      ],
-    },
-  },
-  {
-    found: 'devices that lost the same text to a twice-restored service each set it aside, and every device ended with the same conflict copy three times',
-    plan: {
-      seed: 74,
-      devices: 3,
-      skews: [0, -12849115, -38635214, -122264541],
-      separate: false,
-      steps: [
-        { n: 10, at: 205729, op: 'backup', dev: 2, pick: 0.6684177592396736, pick2: 0.7824828159064054 },
-        { n: 12, at: 297268, op: 'restoreService', dev: 1, pick: 0.07589740445837379, pick2: 0.015926120802760124 },
-        { n: 13, at: 303361, op: 'type', dev: 2, pick: 0.3696356781292707, pick2: 0.5003669972065836 },
-        { n: 19, at: 367203, op: 'restoreService', dev: 3, pick: 0.33023091685026884, pick2: 0.1092818530742079 },
-      ],
-    },
-  },
-  {
-    found: 'an item deleted forever after the backup came back on every device once the service was restored',
-    plan: {
-      seed: 270,
-      devices: 2,
-      skews: [0, 0, 0, 0],
-      separate: false,
-      steps: [
-        { n: 5, at: 55625, op: 'signOut', dev: 0, pick: 0.17837393889203668, pick2: 0.3201945920009166 },
-        { n: 16, at: 263255, op: 'backup', dev: 2, pick: 0.31960056512616575, pick2: 0.5761003133375198 },
-        { n: 18, at: 268468, op: 'purge', dev: 1, pick: 0.537044788710773, pick2: 0.07653198298066854 },
-        { n: 25, at: 338694, op: 'restoreService', dev: 2, pick: 0.23782581207342446, pick2: 0.2390617646742612 },
-      ],
-    },
-  },
-  {
-    found: 'a chapter deleted on one device and brought back by an edit on another went to the end of the book on the device that deleted it, though the book placed it elsewhere',
-    plan: {
-      seed: 1046,
-      devices: 3,
-      skews: [0, 0, -161613450, 100422138],
-      separate: false,
-      steps: [
-        { n: 1, at: 60452, op: 'addChapter', dev: 1, pick: 0.6429363917559385, pick2: 0.5863224670756608 },
-        { n: 3, at: 73021, op: 'purge', dev: 3, pick: 0.2755072705913335, pick2: 0.7140757767483592 },
-        { n: 5, at: 87949, op: 'fault', dev: 1, pick: 0.6581536426674575, pick2: 0.8429386210627854, count: 3, fault: 'drop' },
-        { n: 13, at: 140956, op: 'sentence', dev: 1, pick: 0.3924488213378936, pick2: 0.537418661871925 },
-      ],
-    },
-  },
-  {
-    found: 'a conflict copy sat after its item on the device that made it and at the end on the others, and their Drive mirrors renamed its file back and forth',
-    plan: {
-      seed: 2015,
-      devices: 3,
-      skews: [0, 0, 161852738, 0],
-      separate: false,
-      steps: [
-        { n: 6, at: 17397, op: 'kill', dev: 3, pick: 0.04980094823986292, pick2: 0.7816639859229326, ms: 37417 },
-        { n: 7, at: 24182, op: 'cut', dev: 2, pick: 0.3785400481428951, pick2: 0.5705454268027097 },
-        { n: 12, at: 115572, op: 'type', dev: 1, pick: 0.4740293191280216, pick2: 0.620005528209731 },
-      ],
-    },
-  },
-  {
-    found: "with a chapter deleted elsewhere in one device's trash, the devices numbered the Drive files differently and renamed them back and forth at every pass",
-    plan: {
-      seed: 2019,
-      devices: 4,
-      skews: [0, 0, -102302919, 168308681],
-      separate: false,
-      steps: [
-        { n: 2, at: 73587, op: 'addChapter', dev: 0, pick: 0.12262454978190362, pick2: 0.8947422138880938 },
-        { n: 4, at: 90704, op: 'purge', dev: 2, pick: 0.3859828067943454, pick2: 0.15080694993957877 },
-      ],
-    },
-  },
-  {
-    found: "a chapter deleted on one device and kept in the others' trash as each last saw it was written to Drive by each device in turn, pass after pass",
-    plan: {
-      seed: 23,
-      devices: 4,
-      skews: [0, -162973954, -52115220, 0],
-      separate: false,
-      steps: [
-        { n: 4, at: 106478, op: 'type', dev: 1, pick: 0.4644666488748044, pick2: 0.5640702194068581 },
-        { n: 5, at: 111453, op: 'purge', dev: 1, pick: 0.2618811840657145, pick2: 0.411523827817291 },
-      ],
-    },
-  },
+/** A step as a row: its number, time, operation, device, two picks, and a fault's or a spell's own values. */
+type StepRow = [n: number, at: number, op: StepOp, dev: number, pick: number, pick2: number, extra?: Pick<Step, 'fault' | 'count' | 'ms'>];
+
+/** A plan that failed: what went wrong, then its seed, devices at the start, clock offsets, steps, and whether writers kept to their own paragraphs. */
+type Case = [found: string, seed: number, devices: number, skews: number[], steps: StepRow[], separate?: boolean];
+
+const CASES: Case[] = [
+  [
+    'a 410 that did not come from the service left a book in the trash as deleted elsewhere, out of sync for good',
+    35, 4, [0, 0, -122719168, 0],
+    [
+      [2, 12992, 'addBook', 3, 0.6663810051977634, 0.630367056466639],
+      [15, 113413, 'fault', 3, 0.20829051081091166, 0.33747072238475084, { fault: '410', count: 3 }],
+      [17, 173985, 'type', 3, 0.4040015176869929, 0.9377065503504127],
+    ],
+  ],
+  [
+    'a book the restored service had lost came back from the devices without its title',
+    110, 4, [0, 0, 122047173, 0],
+    [
+      [7, 71035, 'backup', 1, 0.44642343162558973, 0.5288980242330581],
+      [9, 122895, 'addBook', 1, 0.3344792553689331, 0.01935371640138328],
+      [16, 178608, 'restoreService', 1, 0.9789945054799318, 0.39386975462548435],
+    ],
+  ],
+  [
+    'a 410 on the first exchange of a new book, which cannot mean it was deleted elsewhere, shut the book out of sync for good',
+    186, 2, [0, 0, -145981827, 0],
+    [
+      [2, 11498, 'addDevice', 0, 0.28314198018051684, 0.22139855474233627],
+      [16, 221253, 'fault', 3, 0.8737703673541546, 0.5787506129126996, { fault: '410', count: 3 }],
+      [17, 228721, 'addBook', 0, 0.14217038615606725, 0.6049832310527563],
+      [18, 236367, 'type', 2, 0.9684503520838916, 0.7087470847181976],
+    ],
+  ],
+  [
+    'a book deleted elsewhere while this device had words waiting for it counted as unsent for good, so the device never looked level',
+    35, 4, [0, 0, -122719168, 0],
+    [
+      [2, 12992, 'addBook', 3, 0.6663810051977634, 0.630367056466639],
+      [8, 57766, 'type', 1, 0.9528853420633823, 0.6387542996089906],
+      [10, 70539, 'type', 3, 0.09603011538274586, 0.2839327482506633],
+      [11, 75385, 'purgeBook', 1, 0.5491569056175649, 0.31751985871233046],
+    ],
+  ],
+  [
+    'devices that lost the same text to a twice-restored service each set it aside, and every device ended with the same conflict copy three times',
+    74, 3, [0, -12849115, -38635214, -122264541],
+    [
+      [10, 205729, 'backup', 2, 0.6684177592396736, 0.7824828159064054],
+      [12, 297268, 'restoreService', 1, 0.07589740445837379, 0.015926120802760124],
+      [13, 303361, 'type', 2, 0.3696356781292707, 0.5003669972065836],
+      [19, 367203, 'restoreService', 3, 0.33023091685026884, 0.1092818530742079],
+    ],
+  ],
+  [
+    'an item deleted forever after the backup came back on every device once the service was restored',
+    270, 2, [0, 0, 0, 0],
+    [
+      [5, 55625, 'signOut', 0, 0.17837393889203668, 0.3201945920009166],
+      [16, 263255, 'backup', 2, 0.31960056512616575, 0.5761003133375198],
+      [18, 268468, 'purge', 1, 0.537044788710773, 0.07653198298066854],
+      [25, 338694, 'restoreService', 2, 0.23782581207342446, 0.2390617646742612],
+    ],
+  ],
+  [
+    'a chapter deleted on one device and brought back by an edit on another went to the end of the book on the device that deleted it, though the book placed it elsewhere',
+    1046, 3, [0, 0, -161613450, 100422138],
+    [
+      [1, 60452, 'addChapter', 1, 0.6429363917559385, 0.5863224670756608],
+      [3, 73021, 'purge', 3, 0.2755072705913335, 0.7140757767483592],
+      [5, 87949, 'fault', 1, 0.6581536426674575, 0.8429386210627854, { fault: 'drop', count: 3 }],
+      [13, 140956, 'sentence', 1, 0.3924488213378936, 0.537418661871925],
+    ],
+  ],
+  [
+    'a conflict copy sat after its item on the device that made it and at the end on the others, and their Drive mirrors renamed its file back and forth',
+    2015, 3, [0, 0, 161852738, 0],
+    [
+      [6, 17397, 'kill', 3, 0.04980094823986292, 0.7816639859229326, { ms: 37417 }],
+      [7, 24182, 'cut', 2, 0.3785400481428951, 0.5705454268027097],
+      [12, 115572, 'type', 1, 0.4740293191280216, 0.620005528209731],
+    ],
+  ],
+  [
+    "with a chapter deleted elsewhere in one device's trash, the devices numbered the Drive files differently and renamed them back and forth at every pass",
+    2019, 4, [0, 0, -102302919, 168308681],
+    [
+      [2, 73587, 'addChapter', 0, 0.12262454978190362, 0.8947422138880938],
+      [4, 90704, 'purge', 2, 0.3859828067943454, 0.15080694993957877],
+    ],
+  ],
+  [
+    "a chapter deleted on one device and kept in the others' trash as each last saw it was written to Drive by each device in turn, pass after pass",
+    23, 4, [0, -162973954, -52115220, 0],
+    [
+      [4, 106478, 'type', 1, 0.4644666488748044, 0.5640702194068581],
+      [5, 111453, 'purge', 1, 0.2618811840657145, 0.411523827817291],
+    ],
+  ],
+  [
+    "an item deleted forever while the service was down came back after a restore: a device's unchanged copy, sent again with everything it held, counted as an edit",
+    3006, 4, [0, 169803062, 0, 0],
+    [
+      [13, 250527, 'backup', 0, 0.3261583873536438, 0.07703729113563895],
+      [22, 474758, 'fault', 3, 0.6135610397905111, 0.6761253166478127, { fault: 'cut', count: 1 }],
+      [23, 484059, 'purge', 2, 0.3203181477729231, 0.5504218193236738],
+      [29, 535639, 'restoreService', 0, 0.26407664828002453, 0.7860249201767147],
+    ],
+  ],
+  [
+    'an item deleted forever before the backup came back after the restore from a device that had never seen the deletion and sent its old copy again',
+    3133, 3, [0, -162748132, 68789073, -59638245],
+    [
+      [3, 61901, 'purge', 1, 0.6040427829138935, 0.14973737369291484],
+      [6, 85239, 'backup', 0, 0.1841363392304629, 0.5721908065024763],
+      [10, 106409, 'restoreService', 0, 0.1531515324022621, 0.6650497803930193],
+    ],
+  ],
+  [
+    "with each device in its own paragraph, words typed while a merged exchange was on its way went up again on the older base and clashed with the device's own earlier words as a conflict copy",
+    3109, 2, [0, 0, -79636536, -316728],
+    [
+      [19, 202103, 'fault', 2, 0.9461019109003246, 0.0372771464753896, { fault: 'cut', count: 3 }],
+      [23, 225974, 'type', 0, 0.997258311836049, 0.7008795186411589],
+      [24, 242264, 'fault', 2, 0.7776659927330911, 0.4736980604939163, { fault: 'drop', count: 3 }],
+      [28, 264624, 'fault', 2, 0.9976753664668649, 0.9053280435036868, { fault: 'delay', count: 2 }],
+      [29, 270758, 'syncNow', 2, 0.881239996291697, 0.3442103785928339],
+      [30, 279574, 'type', 1, 0.7989737901370972, 0.030919085955247283],
+      [32, 289899, 'type', 0, 0.6245768242515624, 0.29374322947114706],
+      [35, 365200, 'type', 2, 0.8286485287826508, 0.1862993489485234],
+      [36, 390233, 'type', 0, 0.7846921740565449, 0.26199457235634327],
+    ],
+    true,
+  ],
+  [
+    "with a chapter deleted elsewhere kept in some devices' trash, the devices numbered its Drive file differently among their trashed chapters and renamed it back and forth",
+    81, 4, [0, 52035902, 111166455, -86684650],
+    [
+      [16, 121075, 'offline', 1, 0.7861188310198486, 0.25833218172192574, { ms: 82358 }],
+      [17, 124265, 'type', 0, 0.08253930183127522, 0.9233380472287536],
+      [18, 133845, 'type', 3, 0.7861472158692777, 0.9714853321202099],
+      [20, 139491, 'trash', 3, 0.8607099917717278, 0.3476249952800572],
+      [24, 188822, 'purge', 1, 0.03207138134166598, 0.324224412208423],
+    ],
+  ],
+  [
+    "a conflict copy renamed by the writer went up without the order, so a device added later put the chapter it had become at the end, and the devices' Drive mirrors renamed its file back and forth",
+    3275, 2, [0, 66270356, 39160855, 0],
+    [
+      [3, 12132, 'type', 0, 0.48586989589966834, 0.21532648825086653],
+      [4, 19994, 'type', 3, 0.6182129043154418, 0.26999073126353323],
+      [5, 105507, 'rename', 3, 0.8283636316191405, 0.3883528895676136],
+      [6, 112227, 'addDevice', 1, 0.5970827187411487, 0.12284543248824775],
+    ],
+  ],
+  [
+    'an item deleted with an order that left it out and brought back by an edit elsewhere was named by no order, so the devices placed it and the chapters added after it differently',
+    194, 2, [0, 0, 0, 0],
+    [
+      [15, 174149, 'purge', 0, 0.4830033106263727, 0.5439073038287461],
+      [17, 187476, 'rename', 3, 0.9802422737702727, 0.6189776272512972],
+      [18, 193215, 'addChapter', 0, 0.0862507438287139, 0.8710145824588835],
+    ],
+  ],
+  [
+    "a chapter deleted forever on one device and kept in another's trash had its Drive file removed by the one and uploaded again by the other, pass after pass",
+    173, 3, [0, 0, -125981465, 0],
+    [
+      [1, 7440, 'trash', 2, 0.4834903902374208, 0.9963309627491981],
+      [2, 14412, 'driveFault', 2, 0.7135730255395174, 0.5282924328930676],
+      [4, 64135, 'driveFault', 0, 0.8772510385606438, 0.5528512333985418],
+      [12, 208743, 'purge', 2, 0.5183997198473662, 0.08075030846521258],
+    ],
+  ],
+  [
+    "two devices that each deleted one of a book's two chapters each gave the emptied book a blank chapter without sending the order, so the devices placed the two blank chapters differently",
+    215, 4, [0, 137764725, -123195388, 0],
+    [
+      [13, 134326, 'addBook', 0, 0.7399345734156668, 0.8785358732566237],
+      [22, 226738, 'addBook', 0, 0.4030352875124663, 0.5187436032574624],
+      [24, 254853, 'addChapter', 0, 0.2369015095755458, 0.9168312230613083],
+      [25, 261761, 'details', 3, 0.45769084757193923, 0.40677039371803403],
+      [28, 281045, 'purge', 0, 0.0519859807100147, 0.6593161784112453],
+      [29, 287977, 'purge', 3, 0.7105218979995698, 0.43827954051084816],
+      [30, 289487, 'type', 0, 0.9028933199588209, 0.7343255747109652],
+    ],
+  ],
+  [
+    'chapters added on a device while another deleted one came back as an order clash the writer had to settle, and meanwhile the devices placed the new chapters differently',
+    1797191772, 2, [0, 0, -59098287, 0],
+    [
+      [4, 18713, 'kill', 0, 0.22786720865406096, 0.8920862064696848, { ms: 58454 }],
+      [8, 51303, 'addChapter', 1, 0.9530824734829366, 0.9645632093306631],
+      [10, 61864, 'addChapter', 3, 0.476843228796497, 0.7833609061781317],
+      [12, 78015, 'fault', 3, 0.6109720044769347, 0.9135284340009093, { fault: 'kill-before', count: 2 }],
+      [18, 183933, 'purge', 0, 0.9400128175038844, 0.392680904828012],
+      [20, 189043, 'sentence', 1, 0.4406451324466616, 0.8130152353551239],
+      [23, 195227, 'type', 1, 0.8612672437448055, 0.5767474190797657],
+    ],
+  ],
+  [
+    "with each device in its own paragraph, words typed after a send the service took but whose answer was lost went up on the older base and clashed with the device's own earlier words",
+    1797193495, 2, [0, 0, 0, -22857535],
+    [
+      [1, 8555, 'fault', 1, 0.05000768858008087, 0.6559456016402692, { fault: 'delay', count: 3 }],
+      [2, 12792, 'syncNow', 1, 0.24950020317919552, 0.025211015017703176],
+      [3, 17868, 'type', 0, 0.6077078483067453, 0.7144574392586946],
+      [7, 52541, 'type', 1, 0.8888692306354642, 0.06647452129982412],
+      [8, 54981, 'offline', 1, 0.8104781019501388, 0.43893999117426574, { ms: 57967 }],
+      [10, 63037, 'fault', 1, 0.12443819735199213, 0.6295606053899974, { fault: 'kill-after', count: 3 }],
+      [18, 206538, 'type', 1, 0.7455568499863148, 0.020374204497784376],
+    ],
+    true,
+  ],
 ];
+
+function planOf([, seed, devices, skews, steps, separate = false]: Case): Plan {
+  return { seed, devices, skews, separate, steps: steps.map(([n, at, op, dev, pick, pick2, extra]) => ({ n, at, op, dev, pick, pick2, ...extra })) };
+}
 
 describe('plans the simulation once failed', () => {
   let service: RealService;
@@ -158,7 +233,7 @@ describe('plans the simulation once failed', () => {
   afterAll(() => service?.stop());
 
   // Each plan is some twenty minutes of simulated time, hundreds of real requests: slow on a busy machine.
-  it.each(CASES)(
+  it.each(CASES.map((c) => ({ found: c[0], plan: planOf(c) })))(
     '$found',
     async ({ plan }) => {
       const { failures } = await runPlan(plan, service);

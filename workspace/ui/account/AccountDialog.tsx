@@ -66,7 +66,9 @@ export function AccountDialog({ lang }: { lang: string }) {
   const [replaced, setReplaced] = useState(false);
   const [saved, setSaved] = useState(false);
   const [copied, setCopied] = useState(false);
-  const [message, setMessage] = useState('');
+  /** The message line; `done` tells of something that went well, not of a failure. */
+  const [message, setMessageLine] = useState({ text: '', done: false });
+  const setMessage = (text: string, done = false) => setMessageLine({ text, done });
   const [busy, setBusy] = useState(false);
   /** The code the desktop window shows while the browser approval is pending. */
   const [comparing, setComparing] = useState('');
@@ -134,7 +136,7 @@ export function AccountDialog({ lang }: { lang: string }) {
         if (outcome.kind === 'failed') return setMessage(t('googleFail'));
         if (outcome.kind === 'code') showCode(outcome.code);
         if (outcome.kind === 'linked') {
-          setMessage(t('googleLinked'));
+          setMessage(t('googleLinked'), true);
           setGoogleLinked(true);
         }
         await accountClient.refreshAccount();
@@ -201,7 +203,7 @@ export function AccountDialog({ lang }: { lang: string }) {
           {!inDesktop && (
             <button type="button" disabled={busy} onClick={() => void act(async () => {
               await addPasskey(api.request);
-              setMessage(t('passkeyAdded'));
+              setMessage(t('passkeyAdded'), true);
             })}>
               {t('addPasskey')}
             </button>
@@ -294,7 +296,7 @@ export function AccountDialog({ lang }: { lang: string }) {
             void act(async () => {
               const confirm = newConfirmationCode();
               setComparing(confirm);
-              setMessage(desk.waiting);
+              setMessage(desk.waiting, true);
               try {
                 await accountClient.desktopSignIn(confirm);
                 offerAfterClose();
@@ -368,9 +370,9 @@ export function AccountDialog({ lang }: { lang: string }) {
         )}
       </header>
       {body}
-      {message !== '' && (
-        <p className="account-message" role="alert">
-          {message}
+      {message.text !== '' && (
+        <p className={message.done ? 'account-message done' : 'account-message'} role="alert">
+          {message.text}
         </p>
       )}
     </Modal>

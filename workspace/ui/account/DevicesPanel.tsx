@@ -32,10 +32,10 @@ interface Props {
   lang: string;
   /** Shows a recovery code that replaced the old one. */
   onFreshCode(code: string): void;
-  setMessage(text: string): void;
+  setMessage(text: string, done?: boolean): void;
 }
 
-function ApproveDevice({ lang, setMessage, onApproved }: { lang: string; setMessage(t: string): void; onApproved(): void }) {
+function ApproveDevice({ lang, setMessage, onApproved }: { lang: string; setMessage(t: string, done?: boolean): void; onApproved(): void }) {
   const d = screenTexts(lang, deviceTexts);
   const [open, setOpen] = useState(false);
   const [code, setCode] = useState('');
@@ -90,7 +90,7 @@ function ApproveDevice({ lang, setMessage, onApproved }: { lang: string; setMess
                 () => approveDevice(api.request, code),
                 () => {
                   reset();
-                  setMessage(d.approved);
+                  setMessage(d.approved, true);
                   onApproved();
                 },
               )

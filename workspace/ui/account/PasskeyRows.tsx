@@ -11,7 +11,7 @@ interface Props {
   lang: string;
   passkeys: AccountPasskey[];
   when(t: number): string;
-  setMessage(text: string): void;
+  setMessage(text: string, done?: boolean): void;
   onRemoved(): void;
 }
 
@@ -28,7 +28,7 @@ export function PasskeyRows({ lang, passkeys, when, setMessage, onRemoved }: Pro
       const outcome = await removePasskey(api.request, p.id);
       setAsking(null);
       if (outcome === 'removed') {
-        setMessage(d.passkeyRemoved);
+        setMessage(d.passkeyRemoved, true);
         onRemoved();
       } else setMessage(outcome === 'signInAgain' ? d.removeSignInAgain : d.removeLastWayIn);
     } catch {

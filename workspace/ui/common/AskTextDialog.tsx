@@ -16,6 +16,7 @@ function AskTextDialog({ lang, question }: { lang: string; question: TextQuestio
   const [text, setText] = useState(question.value);
   const field = useRef<HTMLInputElement>(null);
   const headingId = useId();
+  const hintId = useId();
   useEffect(() => field.current?.select(), []);
   return (
     <Modal label={question.title} className="ask-dialog" onClose={() => question.answer(null)} initialFocus={field}>
@@ -32,11 +33,17 @@ function AskTextDialog({ lang, question }: { lang: string; question: TextQuestio
         <input
           ref={field}
           aria-labelledby={headingId}
+          aria-describedby={question.hint ? hintId : undefined}
           dir="auto"
           inputMode={question.inputMode}
           value={text}
           onChange={(event) => setText(event.target.value)}
         />
+        {question.hint && (
+          <p className="hint" id={hintId}>
+            {question.hint}
+          </p>
+        )}
         <div className="ask-buttons">
           <button type="button" onClick={() => question.answer(null)}>
             {translate(lang, 'cancel')}

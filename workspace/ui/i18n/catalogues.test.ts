@@ -67,7 +67,7 @@ describe('screen tables', () => {
     ['held removals card', heldRemovalsTexts, 9],
     ['two devices', twoDevicesTexts, 9],
     ['editorial board guide', boardGuideTexts, 2],
-    ['desktop approval', desktopApprovalTexts, 2],
+    ['desktop approval', desktopApprovalTexts, 9],
     ['devices', deviceTexts, 9],
   ] as const)('%s: every entry has the same keys and no empty text', (_, table, languages) => {
     const entries = Object.entries(table);

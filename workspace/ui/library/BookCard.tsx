@@ -1,4 +1,5 @@
 // One book on the shelf: its cover, title, author, last sentence and counts.
+import { memo } from 'react';
 import { countText } from '../i18n/plurals';
 import { Pencil } from 'lucide-react';
 import { bookWords } from '../../model/wordCounts';
@@ -11,8 +12,11 @@ import { bookExcerpt, chapterCount } from './excerpt';
 import { GenreSign } from '../common/pictures';
 import { useMediaUrl } from '../common/useMediaUrl';
 import { trashBookUndoably } from '../common/undoSteps';
+import { useTextsRedraw } from '../useWorkspace';
 
-export function BookCard({ lang, book, onDetails }: { lang: string; book: Book; onDetails(): void }) {
+/** Drawn again only when its book (or the language) changed: a sync pass replaces one book at a time. */
+export const BookCard = memo(function BookCard({ lang, book, onDetails }: { lang: string; book: Book; onDetails(id: string): void }) {
+  useTextsRedraw();
   const texts = screenTexts(lang, libraryTexts);
   const title = book.title || translate(lang, 'untitledBook');
   const excerpt = bookExcerpt(book);
@@ -51,7 +55,7 @@ export function BookCard({ lang, book, onDetails }: { lang: string; book: Book; 
             {countText(lang, 'words', bookWords(book))} · {countText(lang, 'chapters', counts.chapters)}
             {counts.scenes > 0 && ` · ${countText(lang, 'scenes', counts.scenes)}`}
           </span>
-          <button type="button" className="icon-button" title={translate(lang, 'editBook')} aria-label={translate(lang, 'editBook')} onClick={onDetails}>
+          <button type="button" className="icon-button" title={translate(lang, 'editBook')} aria-label={translate(lang, 'editBook')} onClick={() => onDetails(book.id)}>
             <Pencil size={15} aria-hidden />
           </button>
           <button type="button" className="link-button danger" onClick={() => trashBookUndoably(book, lang)}>
@@ -61,4 +65,4 @@ export function BookCard({ lang, book, onDetails }: { lang: string; book: Book; 
       </div>
     </article>
   );
-}
+});

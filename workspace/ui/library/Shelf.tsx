@@ -1,15 +1,18 @@
 // The writer's live books, or, when there are none, a line about where drafts
 // live and the way to a first book.
 import { Plus } from 'lucide-react';
+import { useEffect } from 'react';
 import type { Book } from '../../model/types';
 import { useWorkspace } from '../useWorkspace';
 import { libraryTexts } from '../i18n/screens/library';
 import { screenTexts } from '../../i18n/translate';
 import { BookCard } from './BookCard';
+import { markShelfDrawn } from './shelfDrawn';
 
 export function Shelf({ lang, books, onDetails, onNew }: { lang: string; books: Book[]; onDetails(id: string): void; onNew(): void }) {
   const texts = screenTexts(lang, libraryTexts);
   const signedIn = useWorkspace((s) => s.account !== null);
+  useEffect(markShelfDrawn, []);
   return (
     <section className="shelf" aria-labelledby="shelf-heading">
       <h2 id="shelf-heading" className="section-heading">
@@ -25,7 +28,7 @@ export function Shelf({ lang, books, onDetails, onNew }: { lang: string; books: 
       ) : (
         <div className="book-grid">
           {books.map((book) => (
-            <BookCard key={book.id} lang={lang} book={book} onDetails={() => onDetails(book.id)} />
+            <BookCard key={book.id} lang={lang} book={book} onDetails={onDetails} />
           ))}
         </div>
       )}

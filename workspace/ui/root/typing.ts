@@ -10,6 +10,8 @@ export function installTypingState(doc: Document, view: StoreApi<ViewState>): ()
   const root = doc.documentElement;
   const onKey = (event: KeyboardEvent) => {
     if (event.ctrlKey || event.metaKey || [...event.key].length !== 1) return;
+    // Already typing: the class is not set again, so a keystroke leaves the page's styles alone.
+    if (root.classList.contains('typing')) return;
     const target = event.target as Element | null;
     if (target?.closest?.('.editor-host')) root.classList.add('typing');
   };

@@ -8,6 +8,8 @@ import { handOver } from '../../../io/export/handOver';
 import { isRtl } from '../../../i18n/languages';
 import { translate, type TextKey } from '../../../i18n/translate';
 import { formatCount, localeOf } from '../../common/formats';
+import { fill } from '../../../model/templates/textCache';
+import { ChapterProgress } from './ChapterProgress';
 import { CELL, CHART_H, CHART_W, GAP, cellPlace, chartShape } from './historyChart';
 
 const DAYS_SHOWN = 30;
@@ -26,10 +28,6 @@ function dateText(lang: string, day: string, withYear = false): string {
     dateFormats.set(key, format);
   }
   return format.format(new Date(`${day}T00:00:00Z`));
-}
-
-function fill(text: string, values: Record<string, string>): string {
-  return text.replace(/\{(\w+)\}/g, (_, k: string) => values[k] ?? '');
 }
 
 interface ChartProps {
@@ -182,6 +180,7 @@ export function WritingHistoryView({ lang, book, entries, goal, today }: History
       <section className="card" aria-labelledby="book-days-title">
         <h2 id="book-days-title">{t('bookPerDay')}</h2>
         <WordsChart lang={lang} figures={lastDays(bookDays, today, DAYS_SHOWN)} goal={null} today={today} weeks={false} label={t('bookPerDay')} withTable={false} />
+        <ChapterProgress lang={lang} book={book} />
       </section>
     </>
   );
