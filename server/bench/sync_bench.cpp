@@ -157,7 +157,7 @@ Services start_services(const std::string& engine, int programs) {
   for (int i = 0; i < programs; ++i) {
     s.programs.push_back(std::make_unique<ServiceProcess>(
         ACCOUNT_PROGRAM, std::vector<std::string>{"--db", database, "--listen", "127.0.0.1:0", "--origin", test_origin,
-                                                  "--trust-proxy", "--threads", "8", "--db-connections", "4"}));
+                                                  "--trust-proxy", "--threads", std::getenv("BT") ? std::getenv("BT") : "8", "--db-connections", std::getenv("BC") ? std::getenv("BC") : "4"}));
     s.ports.push_back(s.programs.back()->wait_for_port());
   }
   return s;
@@ -430,6 +430,9 @@ void memory_bench(const std::string& engine) {
 
 int main() {
   using namespace tw::test;
+  // BENCH_ENGINES=sqlite or =postgres measures one engine only.
+  const char* only = std::getenv("BENCH_ENGINES");
+  auto wanted = [only](const std::string& engine) { return !only || !*only || std::string(only).find(engine) != std::string::npos; };
   PostgresInstance::keep_fsync();
   int devices = env_int("BENCH_DEVICES", 50);
   constexpr int writers_per_book = 5;
@@ -447,6 +450,7 @@ int main() {
               disk_syncs_per_second("/tmp"));
   devices = std::max(writers_per_book, devices - devices % writers_per_book);
   for (const std::string engine : {"sqlite", "postgres"}) {
+    if (!wanted(engine)) continue;
     try {
       Figures one = run(engine, 1, 1, seconds);
       print(engine, "", one, one);
@@ -463,8 +467,10 @@ int main() {
       return 1;
     }
   }
+  if (std::getenv("BENCH_SYNC_ONLY")) return 0;
   crowd_bench(std::min(seconds, 5.0));
   for (const std::string engine : {"sqlite", "postgres"}) {
+    if (!wanted(engine)) continue;
     beside_bench(engine, seconds, large_exchanges());
     beside_bench(engine, seconds, hostile_merges());
     memory_bench(engine);

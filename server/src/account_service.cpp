@@ -21,6 +21,8 @@ http::ServerOptions server_options(const ServiceConfig& config) {
   options.connections_per_address = config.connections_per_address;
   options.max_connections = config.max_connections;
   options.trust_proxy = config.trust_proxy;
+  options.answer_pace = {.grace = std::chrono::milliseconds(config.answer_grace_ms),
+                         .min_bytes_per_second = static_cast<std::size_t>(config.min_answer_kib_per_second) * 1024};
   return options;
 }
 

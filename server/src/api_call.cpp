@@ -48,9 +48,17 @@ const json& ApiCall::body() {
 const std::optional<SignedIn>& ApiCall::session() {
   if (!session_read_) {
     session_read_ = true;
+    if (const auto* admitted = std::any_cast<SignedIn>(&request.admitted)) {
+      session_ = *admitted;
+      return session_;
+    }
     std::string secret = presented_secret(request, services.config);
     std::string seen_as = describe_device(request.header("User-Agent"), by_bearer());
-    if (!secret.empty()) services.db.transact([&](Transaction& tx) { session_ = find_session(tx, secret, seen_as); });
+    // Most lookups only read, and go past the writes waiting for their commit;
+    // one due a write is looked up again in a transaction that writes.
+    bool write_due = false;
+    if (!secret.empty()) services.db.read([&](Transaction& tx) { session_ = find_session(tx, secret, seen_as, &write_due); });
+    if (write_due) services.db.transact([&](Transaction& tx) { session_ = find_session(tx, secret, seen_as); });
   }
   return session_;
 }
@@ -132,12 +140,12 @@ http::Handler api_route(Services& services, Route route, CookieUse cookies) {
 
 http::Admit signed_in_head(Services& services) {
   return [&services](const http::HttpRequest& head) -> http::Admission {
-    std::string account;
-    http::HttpResponse answer = api_route(services, [&account](ApiCall& call) {
-      account = call.signed_in().account_id;
+    std::optional<SignedIn> user;
+    http::HttpResponse answer = api_route(services, [&user](ApiCall& call) {
+      user = call.signed_in();
       return json::object();
     })(head);
-    if (answer.status == 200) return {.refusal = std::nullopt, .holder = account};
+    if (answer.status == 200) return {.refusal = std::nullopt, .holder = user->account_id, .admitted = *user};
     return {.refusal = std::move(answer), .holder = {}};
   };
 }

@@ -23,6 +23,11 @@ struct Row {
   bool is_null(std::size_t i) const { return std::holds_alternative<std::nullptr_t>(columns.at(i)); }
 };
 
+struct Statement {
+  std::string sql;
+  std::vector<Value> params;
+};
+
 // One transaction of either engine. Statements use $1, $2, ... placeholders
 // and the subset of SQL that SQLite and PostgreSQL share.
 class Transaction {
@@ -31,6 +36,18 @@ class Transaction {
   virtual std::vector<Row> query(std::string_view sql, const std::vector<Value>& params) = 0;
   // Number of rows changed.
   virtual std::int64_t execute(std::string_view sql, const std::vector<Value>& params) = 0;
+  // A statement whose outcome the caller does not wait for: it runs before
+  // any later statement of the transaction, and its failure fails the
+  // transaction. PostgreSQL sends such statements along with the next one
+  // that is waited for, saving a round trip each.
+  virtual void write(std::string_view sql, const std::vector<Value>& params) { execute(sql, params); }
+  // Runs the statements in order and returns each one's rows: PostgreSQL
+  // sends them all in one round trip.
+  virtual std::vector<std::vector<Row>> query_all(const std::vector<Statement>& statements) {
+    std::vector<std::vector<Row>> out;
+    for (const Statement& s : statements) out.push_back(query(s.sql, s.params));
+    return out;
+  }
 
   // Holds a lock named by `key` until the transaction ends, so that a read,
   // a test and a write under the same key happen one transaction at a time
@@ -55,6 +72,9 @@ class Database {
   // Runs `work` in one transaction, committed when it returns and rolled back
   // when it throws (the exception goes on to the caller).
   virtual void transact(const std::function<void(Transaction&)>& work) = 0;
+  // Runs `work`, which only reads, in one transaction. It sees every
+  // committed change, and need not wait for the writes queued for a commit.
+  virtual void read(const std::function<void(Transaction&)>& work) { transact(work); }
   // Runs `work` in one transaction that holds the engine's lock for schema
   // changes, so several service processes starting at once migrate once.
   virtual void transact_exclusive(const std::function<void(Transaction&)>& work) = 0;

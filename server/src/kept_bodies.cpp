@@ -3,18 +3,20 @@
 namespace tw {
 
 namespace {
-std::int64_t sum_of(Transaction& tx, std::string_view sql, const std::vector<Value>& params) {
-  auto row = tx.query_one(sql, params);
-  return row && !row->is_null(0) ? row->integer(0) : 0;
+// Deletes the kept texts `which` names and says how many bytes they held.
+std::int64_t delete_counting(Transaction& tx, const std::string& which, const std::vector<Value>& params) {
+  std::int64_t freed = 0;
+  for (const Row& row : tx.query("DELETE " + which + " RETURNING size", params)) freed += row.integer(0);
+  return freed;
 }
 }  // namespace
 
 std::int64_t keep_body(Transaction& tx, const std::string& account_id, const std::string& book_id,
                        const std::string& item_id, std::int64_t seq, const KeptBody& kept, bool first_text) {
   auto size = static_cast<std::int64_t>(kept.title.size() + kept.body.size());
-  tx.execute("INSERT INTO item_bodies (account_id, book_id, item_id, seq, title, body, size, target) "
-             "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
-             {account_id, book_id, item_id, seq, kept.title, kept.body, size, kept.target});
+  tx.write("INSERT INTO item_bodies (account_id, book_id, item_id, seq, title, body, size, target) "
+           "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
+           {account_id, book_id, item_id, seq, kept.title, kept.body, size, kept.target});
   if (first_text) return size;
   // The subquery names the oldest text still inside the bound; with fewer
   // texts it is NULL and nothing goes.
@@ -23,9 +25,7 @@ std::int64_t keep_body(Transaction& tx, const std::string& account_id, const std
       "(SELECT seq FROM item_bodies WHERE account_id = $1 AND book_id = $2 AND item_id = $3 "
       "ORDER BY seq DESC LIMIT 1 OFFSET $4)";
   std::vector<Value> params{account_id, book_id, item_id, kept_bodies_per_item - 1};
-  std::int64_t freed = sum_of(tx, "SELECT SUM(size) " + beyond, params);
-  tx.execute("DELETE " + beyond, params);
-  return size - freed;
+  return size - delete_counting(tx, beyond, params);
 }
 
 std::optional<KeptBody> kept_body(Transaction& tx, const std::string& account_id, const std::string& book_id,
@@ -55,9 +55,7 @@ std::int64_t forget_bodies(Transaction& tx, const std::string& account_id, const
     which += " AND item_id = $3";
     params.push_back(item_id);
   }
-  std::int64_t freed = sum_of(tx, "SELECT SUM(size) " + which, params);
-  tx.execute("DELETE " + which, params);
-  return -freed;
+  return -delete_counting(tx, which, params);
 }
 
 }  // namespace tw

@@ -36,10 +36,18 @@ struct PendingMerge {
 // Takes the account's row lock and reads its counter. Every exchange of an
 // account runs behind this lock, so sequence numbers are handed out in commit
 // order and a cursor can never pass a change that is not yet visible.
+Statement account_lock(const std::string& account_id) {
+  return {"UPDATE accounts SET last_seq = last_seq WHERE id = $1 RETURNING last_seq", {account_id}};
+}
+
+std::int64_t locked_seq(const std::vector<Row>& rows) {
+  if (rows.empty()) throw ApiError(401, "not signed in");
+  return rows.front().integer(0);
+}
+
 std::int64_t lock_account(Transaction& tx, const std::string& account_id) {
-  auto row = tx.query_one("UPDATE accounts SET last_seq = last_seq WHERE id = $1 RETURNING last_seq", {account_id});
-  if (!row) throw ApiError(401, "not signed in");
-  return row->integer(0);
+  Statement lock = account_lock(account_id);
+  return locked_seq(tx.query(lock.sql, lock.params));
 }
 
 // Bytes a book's details and order take in storage.
@@ -83,21 +91,32 @@ std::int64_t target_after(const SentItem& item, const std::optional<StoredItem>&
 // let PostgreSQL's planner walk the whole book for each one through the index
 // by sequence number (it cannot know a new book's size), so a large first
 // exchange took time growing with the square of its items.
-std::map<std::string, StoredItem> find_items(Transaction& tx, const std::string& account_id, const std::string& book_id,
-                                             const std::vector<std::string>& ids) {
+std::vector<Statement> item_lookups(const std::string& account_id, const std::string& book_id,
+                                    const std::vector<std::string>& ids) {
   constexpr std::size_t per_query = 500;
-  std::map<std::string, StoredItem> found;
+  std::vector<Statement> lookups;
   for (std::size_t start = 0; start < ids.size(); start += per_query) {
     std::size_t end = std::min(ids.size(), start + per_query);
-    std::string sql = std::string("SELECT ") + item_columns +
-                      " FROM items WHERE account_id = $1 AND book_id = $2 AND id IN (";
-    std::vector<Value> params{account_id, book_id};
+    Statement lookup{std::string("SELECT ") + item_columns + " FROM items WHERE account_id = $1 AND book_id = $2 AND id IN (",
+                     {account_id, book_id}};
     for (std::size_t i = start; i < end; ++i) {
-      params.emplace_back(ids[i]);
-      sql += (i == start ? "$" : ", $") + std::to_string(params.size());
+      lookup.params.emplace_back(ids[i]);
+      lookup.sql += (i == start ? "$" : ", $") + std::to_string(lookup.params.size());
     }
-    for (const Row& row : tx.query(sql + ")", params)) found.emplace(row.text(0), stored_item(row));
+    lookup.sql += ")";
+    lookups.push_back(std::move(lookup));
   }
+  return lookups;
+}
+
+void collect_items(const std::vector<Row>& rows, std::map<std::string, StoredItem>& found) {
+  for (const Row& row : rows) found.emplace(row.text(0), stored_item(row));
+}
+
+std::map<std::string, StoredItem> find_items(Transaction& tx, const std::string& account_id, const std::string& book_id,
+                                             const std::vector<std::string>& ids) {
+  std::map<std::string, StoredItem> found;
+  for (const auto& rows : tx.query_all(item_lookups(account_id, book_id, ids))) collect_items(rows, found);
   return found;
 }
 
@@ -123,12 +142,12 @@ std::int64_t store_item(Transaction& tx, const std::string& account_id, const st
                             item.deleted ? std::string() : item.title, item.deleted ? std::string() : item.body,
                             seq, std::int64_t{item.deleted ? 1 : 0}, std::int64_t{item.trashed ? 1 : 0}, size, target};
   if (exists)
-    tx.execute("UPDATE items SET kind = $4, title = $5, body = $6, seq = $7, deleted = $8, trashed = $9, size = $10, "
-               "target = $11 WHERE account_id = $1 AND book_id = $2 AND id = $3",
-               params);
+    tx.write("UPDATE items SET kind = $4, title = $5, body = $6, seq = $7, deleted = $8, trashed = $9, size = $10, "
+             "target = $11 WHERE account_id = $1 AND book_id = $2 AND id = $3",
+             params);
   else
-    tx.execute("INSERT INTO items (account_id, book_id, id, kind, title, body, seq, deleted, trashed, size, target) "
-               "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)",
+    tx.write("INSERT INTO items (account_id, book_id, id, kind, title, body, seq, deleted, trashed, size, target) "
+             "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)",
                params);
   std::int64_t kept = item.deleted ? forget_bodies(tx, account_id, book_id, item.id)
                                    : keep_body(tx, account_id, book_id, item.id, seq,
@@ -219,15 +238,23 @@ struct Settled {
 
 Settled settle(Transaction& tx, const std::string& account_id, const std::string& book_id, const SyncRequest& request,
                const std::string& epoch) {
-  std::int64_t seq = lock_account(tx, account_id);
+  // The lock, the book and the stored copies of the sent items in one round
+  // trip: each statement runs after the one before, so the reads see the
+  // state the lock guards.
+  std::vector<Statement> reads{
+      account_lock(account_id),
+      {"SELECT deleted, title, author, genre, lang, meta_seq, item_order, order_seq, trashed, trash_seq, contact "
+       "FROM books WHERE account_id = $1 AND id = $2",
+       {account_id, book_id}}};
+  for (Statement& lookup : item_lookups(account_id, book_id, ids_of(request.items))) reads.push_back(std::move(lookup));
+  std::vector<std::vector<Row>> answers = tx.query_all(reads);
+  std::int64_t seq = locked_seq(answers[0]);
   const std::int64_t start_seq = seq;
-
-  auto book = tx.query_one(
-      "SELECT deleted, title, author, genre, lang, meta_seq, item_order, order_seq, trashed, trash_seq, contact "
-      "FROM books "
-      "WHERE account_id = $1 AND id = $2",
-      {account_id, book_id});
+  std::optional<Row> book;
+  if (!answers[1].empty()) book = std::move(answers[1].front());
   if (book && book->integer(0) != 0) throw ApiError(410, "the book was deleted");
+  std::map<std::string, StoredItem> stored_items;
+  for (std::size_t i = 2; i < answers.size(); ++i) collect_items(answers[i], stored_items);
 
   // Numbers from another copy of the database: nothing of this request can be
   // judged until the device sends all it holds.
@@ -250,7 +277,7 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
     trashed = book->integer(8) != 0;
     trash_seq = book->integer(9);
   } else {
-    tx.execute("INSERT INTO books (account_id, id) VALUES ($1, $2)", {account_id, book_id});
+    tx.write("INSERT INTO books (account_id, id) VALUES ($1, $2)", {account_id, book_id});
   }
 
   const std::int64_t details_before = details_size(meta, order_text);
@@ -304,7 +331,6 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
   // Items whose service state goes back whatever the cursor: conflicts, and
   // unchanged re-sends of items changed or deleted since their base.
   std::vector<std::pair<std::string, StoredItem>> returned;
-  const std::map<std::string, StoredItem> stored_items = find_items(tx, account_id, book_id, ids_of(request.items));
   for (const SentItem& item : request.items) {
     auto known = stored_items.find(item.id);
     std::optional<StoredItem> stored;
@@ -376,17 +402,17 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
   // does not read every text it holds on every exchange.
   grown += details_size(meta, order_text) - details_before;
   if (seq != start_seq) {
-    tx.execute("UPDATE accounts SET last_seq = $2, text_chars = text_chars + $3 WHERE id = $1", {account_id, seq, grown});
+    tx.write("UPDATE accounts SET last_seq = $2, text_chars = text_chars + $3 WHERE id = $1", {account_id, seq, grown});
     tx.note_change(account_id, seq);
   }
   if (meta_taken || order_taken || order_resent)
-    tx.execute("UPDATE books SET title = $3, author = $4, genre = $5, lang = $6, meta_seq = $7, item_order = $8, "
+    tx.write("UPDATE books SET title = $3, author = $4, genre = $5, lang = $6, meta_seq = $7, item_order = $8, "
                "order_seq = $9, contact = $10 WHERE account_id = $1 AND id = $2",
                {account_id, book_id, meta.title, meta.author,
                 meta.genre ? Value(*meta.genre) : Value(nullptr), meta.lang ? Value(*meta.lang) : Value(nullptr),
                 meta_seq, order_text ? Value(*order_text) : Value(nullptr), order_seq, meta.contact.value_or("")});
   if (trash_taken)
-    tx.execute("UPDATE books SET trashed = $3, trash_seq = $4 WHERE account_id = $1 AND id = $2",
+    tx.write("UPDATE books SET trashed = $3, trash_seq = $4 WHERE account_id = $1 AND id = $2",
                {account_id, book_id, std::int64_t{trashed ? 1 : 0}, trash_seq});
 
   json& answer = out.answer;
@@ -462,7 +488,7 @@ void finish_merges(Database& db, const std::string& account_id, const std::strin
       }
     }
     if (seq == start_seq) return;
-    tx.execute("UPDATE accounts SET last_seq = $2, text_chars = text_chars + $3 WHERE id = $1", {account_id, seq, grown});
+    tx.write("UPDATE accounts SET last_seq = $2, text_chars = text_chars + $3 WHERE id = $1", {account_id, seq, grown});
     check_account_quota(tx, account_id, quota);
     tx.note_change(account_id, seq);
   });

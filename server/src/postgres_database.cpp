@@ -1,12 +1,15 @@
 #include "postgres_database.h"
 
+#include <libpq-fe.h>
+#include <poll.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <thread>
+#include <cstdlib>
 #include <mutex>
-#include <pqxx/pqxx>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -16,67 +19,37 @@ namespace {
 constexpr const char* change_channel = "tw_changes";
 // How often the listening thread looks up from its wait to see whether the
 // service is stopping, and how long it waits before connecting again.
-constexpr long listen_poll_seconds = 1;
+constexpr int listen_poll_ms = 1000;
 constexpr auto reconnect_pause = std::chrono::seconds(1);
 
-// Hears the channel on a connection of its own and passes each note on.
-class ChangeListener : public pqxx::notification_receiver {
- public:
-  ChangeListener(pqxx::connection_base& connection, const Database::ChangeWatcher& watcher)
-      : pqxx::notification_receiver(connection, change_channel), watcher_(watcher) {}
-
-  void operator()(const std::string& payload, int) override {
-    auto space = payload.find(' ');
-    if (space == std::string::npos) return;
-    try {
-      watcher_.changed(payload.substr(0, space), std::stoll(payload.substr(space + 1)));
-    } catch (const std::exception&) {
-      // Another program's note on the channel: not ours to read.
-    }
-  }
-
- private:
-  const Database::ChangeWatcher& watcher_;
+struct ClearResult {
+  void operator()(PGresult* r) const { PQclear(r); }
 };
+using Result = std::unique_ptr<PGresult, ClearResult>;
 
-class PostgresTransaction : public Transaction {
- public:
-  explicit PostgresTransaction(pqxx::work& work) : work_(work) {}
+struct FinishConnection {
+  void operator()(PGconn* c) const { PQfinish(c); }
+};
+using Connection = std::unique_ptr<PGconn, FinishConnection>;
 
-  std::vector<Row> query(std::string_view sql, const std::vector<Value>& params) override {
-    pqxx::result result = run(sql, params);
-    std::vector<Row> rows;
-    rows.reserve(result.size());
-    for (const auto& r : result) {
-      Row row;
-      for (const auto& field : r) {
-        if (field.is_null()) row.columns.emplace_back(nullptr);
-        else row.columns.emplace_back(std::string(field.c_str(), field.size()));
-      }
-      rows.push_back(std::move(row));
-    }
-    return rows;
-  }
+Connection connect(const std::string& uri) {
+  Connection c(PQconnectdb(uri.c_str()));
+  if (!c) throw std::runtime_error("PostgreSQL: out of memory");
+  if (PQstatus(c.get()) != CONNECTION_OK) throw std::runtime_error("PostgreSQL: " + std::string(PQerrorMessage(c.get())));
+  // Notices ("already exists, skipping") are the server talking to itself:
+  // they are not for the service's output.
+  PQsetNoticeProcessor(c.get(), [](void*, const char*) {}, nullptr);
+  return c;
+}
 
-  std::int64_t execute(std::string_view sql, const std::vector<Value>& params) override {
-    return run(sql, params).affected_rows();
-  }
+std::runtime_error failure(PGconn* c, const PGresult* r = nullptr) {
+  const char* message = r ? PQresultErrorMessage(r) : nullptr;
+  return std::runtime_error("PostgreSQL: " + std::string(message && *message ? message : PQerrorMessage(c)));
+}
 
-  void lock(const std::string& key) override {
-    run("SELECT pg_advisory_xact_lock(hashtextextended($1, 0))", {key});
-  }
-
-  // Delivered to every listening process when the transaction commits, in
-  // commit order, and never when it rolls back. Only the account and its
-  // number travel: listeners read what changed from the database.
-  void note_change(const std::string& account_id, std::int64_t seq) override {
-    run("SELECT pg_notify($1, $2)", {std::string(change_channel), account_id + " " + std::to_string(seq)});
-  }
-
- private:
-  pqxx::result run(std::string_view sql, const std::vector<Value>& params) {
-    std::vector<std::string> texts(params.size());
-    std::vector<const char*> pointers(params.size(), nullptr);
+// Parameters as libpq takes them: texts, or null pointers for NULL.
+struct Parameters {
+  explicit Parameters(const std::vector<Value>& params) : texts(params.size()), pointers(params.size(), nullptr) {
     for (std::size_t i = 0; i < params.size(); ++i) {
       if (auto n = std::get_if<std::int64_t>(&params[i])) texts[i] = std::to_string(*n);
       else if (auto s = std::get_if<std::string>(&params[i])) {
@@ -87,20 +60,172 @@ class PostgresTransaction : public Transaction {
       } else continue;
       pointers[i] = texts[i].c_str();
     }
-    return work_.exec_params(std::string(sql), pqxx::prepare::make_dynamic_params(pointers));
+  }
+  std::vector<std::string> texts;
+  std::vector<const char*> pointers;
+};
+
+std::vector<Row> rows_of(const PGresult* r) {
+  std::vector<Row> rows;
+  const int count = PQntuples(r), fields = PQnfields(r);
+  rows.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    Row row;
+    row.columns.reserve(static_cast<std::size_t>(fields));
+    for (int f = 0; f < fields; ++f) {
+      if (PQgetisnull(r, i, f)) row.columns.emplace_back(nullptr);
+      else row.columns.emplace_back(std::string(PQgetvalue(r, i, f), static_cast<std::size_t>(PQgetlength(r, i, f))));
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+bool succeeded(const PGresult* r) {
+  auto status = PQresultStatus(r);
+  return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+// One statement outside any pipeline, waiting for its result.
+Result exec(PGconn* c, const std::string& sql, const std::vector<Value>& params = {}) {
+  Parameters p(params);
+  Result r(PQexecParams(c, sql.c_str(), static_cast<int>(p.pointers.size()), nullptr, p.pointers.data(), nullptr,
+                        nullptr, 0));
+  if (!r || !succeeded(r.get())) throw failure(c, r.get());
+  return r;
+}
+
+// One transaction on a connection in pipeline mode. Statements whose answers
+// are not needed yet (writes, the BEGIN, the change note) are queued and go
+// to the server together with the next one whose answer is: a transaction
+// costs a round trip for each answer it waits for, not for each statement.
+// The server runs them in order, each seeing the ones before it.
+class PostgresTransaction : public Transaction {
+ public:
+  explicit PostgresTransaction(PGconn* c) : c_(c) {
+    if (PQenterPipelineMode(c_) != 1) throw failure(c_);
+    send("BEGIN", {});
   }
 
-  pqxx::work& work_;
+  std::vector<Row> query(std::string_view sql, const std::vector<Value>& params) override {
+    send(sql, params);
+    return rows_of(sync().get());
+  }
+
+  std::vector<std::vector<Row>> query_all(const std::vector<Statement>& statements) override {
+    const std::size_t first = queued_;
+    for (const Statement& s : statements) send(s.sql, s.params);
+    std::vector<Result> results = sync_all();
+    std::vector<std::vector<Row>> out;
+    for (std::size_t i = first; i < results.size(); ++i) out.push_back(rows_of(results[i].get()));
+    return out;
+  }
+
+  std::int64_t execute(std::string_view sql, const std::vector<Value>& params) override {
+    send(sql, params);
+    Result r = sync();
+    const char* changed = PQcmdTuples(r.get());
+    return changed && *changed ? std::atoll(changed) : 0;
+  }
+
+  void write(std::string_view sql, const std::vector<Value>& params) override { send(sql, params); }
+
+  void lock(const std::string& key) override { query("SELECT pg_advisory_xact_lock(hashtextextended($1, 0))", {key}); }
+
+  // Delivered to every listening process when the transaction commits, in
+  // commit order, and never when it rolls back. Only the account and its
+  // number travel: listeners read what changed from the database.
+  void note_change(const std::string& account_id, std::int64_t seq) override {
+    write("SELECT pg_notify($1, $2)", {std::string(change_channel), account_id + " " + std::to_string(seq)});
+  }
+
+  void commit() {
+    send("COMMIT", {});
+    sync();
+    end_pipeline();
+  }
+
+  // Ends a failed or abandoned transaction; false when the connection can no
+  // longer be trusted and must be replaced.
+  bool roll_back() noexcept {
+    if (broken_) return false;
+    try {
+      send("ROLLBACK", {});
+      Result last;
+      read_all([&](std::size_t, Result r) { last = std::move(r); });
+      end_pipeline();
+      return last && succeeded(last.get());
+    } catch (...) {
+      return false;
+    }
+  }
+
+ private:
+  void send(std::string_view sql, const std::vector<Value>& params) {
+    Parameters p(params);
+    std::string text(sql);
+    if (PQsendQueryParams(c_, text.c_str(), static_cast<int>(p.pointers.size()), nullptr, p.pointers.data(), nullptr,
+                          nullptr, 0) != 1)
+      throw failure(c_);
+    ++queued_;
+  }
+
+  // Sends everything queued and reads each answer; the first failure among
+  // them fails the transaction.
+  std::vector<Result> sync_all() {
+    std::vector<Result> results;
+    std::optional<std::runtime_error> failed;
+    read_all([&](std::size_t, Result r) {
+      if (!failed && !succeeded(r.get()) && PQresultStatus(r.get()) != PGRES_PIPELINE_ABORTED)
+        failed = failure(c_, r.get());
+      results.push_back(std::move(r));
+    });
+    if (failed) throw *failed;
+    return results;
+  }
+
+  Result sync() {
+    std::vector<Result> results = sync_all();
+    return std::move(results.back());
+  }
+
+  template <typename Take>
+  void read_all(Take take) {
+    // Until every answer is read, the connection's state is unknown.
+    broken_ = true;
+    if (PQpipelineSync(c_) != 1) throw failure(c_);
+    const std::size_t count = queued_;
+    queued_ = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      Result r(PQgetResult(c_));
+      if (!r) throw failure(c_);
+      // Each statement's answer ends with a null result.
+      while (Result more{PQgetResult(c_)}) r = std::move(more);
+      take(i, std::move(r));
+    }
+    Result synced(PQgetResult(c_));
+    if (!synced || PQresultStatus(synced.get()) != PGRES_PIPELINE_SYNC) throw failure(c_);
+    broken_ = false;
+  }
+
+  void end_pipeline() {
+    if (PQexitPipelineMode(c_) != 1) throw failure(c_);
+  }
+
+  PGconn* c_;
+  std::size_t queued_ = 0;
+  bool broken_ = false;
 };
 
 // A fixed set of connections; a transaction waits for a free one.
 class PostgresDatabase : public Database {
  public:
   PostgresDatabase(std::string uri, std::size_t size) : uri_(std::move(uri)) {
-    for (std::size_t i = 0; i < size; ++i) idle_.push_back(std::make_unique<pqxx::connection>(uri_));
+    for (std::size_t i = 0; i < size; ++i) idle_.push_back(connect(uri_));
     // Another encoding stores bytes unchecked (SQL_ASCII) or refuses a writer's
     // characters, and byte counts of texts would drift from what is stored.
-    if (pqxx::nontransaction(*idle_.front()).exec1("SHOW server_encoding")[0].as<std::string>() != "UTF8")
+    Result encoding = exec(idle_.front().get(), "SHOW server_encoding");
+    if (std::string(PQgetvalue(encoding.get(), 0, 0)) != "UTF8")
       throw std::runtime_error("the PostgreSQL database must use the UTF8 encoding (createdb -E UTF8)");
   }
 
@@ -118,17 +243,17 @@ class PostgresDatabase : public Database {
     for (;;) {
       {
         std::lock_guard lock(lock_mutex_);
-        if (!locks_ || !locks_->is_open()) locks_ = std::make_unique<pqxx::connection>(uri_);
-        if (pqxx::nontransaction(*locks_).exec_params1("SELECT pg_try_advisory_lock(hashtextextended($1, 0))", key)[0].as<bool>())
-          break;
+        if (!locks_ || PQstatus(locks_.get()) != CONNECTION_OK) locks_ = connect(uri_);
+        Result taken = exec(locks_.get(), "SELECT pg_try_advisory_lock(hashtextextended($1, 0))", {key});
+        if (std::string(PQgetvalue(taken.get(), 0, 0)) == "t") break;
       }
       std::this_thread::sleep_for(retry);
     }
     return std::shared_ptr<void>(nullptr, [this, key](void*) {
       try {
         std::lock_guard lock(lock_mutex_);
-        if (locks_ && locks_->is_open())
-          pqxx::nontransaction(*locks_).exec_params("SELECT pg_advisory_unlock(hashtextextended($1, 0))", key);
+        if (locks_ && PQstatus(locks_.get()) == CONNECTION_OK)
+          exec(locks_.get(), "SELECT pg_advisory_unlock(hashtextextended($1, 0))", {key});
       } catch (...) {
         // A lost connection has let go of every lock it held.
       }
@@ -152,24 +277,30 @@ class PostgresDatabase : public Database {
 
  private:
   void run(const std::function<void(Transaction&)>& work, bool exclusive) {
-    auto connection = acquire();
+    Connection connection = acquire();
     try {
       // A connection the server dropped is replaced before it is used again.
-      if (!connection || !connection->is_open()) connection = std::make_unique<pqxx::connection>(uri_);
-      pqxx::work w(*connection);
-      // Any fixed key will do: it only has to be the same in every process.
-      if (exclusive) w.exec("SELECT pg_advisory_xact_lock(7411)");
-      PostgresTransaction tx(w);
-      work(tx);
-      w.commit();
+      if (!connection || PQstatus(connection.get()) != CONNECTION_OK) connection = connect(uri_);
     } catch (...) {
+      release(nullptr);
+      throw;
+    }
+    std::optional<PostgresTransaction> tx;
+    try {
+      tx.emplace(connection.get());
+      // Any fixed key will do: it only has to be the same in every process.
+      if (exclusive) tx->query("SELECT pg_advisory_xact_lock(7411)", {});
+      work(*tx);
+      tx->commit();
+    } catch (...) {
+      if (!tx || !tx->roll_back()) connection.reset();
       release(std::move(connection));
       throw;
     }
     release(std::move(connection));
   }
 
-  std::unique_ptr<pqxx::connection> acquire() {
+  Connection acquire() {
     std::unique_lock lock(mutex_);
     freed_.wait(lock, [&] { return !idle_.empty(); });
     auto c = std::move(idle_.back());
@@ -177,7 +308,7 @@ class PostgresDatabase : public Database {
     return c;
   }
 
-  void release(std::unique_ptr<pqxx::connection> c) {
+  void release(Connection c) {
     {
       std::lock_guard lock(mutex_);
       idle_.push_back(std::move(c));
@@ -198,18 +329,37 @@ class PostgresDatabase : public Database {
     };
     while (!stopping_) {
       try {
-        pqxx::connection connection(uri_);
-        ChangeListener listener(connection, watcher_);
+        Connection connection = connect(uri_);
+        exec(connection.get(), std::string("LISTEN ") + change_channel);
         // LISTEN is in force from here: notes committed while the connection
         // was away are lost, so every watched account looks again.
         if (!first) watcher_.missed();
         attempted();
-        while (!stopping_) connection.await_notification(listen_poll_seconds, 0);
+        while (!stopping_) {
+          pollfd waiting{PQsocket(connection.get()), POLLIN, 0};
+          if (waiting.fd < 0) throw failure(connection.get());
+          if (poll(&waiting, 1, listen_poll_ms) <= 0) continue;
+          if (PQconsumeInput(connection.get()) != 1) throw failure(connection.get());
+          while (PGnotify* note = PQnotifies(connection.get())) {
+            hear(note->relname, note->extra);
+            PQfreemem(note);
+          }
+        }
       } catch (const std::exception& e) {
         std::fprintf(stderr, "tomewright-account: listening for changes: %s\n", e.what());
         attempted();
         std::this_thread::sleep_for(reconnect_pause);
       }
+    }
+  }
+
+  void hear(const std::string& channel, const std::string& payload) {
+    auto space = payload.find(' ');
+    if (channel != change_channel || space == std::string::npos) return;
+    try {
+      watcher_.changed(payload.substr(0, space), std::stoll(payload.substr(space + 1)));
+    } catch (const std::exception&) {
+      // Another program's note on the channel: not ours to read.
     }
   }
 
@@ -221,9 +371,9 @@ class PostgresDatabase : public Database {
   std::condition_variable first_attempt_;
   std::mutex mutex_;
   std::condition_variable freed_;
-  std::vector<std::unique_ptr<pqxx::connection>> idle_;
+  std::vector<Connection> idle_;
   std::mutex lock_mutex_;
-  std::unique_ptr<pqxx::connection> locks_;
+  Connection locks_;
 };
 
 }  // namespace

@@ -13,7 +13,8 @@ constexpr const char* usage =
     "       [--origin URL] [--web DIR] [--google-client-id ID] [--google-keys-url URL]\n"
     "       [--google-issuer ISS]... [--app-origin ORIGIN]... [--trust-proxy] [--threads N]\n"
     "       [--db-connections N] [--connections-per-address N] [--max-connections N]\n"
-    "       [--account-quota-mb N] [--after-restore]";
+    "       [--account-quota-mb N] [--answer-grace-ms N] [--min-answer-kib-per-second N]\n"
+    "       [--after-restore]";
 
 std::string host_of(const std::string& origin) {
   auto start = origin.find("://");
@@ -88,6 +89,8 @@ ServiceConfig parse_arguments(int argc, char** argv) {
     else if (arg == "--connections-per-address") config.connections_per_address = parse_int(value(), "connection count");
     else if (arg == "--max-connections") config.max_connections = parse_int(value(), "connection count");
     else if (arg == "--account-quota-mb") config.account_quota = std::int64_t{parse_int(value(), "quota")} << 20;
+    else if (arg == "--answer-grace-ms") config.answer_grace_ms = parse_int(value(), "grace");
+    else if (arg == "--min-answer-kib-per-second") config.min_answer_kib_per_second = parse_int(value(), "rate");
     else if (arg == "--after-restore") config.after_restore = true;
     else throw std::invalid_argument(std::string("unknown option ") + std::string(arg) + "\n" + usage);
   }
@@ -110,7 +113,7 @@ void complete_config(ServiceConfig& config) {
     throw std::invalid_argument("--origin must be https:// (plain http:// only on localhost or 127.0.0.1)");
   config.rp_id = host == "[::1]" ? "localhost" : host;
   if (config.threads < 1 || config.database_connections < 1 || config.connections_per_address < 1 ||
-      config.max_connections < 1 ||
+      config.max_connections < 1 || config.answer_grace_ms < 1 || config.min_answer_kib_per_second < 1 ||
       config.account_quota < 1)
     throw std::invalid_argument("counts must be positive");
 }

@@ -33,6 +33,11 @@ struct ServiceConfig {
   int max_connections = 16000;
   // What one account may store in book text and titles, in bytes.
   std::int64_t account_quota = 1LL << 30;
+  // An answer may leave slowly, but after this grace period at least this
+  // fast; a client reading slower is let go. The defaults let a 4 MiB page
+  // cross a 3 Mbit/s link.
+  int answer_grace_ms = 10'000;
+  int min_answer_kib_per_second = 32;
   // Renumber the changes of a restored database, then exit.
   bool after_restore = false;
 

@@ -26,7 +26,8 @@ std::string start_session(Transaction& tx, const std::string& account_id, Sessio
   return secret;
 }
 
-std::optional<SignedIn> find_session(Transaction& tx, const std::string& secret, const std::string& seen_as) {
+std::optional<SignedIn> find_session(Transaction& tx, const std::string& secret, const std::string& seen_as,
+                                     bool* write_due) {
   if (secret.empty() || secret.size() > 256) return std::nullopt;
   std::string hash = secret_hash(secret);
   auto row = tx.query_one(
@@ -36,14 +37,18 @@ std::optional<SignedIn> find_session(Transaction& tx, const std::string& secret,
       {hash});
   if (!row) return std::nullopt;
   if (row->integer(2) <= now_ms()) {
-    end_session(tx, hash);
+    if (write_due) *write_due = true;
+    else end_session(tx, hash);
     return std::nullopt;
   }
   std::int64_t now = now_ms();
-  if (row->integer(4) < now - seen_step_ms || (row->text(5).empty() && !seen_as.empty()))
-    tx.execute("UPDATE sessions SET last_seen = $2, description = CASE WHEN description = '' THEN $3 ELSE description END "
+  if (row->integer(4) < now - seen_step_ms || (row->text(5).empty() && !seen_as.empty())) {
+    if (write_due) *write_due = true;
+    else
+      tx.write("UPDATE sessions SET last_seen = $2, description = CASE WHEN description = '' THEN $3 ELSE description END "
                "WHERE token_hash = $1",
                {hash, now, seen_as});
+  }
   return SignedIn{row->text(0), row->text(1), hash, row->optional_text(3).value_or(""), row->integer(6)};
 }
 

@@ -28,7 +28,11 @@ std::string start_session(Transaction& tx, const std::string& account_id, Sessio
                           const std::string& description = "", bool passkey_checked = false);
 // The account behind a presented secret, when its session is still valid.
 // Marks the session seen now, describing it by `seen_as` when it has no description yet.
-std::optional<SignedIn> find_session(Transaction& tx, const std::string& secret, const std::string& seen_as = "");
+// Given `write_due`, it writes nothing and sets it when a write is due (the
+// mark, or the end of an expired session): look it up again in a transaction
+// that writes.
+std::optional<SignedIn> find_session(Transaction& tx, const std::string& secret, const std::string& seen_as = "",
+                                     bool* write_due = nullptr);
 // Notes that one of the account's passkeys has just answered within the session.
 void mark_passkey_checked(Transaction& tx, const std::string& token_hash);
 void end_session(Transaction& tx, const std::string& token_hash);

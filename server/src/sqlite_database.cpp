@@ -7,18 +7,58 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 namespace tw {
 namespace {
 
+// Statements compiled once and kept by their text: compiling took as long
+// as running most of them. Bounded, since lookups of many ids vary in length.
+class StatementCache {
+ public:
+  explicit StatementCache(SQLite::Database& db) : db_(db) {}
+
+  // A statement ready to bind, reset when the returned holder goes.
+  struct Held {
+    SQLite::Statement& statement;
+    // A failed statement's error was thrown by its step; resetting only
+    // reports it again.
+    ~Held() {
+      statement.tryReset();
+      try {
+        statement.clearBindings();
+      } catch (...) {
+      }
+    }
+  };
+
+  Held get(std::string_view sql) {
+    auto found = statements_.find(sql);
+    if (found == statements_.end()) {
+      if (statements_.size() >= max_statements) statements_.clear();
+      std::string text(sql);
+      auto statement = std::make_unique<SQLite::Statement>(db_, text);
+      found = statements_.emplace(std::move(text), std::move(statement)).first;
+    }
+    return Held{*found->second};
+  }
+
+ private:
+  static constexpr std::size_t max_statements = 256;
+  SQLite::Database& db_;
+  std::map<std::string, std::unique_ptr<SQLite::Statement>, std::less<>> statements_;
+};
+
 class SqliteTransaction : public Transaction {
  public:
-  explicit SqliteTransaction(SQLite::Database& db) : db_(db) {}
+  SqliteTransaction(SQLite::Database& db, StatementCache& cache) : db_(db), cache_(cache) {}
 
   std::vector<Row> query(std::string_view sql, const std::vector<Value>& params) override {
-    SQLite::Statement statement(db_, std::string(sql));
+    StatementCache::Held held = cache_.get(sql);
+    SQLite::Statement& statement = held.statement;
     bind(statement, params);
     std::vector<Row> rows;
     while (statement.executeStep()) {
@@ -35,9 +75,9 @@ class SqliteTransaction : public Transaction {
   }
 
   std::int64_t execute(std::string_view sql, const std::vector<Value>& params) override {
-    SQLite::Statement statement(db_, std::string(sql));
-    bind(statement, params);
-    return statement.exec();
+    StatementCache::Held held = cache_.get(sql);
+    bind(held.statement, params);
+    return held.statement.exec();
   }
 
   void note_change(const std::string& account_id, std::int64_t seq) override {
@@ -67,6 +107,7 @@ class SqliteTransaction : public Transaction {
   }
 
   SQLite::Database& db_;
+  StatementCache& cache_;
 };
 
 // One connection, and commits grouped: an acknowledged transaction must be on
@@ -86,6 +127,9 @@ class SqliteDatabase : public Database {
     // A commit returns once the log is on disk: an acknowledged exchange
     // survives a power cut.
     db_.exec("PRAGMA synchronous = FULL");
+    reader_ = std::make_unique<SQLite::Database>(db_.getFilename(), SQLite::OPEN_READONLY | SQLite::OPEN_FULLMUTEX,
+                                                 busy_wait_ms);
+    read_statements_ = std::make_unique<StatementCache>(*reader_);
   }
 
   // Switching a new file to WAL takes it for a moment, and SQLite refuses the
@@ -130,6 +174,21 @@ class SqliteDatabase : public Database {
 
   void transact_exclusive(const std::function<void(Transaction&)>& work) override { transact(work); }
 
+  // A connection of its own, so reads never wait for a batch and its sync:
+  // in WAL mode a reader sees the last commit while a writer works.
+  void read(const std::function<void(Transaction&)>& work) override {
+    std::lock_guard lock(read_mutex_);
+    reader_->exec("BEGIN");
+    try {
+      SqliteTransaction tx(*reader_, *read_statements_);
+      work(tx);
+    } catch (...) {
+      reader_->exec("ROLLBACK");
+      throw;
+    }
+    reader_->exec("COMMIT");
+  }
+
   std::string engine() const override { return "sqlite"; }
 
   // One process serves an SQLite database: its own commits are all there is to hear.
@@ -158,7 +217,7 @@ class SqliteDatabase : public Database {
       for (Pending* p : batch) p->error = std::current_exception();
       return;
     }
-    SqliteTransaction tx(db_);
+    SqliteTransaction tx(db_, statements_);
     try {
       for (Pending* p : batch) {
         db_.exec("SAVEPOINT work");
@@ -196,6 +255,11 @@ class SqliteDatabase : public Database {
   bool running_ = false;
   ChangeWatcher watcher_;
   SQLite::Database db_;
+  StatementCache statements_{db_};
+  std::mutex read_mutex_;
+  // Opened once the file is in WAL mode.
+  std::unique_ptr<SQLite::Database> reader_;
+  std::unique_ptr<StatementCache> read_statements_;
 };
 
 }  // namespace

@@ -58,7 +58,8 @@ struct HttpServer::State {
   ConnectionRegistry requests;
   // Joined (so empty) before the context goes.
   asio::thread_pool workers;
-  SessionShared shared{router, workers, bodies, options.trust_proxy, options.trust_proxy ? &requests : nullptr};
+  SessionShared shared{router, workers, bodies, options.trust_proxy, options.trust_proxy ? &requests : nullptr,
+                       options.answer_pace};
   asio::io_context context;
   // The acceptor, the signals and the stop all run on this strand.
   asio::strand<asio::io_context::executor_type> strand{context.get_executor()};

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "http/limits.h"
 #include "http/router.h"
 
 namespace tw::http {
@@ -17,6 +18,7 @@ struct ServerOptions {
   // names: the proxy's connections go uncapped, its clients' requests in
   // hand are capped instead.
   bool trust_proxy = false;
+  AnswerPace answer_pace = {};  // how slowly a client may take an answer
 };
 
 class HttpServer {

@@ -28,9 +28,15 @@ inline constexpr std::size_t min_large_body_bytes_per_second = 32 * 1024;
 // a page of the largest size (4 MiB) crosses a 3 Mbit/s link in a dozen
 // seconds, and a client that falls behind 32 KiB/s is let go. Each step of
 // the write sends at most `write_step_bytes`.
+// Both are settings of the service (`AnswerPace`); these are their defaults.
 inline constexpr std::chrono::seconds write_deadline{10};
 inline constexpr std::size_t min_answer_bytes_per_second = 32 * 1024;
 inline constexpr std::size_t write_step_bytes = 64 * 1024;
+
+struct AnswerPace {
+  std::chrono::milliseconds grace = write_deadline;
+  std::size_t min_bytes_per_second = min_answer_bytes_per_second;
+};
 // A kept-alive connection waits this long for its next request's head.
 inline constexpr std::chrono::seconds keep_alive_idle{5};
 // When stopping, requests in hand get this long to be answered.

@@ -1,6 +1,7 @@
 #pragma once
 // One HTTP request and its answer as routes see them: plain strings, no types
 // of the HTTP library, so routes and tests do not depend on it.
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ struct HttpRequest {
   std::string body;
   std::string remote_address;         // the TCP peer
   std::vector<std::string> captures;  // [0] the whole path, then the route's groups
+  std::any admitted;                  // what the route's judge of heads learned, if it has one
 
   std::string header(std::string_view name) const { return header_value(headers, name); }
 };

@@ -2,6 +2,7 @@
 // Method and path pattern to handler, each route with its own body limit, so
 // that a body's size is judged from the request head before it is read.
 #include <functional>
+#include <any>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ using Handler = std::function<HttpResponse(const HttpRequest&)>;
 struct Admission {
   std::optional<HttpResponse> refusal;
   std::string holder;
+  // What the route learned from the head (who is signed in), handed on to its
+  // handler so it is not looked up twice.
+  std::any admitted = {};
 };
 using Admit = std::function<Admission(const HttpRequest& head)>;
 

@@ -104,6 +104,7 @@ void Session::on_head(beast::error_code ec) {
   head_only_ = head.method() == bhttp::verb::head;
   client_ = client_bucket(remote_address_, std::string(head["X-Forwarded-For"]), shared_.trust_proxy);
   holder_.clear();
+  admitted_.reset();
   if (shared_.requests) {
     auto place = shared_.requests->admit(client_);
     if (!place) return refuse(503, "too many requests from one address");
@@ -132,6 +133,7 @@ void Session::admit_head() {
       if (admission.refusal) return self->write(std::move(*admission.refusal), false);
       if (self->stopping_) return self->close();
       self->holder_ = std::move(admission.holder);
+      self->admitted_ = std::move(admission.admitted);
       self->step_ = Step::reading;
       self->accept_body();
     });
@@ -188,6 +190,7 @@ void Session::run_handler() {
   auto request = std::make_shared<HttpRequest>();
   fill_head(message, remote_address_, *request);
   request->body = std::move(message.body());
+  request->admitted = std::move(admitted_);
   // Routes answer a HEAD as the GET it stands for; only the head goes out.
   if (head_only_) request->method = "GET";
   bool keep_alive = message.keep_alive();
@@ -230,8 +233,8 @@ void Session::write_step(bool keep_alive) {
   // The client must have taken at least the minimum rate's worth of bytes
   // since the grace period ended: a slow link passes, a stalled reader does not.
   auto earned = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double>(double(written_ + write_step_bytes) / min_answer_bytes_per_second));
-  stream_.expires_at(write_started_ + write_deadline + earned);
+      std::chrono::duration<double>(double(written_ + write_step_bytes) / shared_.answer_pace.min_bytes_per_second));
+  stream_.expires_at(write_started_ + shared_.answer_pace.grace + earned);
   bhttp::async_write_some(stream_, *serializer_,
                           [self = shared_from_this(), keep_alive](beast::error_code ec, std::size_t bytes) {
                             self->written_ += bytes;

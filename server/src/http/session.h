@@ -7,6 +7,7 @@
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <any>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -15,6 +16,7 @@
 
 #include "http/body_budget.h"
 #include "http/connection_registry.h"
+#include "http/limits.h"
 #include "http/router.h"
 
 namespace tw::http {
@@ -29,6 +31,7 @@ struct SessionShared {
   // client's here; none when not behind a proxy.
   bool trust_proxy;
   ConnectionRegistry* requests;
+  AnswerPace answer_pace;
 };
 
 class Session : public Closable, public StreamSink, public std::enable_shared_from_this<Session> {
@@ -78,6 +81,7 @@ class Session : public Closable, public StreamSink, public std::enable_shared_fr
   std::string remote_address_;
   std::string client_;  // the request's client address bucket, for its shares
   std::string holder_;  // the account its route charged the body to, if any
+  std::any admitted_;   // what the route learned from the head, for its handler
   boost::beast::flat_buffer buffer_;
   std::optional<Parser> parser_;
   Router::Match match_;

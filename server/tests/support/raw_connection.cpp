@@ -79,16 +79,24 @@ std::string RawConnection::read(std::chrono::seconds wait) {
   return got;
 }
 
+int RawConnection::local_port() const {
+  sockaddr_in local{};
+  socklen_t size = sizeof local;
+  if (getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &size) != 0) return -1;
+  return ntohs(local.sin_port);
+}
+
+void RawConnection::narrow_window() {
+  int window = 16 * 1024;
+  setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+}
+
 std::string RawConnection::read_until_closed(std::chrono::seconds wait, std::size_t bytes_per_second) {
   using Clock = std::chrono::steady_clock;
   std::string got;
   auto start = Clock::now();
   auto until = start + wait;
-  if (bytes_per_second) {
-    // A small window, so the service's writes wait on this reader.
-    int window = 16 * 1024;
-    setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
-  }
+  if (bytes_per_second) narrow_window();
   while (Clock::now() < until) {
     if (bytes_per_second) {
       auto due = start + std::chrono::duration_cast<Clock::duration>(

@@ -18,6 +18,11 @@ class RawConnection {
   RawConnection(const RawConnection&) = delete;
 
   bool connected() const { return fd_ >= 0; }
+  // This end's port, by which the service's side of the connection is found.
+  int local_port() const;
+  // Keeps what the kernel takes for this reader small, so the service's
+  // writes wait on what the reader reads.
+  void narrow_window();
   // False once the service closed or reset the connection.
   bool send(const std::string& bytes);
   // True when the service has answered or closed (data or end waiting).

@@ -28,6 +28,8 @@ TestService::TestService(const TestServiceOptions& options) {
   config.google_issuers = {test_google_issuer};
   config.web_dir = options.web_dir;
   if (options.account_quota) config.account_quota = options.account_quota;
+  if (options.answer_grace_ms) config.answer_grace_ms = options.answer_grace_ms;
+  if (options.min_answer_kib_per_second) config.min_answer_kib_per_second = options.min_answer_kib_per_second;
   config.trust_proxy = true;  // lets a test speak for several client addresses
   config.threads = 8;
   config.database_connections = 4;

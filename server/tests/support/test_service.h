@@ -17,6 +17,8 @@ struct TestServiceOptions {
   std::string google_keys_url;
   std::string web_dir;
   std::int64_t account_quota = 0;  // bytes; 0 keeps the default
+  int answer_grace_ms = 0;          // 0 keeps the default
+  int min_answer_kib_per_second = 0;
 };
 
 // The real service on 127.0.0.1 and a port of the system's choosing.
