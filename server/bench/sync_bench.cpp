@@ -153,11 +153,15 @@ Services start_services(const std::string& engine, int programs) {
     s.ports.push_back(s.in_process->port());
     return s;
   }
+  // Each program's threads and database connections; settable to see where
+  // commits stop sharing one disk sync.
+  const std::string service_threads = std::to_string(env_int("BENCH_SERVICE_THREADS", 8));
+  const std::string service_connections = std::to_string(env_int("BENCH_DB_CONNECTIONS", 4));
   std::string database = fresh_database(engine, "/tmp");
   for (int i = 0; i < programs; ++i) {
     s.programs.push_back(std::make_unique<ServiceProcess>(
         ACCOUNT_PROGRAM, std::vector<std::string>{"--db", database, "--listen", "127.0.0.1:0", "--origin", test_origin,
-                                                  "--trust-proxy", "--threads", std::getenv("BT") ? std::getenv("BT") : "8", "--db-connections", std::getenv("BC") ? std::getenv("BC") : "4"}));
+                                                  "--trust-proxy", "--threads", service_threads, "--db-connections", service_connections}));
     s.ports.push_back(s.programs.back()->wait_for_port());
   }
   return s;
