@@ -167,14 +167,18 @@ describe('live preview', () => {
     // Scroll through, a screen a frame, and look at what the last step brought into view.
     const during = await page.evaluate(
       () =>
-        new Promise<{ pending: number; typeset: number }[]>((done) => {
+        new Promise<{ pending: number; typeset: number; gap: number }[]>((done) => {
           const scroller = document.querySelector('.cm-scroller')!;
-          const seen: { pending: number; typeset: number }[] = [];
+          const seen: { pending: number; typeset: number; gap: number }[] = [];
+          let last = performance.now();
           const step = () => {
+            const now = performance.now();
             seen.push({
               pending: document.querySelectorAll('.cm-media-math.cm-math-pending').length,
               typeset: document.querySelectorAll('.cm-media-math .katex').length,
+              gap: now - last,
             });
+            last = now;
             if (scroller.scrollTop + scroller.clientHeight >= scroller.scrollHeight - 2) return done(seen);
             scroller.scrollTop += scroller.clientHeight * 0.9;
             requestAnimationFrame(step);
@@ -183,8 +187,12 @@ describe('live preview', () => {
         }),
     );
     expect(during.some((frame) => frame.pending > 0)).toBe(true);
-    // Nothing is typeset while frames come one after another.
-    expect(during.every((frame, i) => i === 0 || frame.typeset <= during[i - 1].typeset)).toBe(true);
+    // Nothing is typeset while frames come one after another. A busy machine may
+    // hold a frame back longer than scrolling's rest, and then typesetting may
+    // rightly begin: only such a pause (before this frame or the one before it,
+    // whose scroll is heard a frame late) lets the count grow.
+    const paused = (i: number) => during[i].gap >= 150 || during[i - 1].gap >= 150;
+    expect(during.every((frame, i) => i === 0 || frame.typeset <= during[i - 1].typeset || paused(i))).toBe(true);
     // At rest every formula in view is typeset.
     await expect.poll(async () => (await formulas()).every((f) => f.typeset && !f.pending)).toBe(true);
     const drawn = await formulas();

@@ -2,7 +2,7 @@
 // changes no name or count of a row leaves the row as it was drawn.
 import { useTextsRedraw } from '../useWorkspace';
 import { memo, type DragEvent } from 'react';
-import { Bookmark, ChevronDown, ChevronRight, FileText, GitCompare, IndentDecrease, IndentIncrease, Pencil, Target, Trash2, Volume2 } from 'lucide-react';
+import { Bookmark, ChevronDown, ChevronRight, FileText, GitCompare, IndentDecrease, IndentIncrease, Pencil, Trash2, Volume2 } from 'lucide-react';
 import { translate } from '../../i18n/translate';
 import { formatCount } from '../common/formats';
 import type { RowKind } from './outlineModel';
@@ -12,7 +12,6 @@ export interface RowActions {
   toggleFold(id: string): void;
   setLevel(id: string, scene: boolean): void;
   rename(id: string): void;
-  setTarget(id: string): void;
   trash(id: string): void;
   resolveCopy(id: string): void;
   dragStart(id: string): void;
@@ -142,18 +141,6 @@ export const OutlineRowView = memo(function OutlineRowView(props: OutlineRowProp
             onClick={() => actions.setLevel(id, kind !== 'scene')}
           >
             {kind === 'scene' ? <IndentDecrease size={14} aria-hidden className="flip-rtl" /> : <IndentIncrease size={14} aria-hidden className="flip-rtl" />}
-          </button>
-        )}
-        {kind === 'chapter' && (
-          <button
-            type="button"
-            className="icon-button"
-            tabIndex={-1}
-            title={t('chapterTarget')}
-            aria-label={t('chapterTarget')}
-            onClick={() => actions.setTarget(id)}
-          >
-            <Target size={14} aria-hidden />
           </button>
         )}
         {kind === 'part' && (

@@ -26,7 +26,6 @@ import { ROW_HEIGHT, useRowWindow } from './rowWindow';
 import { trashItemUndoably } from '../common/undoSteps';
 import { markFresh } from '../book/freshItem';
 import { askText } from '../common/askText';
-import { askChapterTarget } from '../book/chapterTarget';
 
 function fallbackKey(item: BookItem): TextKey {
   if (item.kind === 'part') return 'newPart';
@@ -108,10 +107,6 @@ export function Sidebar({ book, lang, onPick }: SidebarProps) {
         void askText(translate(store().settings.lang, 'rename'), part?.title ?? '').then((answer) => {
           if (answer !== null && store().activeBookId === bookId) store().renameItem(id, answer);
         });
-      },
-      setTarget(id) {
-        const item = live.current.book.items.find((i) => i.id === id);
-        if (item) void askChapterTarget(store().settings.lang, item);
       },
       trash(id) {
         const item = live.current.book.items.find((i) => i.id === id);
