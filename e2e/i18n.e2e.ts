@@ -51,7 +51,8 @@ describe('interface language', () => {
   ])('starting with %s shows %s (%s), keeps %j in the address, and remembers a known language', async (query, lang, dir, left) => {
     const page = await app.newPage({ locale: 'en-US', query });
     await expect.poll(() => root(page)).toEqual({ lang, dir });
-    expect(new URL(page.url()).search).toBe(left);
+    // The asked language shows at once; it leaves the address once the library is read.
+    await expect.poll(() => new URL(page.url()).search).toBe(left);
     if (query.includes('#')) expect(new URL(page.url()).hash).toBe('#here');
     if (lang === 'en') return;
     await expect.poll(() => storedLang(page)).toBe(lang);
