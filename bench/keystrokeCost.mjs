@@ -4,7 +4,8 @@
 // its turn (the frame that draws it and anything else until the next key), split by
 // kind of work. Run it by hand: `node bench/keystrokeCost.mjs` after `make web`.
 // KEYS (60), PLACES (start,middle,end) and PAGES (baseline,alone,app) narrow a run;
-// READABLE=1 builds the script unminified, so that its functions keep their names.
+// READABLE=1 builds the script unminified, so that its functions keep their names;
+// WEB_BUILD names another build of the workspace to compare (dist/web by default).
 import { execFileSync } from 'node:child_process';
 import { rmSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
@@ -124,7 +125,7 @@ try {
     const measure = (page) => costsAt(page, name);
     const result =
       name === 'app'
-        ? await openInWorkspace(browser, text, measure, READABLE ? 'dist/web-readable' : 'dist/web')
+        ? await openInWorkspace(browser, text, measure, READABLE ? 'dist/web-readable' : (process.env.WEB_BUILD ?? 'dist/web'))
         : await openOnPage(browser, `${url}?page=${name === 'baseline' ? 'baseline' : 'manuscript'}`, name === 'baseline' ? 'openBaseline' : 'openManuscript', text, measure);
     print({ baseline: 'plain CodeMirror', alone: 'manuscript editor alone', app: 'writing screen' }[name], result.costs);
   }
