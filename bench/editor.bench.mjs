@@ -1,52 +1,18 @@
 // Typing latency of the manuscript editor on a 200,000-word chapter (live preview,
 // media widgets and focus mode on) against plain CodeMirror with the Markdown
-// language alone, both in Debian's Chromium; also the time to open the chapter
+// language alone in the same column, face and size, both in Debian's Chromium; also the time to open the chapter
 // and the longest frame while scrolling through it. The editor is measured alone
 // (the module on a page of its own) and inside the workspace, where every
 // keystroke also goes through the store.
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { build } from 'vite';
+import { rmSync } from 'node:fs';
 import { startServer } from '../scripts/serve.mjs';
 import { launchChromium } from '../scripts/chromium.mjs';
 import { traceTasks } from './mainThreadTrace.mjs';
+import { buildPages, chapter, openInWorkspace, openOnPage, placeCaret } from './editorPages.mjs';
 
 const WORDS = 200_000;
 const KEYS = Number(process.env.BENCH_KEYS ?? 120);
 const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 3);
-const here = fileURLToPath(new URL('.', import.meta.url));
-const root = fileURLToPath(new URL('..', import.meta.url));
-const HEAD = 'tomewright:platform:v4:guest';
-
-const PICTURE =
-  'data:image/svg+xml;base64,' +
-  Buffer.from('<svg xmlns="http://www.w3.org/2000/svg" width="120" height="40"><rect width="120" height="40" fill="#ccc"/></svg>').toString('base64');
-
-/** A chapter of about `words` words using every construct the preview and the media widgets handle. */
-function chapter(words) {
-  const vocabulary = 'the quiet harbour lamps were lit one by one while rain drew long lines across old windows'.split(' ');
-  const out = ['# The long chapter', ''];
-  let count = 0;
-  for (let p = 0; count < words; p++) {
-    if (p % 25 === 0) out.push(`## Part ${p / 25 + 1}`, '');
-    if (p % 40 === 7) out.push(`![figure ${p}](${PICTURE})`, '');
-    if (p % 40 === 17) out.push('$$ \\int_0^1 x^2\\,dx = \\tfrac13 $$', '');
-    if (p % 30 === 11) out.push('- [ ] a thing to check', '- [x] a thing done', '- a plain item', '');
-    if (p % 30 === 21) out.push('> a quoted line that runs on for a little while', '');
-    const words = [];
-    for (let w = 0; w < 90; w++) words.push(vocabulary[(p * 7 + w) % vocabulary.length]);
-    words[5] = `**${words[5]}**`;
-    words[20] = `*${words[20]}*`;
-    words[40] = `[${words[40]}](https://example.org/${p})`;
-    words[60] = '`code`';
-    words[70] = '$x_' + (p % 9) + '^2$';
-    out.push(words.join(' '), '');
-    count += words.length;
-  }
-  return out.join('\n');
-}
 
 function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
@@ -106,34 +72,6 @@ async function typeAt(page, where) {
   return { where, ...summary(samples), work, cpu };
 }
 
-async function placeCaret(page, where) {
-  const content = page.locator('.cm-content');
-  if (where === 'start') {
-    await content.focus();
-    await page.keyboard.press('Control+Home');
-  } else if (where === 'end') {
-    await content.focus();
-    await page.keyboard.press('Control+End');
-  } else {
-    await page.evaluate(() => {
-      const scroller = document.querySelector('.cm-scroller');
-      scroller.scrollTop = scroller.scrollHeight / 2;
-    });
-    await page.waitForTimeout(300);
-    const box = await page.locator('.cm-scroller').boundingBox();
-    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
-    await page.keyboard.press('End');
-  }
-  await page.waitForTimeout(300);
-  // Every editor must type where it says: an unbound key would leave the caret near the top.
-  const at = await page.evaluate(() => {
-    const scroller = document.querySelector('.cm-scroller');
-    return scroller.scrollTop / Math.max(1, scroller.scrollHeight - scroller.clientHeight);
-  });
-  const expected = { start: [0, 0.01], middle: [0.3, 0.7], end: [0.99, 1] }[where];
-  if (at < expected[0] || at > expected[1]) throw new Error(`the caret is not at the ${where} (scrolled ${at.toFixed(3)} of the way)`);
-}
-
 async function measureTyping(page) {
   await installProbe(page);
   const results = [];
@@ -170,110 +108,10 @@ async function scrollThrough(page) {
   );
 }
 
-async function benchApp(browser, text) {
-  const { server, url } = await startServer(join(root, 'dist/web'));
-  const context = await browser.newContext({ locale: 'en-US', viewport: { width: 1200, height: 900 } });
-  const page = await context.newPage();
-  try {
-    await page.goto(url);
-    await page.getByRole('button', { name: 'New', exact: true }).click();
-    await page.locator('[data-template="bos"]').click();
-    await page.locator('.cm-content').waitFor();
-    await page.getByRole('button', { name: 'Sidebar' }).click();
-    await page.getByRole('button', { name: 'Add', exact: true }).click();
-    await page.getByRole('button', { name: 'Add chapter' }).click();
-    await page.getByRole('button', { name: 'Formatting' }).click();
-    await page.getByRole('toolbar').getByRole('button', { name: 'Focus' }).click();
-    await page.waitForFunction(() => document.querySelector('.save-status')?.textContent === 'Saved');
-    // The long text goes straight into the stored first chapter, as if it had been written before.
-    await page.evaluate(
-      ([head, body]) =>
-        new Promise((done, fail) => {
-          const open = indexedDB.open('keyval-store');
-          open.onsuccess = () => {
-            const tx = open.result.transaction('keyval', 'readwrite');
-            const store = tx.objectStore('keyval');
-            const get = store.get(head);
-            get.onsuccess = () => {
-              const ws = get.result;
-              const book = ws.books.find((b) => b.id === ws.activeBookId);
-              const first = book.items.find((i) => i.kind === 'chapter');
-              store.put(body, `${head}:body:${encodeURIComponent(book.id)}/${encodeURIComponent(first.id)}`);
-            };
-            tx.oncomplete = done;
-            tx.onerror = () => fail(tx.error);
-          };
-        }),
-      [HEAD, text],
-    );
-    await page.reload();
-    await page.locator('.cm-content').waitFor();
-    await page.locator('.outline-row .row-main').first().waitFor();
-
-    // Opening the long chapter from the outline, the editor module already loaded.
-    const openMs = await page.evaluate(
-      () =>
-        new Promise((done) => {
-          const start = performance.now();
-          document.querySelector('.outline-row .row-main').click();
-          const check = () => {
-            const first = document.querySelector('.cm-content .cm-line');
-            if (first && first.textContent.includes('The long chapter'))
-              requestAnimationFrame(() => setTimeout(() => done(performance.now() - start), 0));
-            else requestAnimationFrame(check);
-          };
-          check();
-        }),
-    );
-    return { openMs, ...(await typeAndScroll(page)) };
-  } finally {
-    await context.close();
-    server.close();
-  }
-}
-
 /** Typing and scrolling in the chapter just opened, once its first layout has settled. */
 async function typeAndScroll(page) {
   await page.waitForTimeout(1000);
   return { typing: await measureTyping(page), scrolling: await scrollThrough(page) };
-}
-
-async function buildPages() {
-  const folder = mkdtempSync(join(tmpdir(), 'tw-editor-bench-'));
-  await build({
-    configFile: false,
-    root: join(here, 'editor-pages'),
-    logLevel: 'warn',
-    build: {
-      outDir: folder,
-      emptyOutDir: true,
-      rollupOptions: {
-        input: join(here, 'editor-pages/index.html'),
-      },
-    },
-  });
-  return folder;
-}
-
-async function benchPage(browser, url, open, text) {
-  const context = await browser.newContext({ viewport: { width: 1200, height: 900 } });
-  const page = await context.newPage();
-  try {
-    await page.goto(url);
-    await page.waitForFunction((name) => typeof window[name] === 'function', open);
-    const openMs = await page.evaluate(
-      ([name, body]) =>
-        new Promise((done) => {
-          const start = performance.now();
-          window[name](body);
-          requestAnimationFrame(() => setTimeout(() => done(performance.now() - start), 0));
-        }),
-      [open, text],
-    );
-    return { openMs, ...(await typeAndScroll(page)) };
-  } finally {
-    await context.close();
-  }
 }
 
 const fmt = (ms) => `${ms.toFixed(1)} ms`;
@@ -331,9 +169,9 @@ try {
   const alone = [];
   const app = [];
   for (let round = 0; round < ROUNDS; round++) {
-    baselines.push(await benchPage(browser, url + '?page=baseline', 'openBaseline', text));
-    alone.push(await benchPage(browser, url + '?page=manuscript', 'openManuscript', text));
-    app.push(await benchApp(browser, text));
+    baselines.push(await openOnPage(browser, url + '?page=baseline', 'openBaseline', text, typeAndScroll));
+    alone.push(await openOnPage(browser, url + '?page=manuscript', 'openManuscript', text, typeAndScroll));
+    app.push(await openInWorkspace(browser, text, typeAndScroll));
   }
   console.log(`chapter: ${WORDS.toLocaleString('en')} words, ${(text.length / 1e6).toFixed(2)} M characters, ${KEYS} keystrokes per place, medians of ${ROUNDS} rounds`);
   console.log('keystroke to next frame; baseline: plain CodeMirror with the Markdown language, measured in each round');

@@ -1,4 +1,5 @@
 // The manuscript editor alone, as the workspace creates it, without the store behind it.
+import './typography.js';
 import { createEditor } from '../../workspace/editor/index';
 
 window.openManuscript = (text) => {
