@@ -22,6 +22,7 @@
 #include "postgres_instance.h"
 #include "process_cpu.h"
 #include "raw_connection.h"
+#include "service_config.h"
 #include "service_process.h"
 #include "test_service.h"
 
@@ -137,9 +138,16 @@ Group make_group(const std::vector<int>& ports, int first_member, int size) {
   return group;
 }
 
+// Each service's threads and database connections: the service's own
+// defaults, or settable to see where commits stop sharing one disk sync.
+int service_threads() { return env_int("BENCH_SERVICE_THREADS", ServiceConfig{}.threads); }
+int service_connections() { return env_int("BENCH_DB_CONNECTIONS", ServiceConfig{}.database_connections); }
+
 TestServiceOptions engine_options(const std::string& engine) {
   TestServiceOptions options;
   options.engine = engine;
+  options.threads = service_threads();
+  options.database_connections = service_connections();
   return options;
 }
 
@@ -158,15 +166,12 @@ Services start_services(const std::string& engine, int programs) {
     s.ports.push_back(s.in_process->port());
     return s;
   }
-  // Each program's threads and database connections; settable to see where
-  // commits stop sharing one disk sync.
-  const std::string service_threads = std::to_string(env_int("BENCH_SERVICE_THREADS", 8));
-  const std::string service_connections = std::to_string(env_int("BENCH_DB_CONNECTIONS", 4));
   std::string database = fresh_database(engine, "/tmp");
   for (int i = 0; i < programs; ++i) {
     s.programs.push_back(std::make_unique<ServiceProcess>(
         ACCOUNT_PROGRAM, std::vector<std::string>{"--db", database, "--listen", "127.0.0.1:0", "--origin", test_origin,
-                                                  "--trust-proxy", "--threads", service_threads, "--db-connections", service_connections}));
+                                                  "--trust-proxy", "--threads", std::to_string(service_threads()),
+                                                  "--db-connections", std::to_string(service_connections())}));
     s.ports.push_back(s.programs.back()->wait_for_port());
   }
   return s;

@@ -117,10 +117,14 @@ Result exec(PGconn* c, const std::string& sql, const std::vector<Value>& params 
 // The server runs them in order, each seeing the ones before it.
 class PostgresTransaction : public Transaction {
  public:
-  explicit PostgresTransaction(PooledConnection& pooled)
-      : c_(pooled.connection.get()), prepared_(pooled.prepared), names_given_(pooled.names_given) {
+  // Work that only reads needs no transaction block: at the isolation the
+  // service uses (read committed) each statement sees every change committed
+  // before it either way, and the block's BEGIN and COMMIT would cost the
+  // server two statements and the work a round trip.
+  PostgresTransaction(PooledConnection& pooled, bool only_reads)
+      : c_(pooled.connection.get()), prepared_(pooled.prepared), names_given_(pooled.names_given), block_(!only_reads) {
     if (PQenterPipelineMode(c_) != 1) throw failure(c_);
-    send("BEGIN", {});
+    if (block_) send("BEGIN", {});
   }
 
   std::vector<Row> query(std::string_view sql, const std::vector<Value>& params) override {
@@ -163,7 +167,8 @@ class PostgresTransaction : public Transaction {
   // would sync one after another instead of sharing a sync. A note needs no
   // sync of its own, and one that fails loses no data: it is only reported.
   void commit() {
-    send("COMMIT", {});
+    if (!block_ && queued_.empty() && notes_.empty()) return end_pipeline();
+    if (block_) send("COMMIT", {});
     const std::size_t committed = statements_queued();
     for (const std::string& note : notes_)
       send("SELECT set_config('synchronous_commit', 'off', true), pg_notify($1, $2)",
@@ -265,6 +270,7 @@ class PostgresTransaction : public Transaction {
   std::unordered_map<std::string, std::string>& prepared_;
   std::size_t& names_given_;
   std::vector<std::string> notes_;  // sent once the transaction commits
+  bool block_;                      // in BEGIN ... COMMIT
   // What awaits an answer, in order: the text of a statement being prepared,
   // or empty for a statement run.
   std::vector<std::string> queued_;
@@ -283,8 +289,9 @@ class PostgresDatabase : public Database {
       throw std::runtime_error("the PostgreSQL database must use the UTF8 encoding (createdb -E UTF8)");
   }
 
-  void transact(const std::function<void(Transaction&)>& work) override { run(work, false); }
-  void transact_exclusive(const std::function<void(Transaction&)>& work) override { run(work, true); }
+  void transact(const std::function<void(Transaction&)>& work) override { run(work, Mode::write); }
+  void read(const std::function<void(Transaction&)>& work) override { run(work, Mode::read); }
+  void transact_exclusive(const std::function<void(Transaction&)>& work) override { run(work, Mode::exclusive); }
   std::string engine() const override { return "postgres"; }
 
   std::shared_ptr<void> hold_across_processes(const std::string& key) override {
@@ -330,7 +337,9 @@ class PostgresDatabase : public Database {
   }
 
  private:
-  void run(const std::function<void(Transaction&)>& work, bool exclusive) {
+  enum class Mode { write, read, exclusive };
+
+  void run(const std::function<void(Transaction&)>& work, Mode mode) {
     std::unique_ptr<PooledConnection> pooled = acquire();
     try {
       // A connection the server dropped is replaced before it is used again.
@@ -342,9 +351,9 @@ class PostgresDatabase : public Database {
     }
     std::optional<PostgresTransaction> tx;
     try {
-      tx.emplace(*pooled);
+      tx.emplace(*pooled, mode == Mode::read);
       // Any fixed key will do: it only has to be the same in every process.
-      if (exclusive) tx->query("SELECT pg_advisory_xact_lock(7411)", {});
+      if (mode == Mode::exclusive) tx->query("SELECT pg_advisory_xact_lock(7411)", {});
       work(*tx);
       tx->commit();
     } catch (...) {
