@@ -43,9 +43,11 @@ struct PooledConnection {
   std::unordered_map<std::string, std::string> prepared;
   std::size_t names_given = 0;
 };
-// Statements with texts of their own (lookups of many ids) are run unprepared
-// beyond this many, so a connection's prepared statements stay few.
+// Lookups of many ids have a text for each count: those of more parameters
+// than a few ids are rare and run unprepared, and past a bound any new text
+// does, so a connection's prepared statements stay few.
 constexpr std::size_t max_prepared = 200;
+constexpr std::size_t max_prepared_parameters = 16;
 
 Connection connect(const std::string& uri) {
   Connection c(PQconnectdb(uri.c_str()));
@@ -201,7 +203,7 @@ class PostgresTransaction : public Transaction {
     std::string text(sql);
     const int count = static_cast<int>(p.pointers.size());
     auto known = prepared_.find(text);
-    if (known == prepared_.end() && prepared_.size() < max_prepared) {
+    if (known == prepared_.end() && prepared_.size() < max_prepared && params.size() <= max_prepared_parameters) {
       std::string name = "tw" + std::to_string(names_given_++);
       if (PQsendPrepare(c_, name.c_str(), text.c_str(), count, nullptr) != 1) throw failure(c_);
       known = prepared_.emplace(text, std::move(name)).first;
