@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -19,7 +20,9 @@
 #include "crypto.h"
 #include "device.h"
 #include "postgres_instance.h"
+#include "process_cpu.h"
 #include "raw_connection.h"
+#include "service_config.h"
 #include "service_process.h"
 #include "test_service.h"
 
@@ -48,6 +51,9 @@ struct Figures {
   double seconds = 0;
   double p50 = 0, p99 = 0;
   int lost = 0, duplicated = 0, failed = 0;
+  // Processor time per exchange: this process (the devices, and the service
+  // when it runs here), the service programs, and PostgreSQL.
+  double here_ms = 0, programs_ms = 0, database_ms = 0;
   double rate() const { return exchanges / seconds; }
 };
 
@@ -132,9 +138,16 @@ Group make_group(const std::vector<int>& ports, int first_member, int size) {
   return group;
 }
 
+// Each service's threads and database connections: the service's own
+// defaults, or settable to see where commits stop sharing one disk sync.
+int service_threads() { return env_int("BENCH_SERVICE_THREADS", ServiceConfig{}.threads); }
+int service_connections() { return env_int("BENCH_DB_CONNECTIONS", ServiceConfig{}.database_connections); }
+
 TestServiceOptions engine_options(const std::string& engine) {
   TestServiceOptions options;
   options.engine = engine;
+  options.threads = service_threads();
+  options.database_connections = service_connections();
   return options;
 }
 
@@ -153,15 +166,12 @@ Services start_services(const std::string& engine, int programs) {
     s.ports.push_back(s.in_process->port());
     return s;
   }
-  // Each program's threads and database connections; settable to see where
-  // commits stop sharing one disk sync.
-  const std::string service_threads = std::to_string(env_int("BENCH_SERVICE_THREADS", 8));
-  const std::string service_connections = std::to_string(env_int("BENCH_DB_CONNECTIONS", 4));
   std::string database = fresh_database(engine, "/tmp");
   for (int i = 0; i < programs; ++i) {
     s.programs.push_back(std::make_unique<ServiceProcess>(
         ACCOUNT_PROGRAM, std::vector<std::string>{"--db", database, "--listen", "127.0.0.1:0", "--origin", test_origin,
-                                                  "--trust-proxy", "--threads", service_threads, "--db-connections", service_connections}));
+                                                  "--trust-proxy", "--threads", std::to_string(service_threads()),
+                                                  "--db-connections", std::to_string(service_connections())}));
     s.ports.push_back(s.programs.back()->wait_for_port());
   }
   return s;
@@ -175,6 +185,14 @@ Figures run(const std::string& engine, int device_count, int group_size, double 
   std::vector<Group> groups;
   for (int d = 0; d < device_count; d += group_size) groups.push_back(make_group(ports, d, group_size));
 
+  // Processor time so far: this process, the service programs, the database.
+  auto cpu = [&] {
+    std::array<double, 3> used{process_cpu_seconds(getpid()), 0, 0};
+    for (auto& program : services.programs) used[1] += process_cpu_seconds(program->pid());
+    if (engine == "postgres") used[2] = PostgresInstance::get().cpu_seconds();
+    return used;
+  };
+  const auto cpu_before = cpu();
   std::atomic<bool> stop = false;
   std::vector<std::thread> threads;
   auto start = Clock::now();
@@ -190,6 +208,7 @@ Figures run(const std::string& engine, int device_count, int group_size, double 
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   stop = true;
   for (auto& t : threads) t.join();
+  const auto cpu_after = cpu();
 
   Figures f;
   f.devices = device_count;
@@ -216,6 +235,12 @@ Figures run(const std::string& engine, int device_count, int group_size, double 
     }
   }
   f.exchanges = static_cast<long>(all.size());
+  if (f.exchanges) {
+    const double per_exchange_ms = 1000.0 / static_cast<double>(f.exchanges);
+    f.here_ms = (cpu_after[0] - cpu_before[0]) * per_exchange_ms;
+    f.programs_ms = (cpu_after[1] - cpu_before[1]) * per_exchange_ms;
+    f.database_ms = (cpu_after[2] - cpu_before[2]) * per_exchange_ms;
+  }
   std::sort(all.begin(), all.end());
   if (!all.empty()) {
     f.p50 = all[all.size() / 2];
@@ -229,6 +254,10 @@ void print(const std::string& engine, const char* shape, const Figures& f, const
               "  lost %d  duplicated %d  failed %d\n",
               engine.c_str(), f.devices, f.devices == 1 ? " " : "s", shape, f.exchanges, f.rate(), f.rate() / one.rate(), f.p50, f.p50 / one.p50,
               f.p99, f.p99 / one.p99, f.lost, f.duplicated, f.failed);
+  std::printf("%42s processor time per exchange: %.2f ms in this process", "", f.here_ms);
+  if (f.programs_ms > 0) std::printf(", %.2f ms service programs", f.programs_ms);
+  if (f.database_ms > 0) std::printf(", %.2f ms PostgreSQL", f.database_ms);
+  std::printf("\n");
 }
 
 // How often the disk under the databases completes a sync: the most commits a
@@ -446,7 +475,8 @@ int main() {
               "account share a book, each writing its own chapters and pulling the others'. PostgreSQL also runs\n"
               "the service as one program and as two programs on one database with the devices spread over both\n"
               "(that line's ratios are against the one-program line). Service, devices and\n"
-              "PostgreSQL share this machine. Both engines are durable: every exchange is on disk before its\n"
+              "PostgreSQL share this machine; the processor time each used per exchange shows what a busy\n"
+              "machine's rates hide. Both engines are durable: every exchange is on disk before its\n"
               "answer (SQLite synchronous=FULL with grouped commits; PostgreSQL fsync and synchronous_commit on).\n",
               chapters, seconds, writers_per_book);
   std::printf("The disk completes %.0f syncs a second (4 KiB fdatasync in /tmp): the most exchanges a second\n"

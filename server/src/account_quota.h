@@ -16,5 +16,7 @@ bool stores_text(const SyncRequest& request);
 // Inside the exchange's transaction, after its writes: throws ApiError 507,
 // undoing them, when the account now holds more than `quota`.
 void check_account_quota(Transaction& tx, const std::string& account_id, std::int64_t quota);
+// The same, for a transaction that already knows what the account holds.
+void check_account_quota(std::int64_t used, std::int64_t quota);
 
 }  // namespace tw

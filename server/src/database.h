@@ -72,8 +72,9 @@ class Database {
   // Runs `work` in one transaction, committed when it returns and rolled back
   // when it throws (the exception goes on to the caller).
   virtual void transact(const std::function<void(Transaction&)>& work) = 0;
-  // Runs `work`, which only reads, in one transaction. It sees every
-  // committed change, and need not wait for the writes queued for a commit.
+  // Runs `work`, which only reads. Each statement sees every change
+  // committed before it (PostgreSQL runs them outside a transaction block),
+  // and need not wait for the writes queued for a commit.
   virtual void read(const std::function<void(Transaction&)>& work) { transact(work); }
   // Runs `work` in one transaction that holds the engine's lock for schema
   // changes, so several service processes starting at once migrate once.

@@ -33,11 +33,12 @@ struct PendingMerge {
   ServiceItem service;
 };
 
-// Takes the account's row lock and reads its counter. Every exchange of an
-// account runs behind this lock, so sequence numbers are handed out in commit
-// order and a cursor can never pass a change that is not yet visible.
+// Takes the account's row lock and reads its counter and the bytes it
+// stores. Every exchange of an account runs behind this lock, so sequence
+// numbers are handed out in commit order and a cursor can never pass a change
+// that is not yet visible.
 Statement account_lock(const std::string& account_id) {
-  return {"UPDATE accounts SET last_seq = last_seq WHERE id = $1 RETURNING last_seq", {account_id}};
+  return {"UPDATE accounts SET last_seq = last_seq WHERE id = $1 RETURNING last_seq, text_chars", {account_id}};
 }
 
 std::int64_t locked_seq(const std::vector<Row>& rows) {
@@ -234,6 +235,7 @@ bool seen_before_deletion(Transaction& tx, const std::string& account_id, const 
 struct Settled {
   json answer;
   std::vector<PendingMerge> merges;
+  std::int64_t stored_bytes = 0;  // the account's storage once the transaction commits
 };
 
 Settled settle(Transaction& tx, const std::string& account_id, const std::string& book_id, const SyncRequest& request,
@@ -250,6 +252,7 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
   std::vector<std::vector<Row>> answers = tx.query_all(reads);
   std::int64_t seq = locked_seq(answers[0]);
   const std::int64_t start_seq = seq;
+  const std::int64_t stored_before = answers[0].front().integer(1);
   std::optional<Row> book;
   if (!answers[1].empty()) book = std::move(answers[1].front());
   if (book && book->integer(0) != 0) throw ApiError(410, "the book was deleted");
@@ -401,9 +404,11 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
   // The account's storage is kept as a running total, so judging its quota
   // does not read every text it holds on every exchange.
   grown += details_size(meta, order_text) - details_before;
+  out.stored_bytes = stored_before;
   if (seq != start_seq) {
     tx.write("UPDATE accounts SET last_seq = $2, text_chars = text_chars + $3 WHERE id = $1", {account_id, seq, grown});
     tx.note_change(account_id, seq);
+    out.stored_bytes += grown;
   }
   if (meta_taken || order_taken || order_resent)
     tx.write("UPDATE books SET title = $3, author = $4, genre = $5, lang = $6, meta_seq = $7, item_order = $8, "
@@ -501,7 +506,7 @@ json sync_book(Database& db, const std::string& account_id, const std::string& b
   Settled first;
   db.transact([&](Transaction& tx) {
     first = settle(tx, account_id, book_id, request, epoch);
-    if (stores_text(request)) check_account_quota(tx, account_id, quota);
+    if (stores_text(request)) check_account_quota(first.stored_bytes, quota);
   });
   if (!first.merges.empty()) finish_merges(db, account_id, book_id, first.merges, first.answer, quota);
   return std::move(first.answer);

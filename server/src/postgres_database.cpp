@@ -3,15 +3,18 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 
 namespace tw {
 namespace {
@@ -31,6 +34,20 @@ struct FinishConnection {
   void operator()(PGconn* c) const { PQfinish(c); }
 };
 using Connection = std::unique_ptr<PGconn, FinishConnection>;
+
+// A connection of the pool and the statements it has prepared, by text. The
+// service's statements are few and used again and again: prepared once, the
+// server parses and plans each once per connection instead of on every use.
+struct PooledConnection {
+  Connection connection;
+  std::unordered_map<std::string, std::string> prepared;
+  std::size_t names_given = 0;
+};
+// Lookups of many ids have a text for each count: those of more parameters
+// than a few ids are rare and run unprepared, and past a bound any new text
+// does, so a connection's prepared statements stay few.
+constexpr std::size_t max_prepared = 200;
+constexpr std::size_t max_prepared_parameters = 16;
 
 Connection connect(const std::string& uri) {
   Connection c(PQconnectdb(uri.c_str()));
@@ -102,9 +119,14 @@ Result exec(PGconn* c, const std::string& sql, const std::vector<Value>& params 
 // The server runs them in order, each seeing the ones before it.
 class PostgresTransaction : public Transaction {
  public:
-  explicit PostgresTransaction(PGconn* c) : c_(c) {
+  // Work that only reads needs no transaction block: at the isolation the
+  // service uses (read committed) each statement sees every change committed
+  // before it either way, and the block's BEGIN and COMMIT would cost the
+  // server two statements and the work a round trip.
+  PostgresTransaction(PooledConnection& pooled, bool only_reads)
+      : c_(pooled.connection.get()), prepared_(pooled.prepared), names_given_(pooled.names_given), block_(!only_reads) {
     if (PQenterPipelineMode(c_) != 1) throw failure(c_);
-    send("BEGIN", {});
+    if (block_) send("BEGIN", {});
   }
 
   std::vector<Row> query(std::string_view sql, const std::vector<Value>& params) override {
@@ -113,7 +135,8 @@ class PostgresTransaction : public Transaction {
   }
 
   std::vector<std::vector<Row>> query_all(const std::vector<Statement>& statements) override {
-    const std::size_t first = queued_;
+    if (statements.empty()) return {};
+    const std::size_t first = statements_queued();
     for (const Statement& s : statements) send(s.sql, s.params);
     std::vector<Result> results = sync_all();
     std::vector<std::vector<Row>> out;
@@ -132,16 +155,30 @@ class PostgresTransaction : public Transaction {
 
   void lock(const std::string& key) override { query("SELECT pg_advisory_xact_lock(hashtextextended($1, 0))", {key}); }
 
-  // Delivered to every listening process when the transaction commits, in
-  // commit order, and never when it rolls back. Only the account and its
-  // number travel: listeners read what changed from the database.
+  // Delivered to every listening process once the transaction has committed,
+  // and never when it rolls back. Only the account and its number travel:
+  // listeners read what changed from the database, so notes of one account
+  // sent from different connections may arrive in either order.
   void note_change(const std::string& account_id, std::int64_t seq) override {
-    write("SELECT pg_notify($1, $2)", {std::string(change_channel), account_id + " " + std::to_string(seq)});
+    notes_.push_back(account_id + " " + std::to_string(seq));
   }
 
+  // The notes go right after the commit, in the same round trip, each in a
+  // small transaction of its own. Inside the transaction they would hold the
+  // server's lock for notes across its disk sync: commits that note a change
+  // would sync one after another instead of sharing a sync. A note needs no
+  // sync of its own, and one that fails loses no data: it is only reported.
   void commit() {
-    send("COMMIT", {});
-    sync();
+    if (!block_ && queued_.empty() && notes_.empty()) return end_pipeline();
+    if (block_) send("COMMIT", {});
+    const std::size_t committed = statements_queued();
+    for (const std::string& note : notes_)
+      send("SELECT set_config('synchronous_commit', 'off', true), pg_notify($1, $2)",
+           {std::string(change_channel), note});
+    std::vector<Result> results = sync_all(committed);
+    for (std::size_t i = committed; i < results.size(); ++i)
+      if (!succeeded(results[i].get()))
+        std::fprintf(stderr, "tomewright-account: a change note was not sent: %s", PQresultErrorMessage(results[i].get()));
     end_pipeline();
   }
 
@@ -164,19 +201,30 @@ class PostgresTransaction : public Transaction {
   void send(std::string_view sql, const std::vector<Value>& params) {
     Parameters p(params);
     std::string text(sql);
-    if (PQsendQueryParams(c_, text.c_str(), static_cast<int>(p.pointers.size()), nullptr, p.pointers.data(), nullptr,
-                          nullptr, 0) != 1)
+    const int count = static_cast<int>(p.pointers.size());
+    auto known = prepared_.find(text);
+    if (known == prepared_.end() && prepared_.size() < max_prepared && params.size() <= max_prepared_parameters) {
+      std::string name = "tw" + std::to_string(names_given_++);
+      if (PQsendPrepare(c_, name.c_str(), text.c_str(), count, nullptr) != 1) throw failure(c_);
+      known = prepared_.emplace(text, std::move(name)).first;
+      queued_.push_back(known->first);
+    }
+    if (known != prepared_.end()) {
+      if (PQsendQueryPrepared(c_, known->second.c_str(), count, p.pointers.data(), nullptr, nullptr, 0) != 1)
+        throw failure(c_);
+    } else if (PQsendQueryParams(c_, text.c_str(), count, nullptr, p.pointers.data(), nullptr, nullptr, 0) != 1) {
       throw failure(c_);
-    ++queued_;
+    }
+    queued_.emplace_back();
   }
 
   // Sends everything queued and reads each answer; the first failure among
-  // them fails the transaction.
-  std::vector<Result> sync_all() {
+  // the first `checked` statements fails the transaction.
+  std::vector<Result> sync_all(std::size_t checked = SIZE_MAX) {
     std::vector<Result> results;
     std::optional<std::runtime_error> failed;
-    read_all([&](std::size_t, Result r) {
-      if (!failed && !succeeded(r.get()) && PQresultStatus(r.get()) != PGRES_PIPELINE_ABORTED)
+    read_all([&](std::size_t i, Result r) {
+      if (!failed && i < checked && !succeeded(r.get()) && PQresultStatus(r.get()) != PGRES_PIPELINE_ABORTED)
         failed = failure(c_, r.get());
       results.push_back(std::move(r));
     });
@@ -189,19 +237,27 @@ class PostgresTransaction : public Transaction {
     return std::move(results.back());
   }
 
+  std::size_t statements_queued() const {
+    return static_cast<std::size_t>(std::count(queued_.begin(), queued_.end(), std::string()));
+  }
+
   template <typename Take>
   void read_all(Take take) {
     // Until every answer is read, the connection's state is unknown.
     broken_ = true;
     if (PQpipelineSync(c_) != 1) throw failure(c_);
-    const std::size_t count = queued_;
-    queued_ = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    std::vector<std::string> queued = std::move(queued_);
+    queued_.clear();
+    std::size_t statement = 0;
+    for (const std::string& preparing : queued) {
       Result r(PQgetResult(c_));
       if (!r) throw failure(c_);
       // Each statement's answer ends with a null result.
       while (Result more{PQgetResult(c_)}) r = std::move(more);
-      take(i, std::move(r));
+      if (preparing.empty()) take(statement++, std::move(r));
+      // A statement the server did not prepare (the pipeline failed before
+      // it) is prepared again at its next use.
+      else if (!succeeded(r.get())) prepared_.erase(preparing);
     }
     Result synced(PQgetResult(c_));
     if (!synced || PQresultStatus(synced.get()) != PGRES_PIPELINE_SYNC) throw failure(c_);
@@ -213,7 +269,13 @@ class PostgresTransaction : public Transaction {
   }
 
   PGconn* c_;
-  std::size_t queued_ = 0;
+  std::unordered_map<std::string, std::string>& prepared_;
+  std::size_t& names_given_;
+  std::vector<std::string> notes_;  // sent once the transaction commits
+  bool block_;                      // in BEGIN ... COMMIT
+  // What awaits an answer, in order: the text of a statement being prepared,
+  // or empty for a statement run.
+  std::vector<std::string> queued_;
   bool broken_ = false;
 };
 
@@ -221,16 +283,17 @@ class PostgresTransaction : public Transaction {
 class PostgresDatabase : public Database {
  public:
   PostgresDatabase(std::string uri, std::size_t size) : uri_(std::move(uri)) {
-    for (std::size_t i = 0; i < size; ++i) idle_.push_back(connect(uri_));
+    for (std::size_t i = 0; i < size; ++i) idle_.push_back(std::make_unique<PooledConnection>(connect(uri_)));
     // Another encoding stores bytes unchecked (SQL_ASCII) or refuses a writer's
     // characters, and byte counts of texts would drift from what is stored.
-    Result encoding = exec(idle_.front().get(), "SHOW server_encoding");
+    Result encoding = exec(idle_.front()->connection.get(), "SHOW server_encoding");
     if (std::string(PQgetvalue(encoding.get(), 0, 0)) != "UTF8")
       throw std::runtime_error("the PostgreSQL database must use the UTF8 encoding (createdb -E UTF8)");
   }
 
-  void transact(const std::function<void(Transaction&)>& work) override { run(work, false); }
-  void transact_exclusive(const std::function<void(Transaction&)>& work) override { run(work, true); }
+  void transact(const std::function<void(Transaction&)>& work) override { run(work, Mode::write); }
+  void read(const std::function<void(Transaction&)>& work) override { run(work, Mode::read); }
+  void transact_exclusive(const std::function<void(Transaction&)>& work) override { run(work, Mode::exclusive); }
   std::string engine() const override { return "postgres"; }
 
   std::shared_ptr<void> hold_across_processes(const std::string& key) override {
@@ -276,31 +339,34 @@ class PostgresDatabase : public Database {
   }
 
  private:
-  void run(const std::function<void(Transaction&)>& work, bool exclusive) {
-    Connection connection = acquire();
+  enum class Mode { write, read, exclusive };
+
+  void run(const std::function<void(Transaction&)>& work, Mode mode) {
+    std::unique_ptr<PooledConnection> pooled = acquire();
     try {
       // A connection the server dropped is replaced before it is used again.
-      if (!connection || PQstatus(connection.get()) != CONNECTION_OK) connection = connect(uri_);
+      if (!pooled || PQstatus(pooled->connection.get()) != CONNECTION_OK)
+        pooled = std::make_unique<PooledConnection>(connect(uri_));
     } catch (...) {
       release(nullptr);
       throw;
     }
     std::optional<PostgresTransaction> tx;
     try {
-      tx.emplace(connection.get());
+      tx.emplace(*pooled, mode == Mode::read);
       // Any fixed key will do: it only has to be the same in every process.
-      if (exclusive) tx->query("SELECT pg_advisory_xact_lock(7411)", {});
+      if (mode == Mode::exclusive) tx->query("SELECT pg_advisory_xact_lock(7411)", {});
       work(*tx);
       tx->commit();
     } catch (...) {
-      if (!tx || !tx->roll_back()) connection.reset();
-      release(std::move(connection));
+      if (!tx || !tx->roll_back()) pooled.reset();
+      release(std::move(pooled));
       throw;
     }
-    release(std::move(connection));
+    release(std::move(pooled));
   }
 
-  Connection acquire() {
+  std::unique_ptr<PooledConnection> acquire() {
     std::unique_lock lock(mutex_);
     freed_.wait(lock, [&] { return !idle_.empty(); });
     auto c = std::move(idle_.back());
@@ -308,7 +374,7 @@ class PostgresDatabase : public Database {
     return c;
   }
 
-  void release(Connection c) {
+  void release(std::unique_ptr<PooledConnection> c) {
     {
       std::lock_guard lock(mutex_);
       idle_.push_back(std::move(c));
@@ -371,7 +437,8 @@ class PostgresDatabase : public Database {
   std::condition_variable first_attempt_;
   std::mutex mutex_;
   std::condition_variable freed_;
-  std::vector<Connection> idle_;
+  // Null for a connection lost, made again at its next use.
+  std::vector<std::unique_ptr<PooledConnection>> idle_;
   std::mutex lock_mutex_;
   Connection locks_;
 };

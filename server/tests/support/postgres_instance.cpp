@@ -11,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "process_cpu.h"
+
 namespace tw::test {
 namespace {
 
@@ -74,6 +76,13 @@ PostgresInstance::~PostgresInstance() {
 
 std::string PostgresInstance::admin_uri() const {
   return "postgresql:///postgres?host=" + dir_ + "&port=" + std::to_string(port) + "&user=tw";
+}
+
+double PostgresInstance::cpu_seconds() const {
+  std::ifstream pid_file(dir_ + "/data/postmaster.pid");
+  pid_t server = 0;
+  pid_file >> server;
+  return server ? process_cpu_seconds(server, true) : 0;
 }
 
 std::string PostgresInstance::create_database() {

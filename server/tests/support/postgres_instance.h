@@ -17,6 +17,9 @@ class PostgresInstance {
 
   // A new, empty database; returns its connection URI.
   std::string create_database();
+  // Processor time the server's processes have used so far, those still
+  // running: a benchmark reads it before and after a run.
+  double cpu_seconds() const;
 
  private:
   PostgresInstance();

@@ -31,8 +31,8 @@ TestService::TestService(const TestServiceOptions& options) {
   if (options.answer_grace_ms) config.answer_grace_ms = options.answer_grace_ms;
   if (options.min_answer_kib_per_second) config.min_answer_kib_per_second = options.min_answer_kib_per_second;
   config.trust_proxy = true;  // lets a test speak for several client addresses
-  config.threads = 8;
-  config.database_connections = 4;
+  config.threads = options.threads ? options.threads : 8;
+  config.database_connections = options.database_connections ? options.database_connections : 4;
   complete_config(config);
   service_ = std::make_unique<AccountService>(config);
   port_ = service_->bind();

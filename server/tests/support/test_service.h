@@ -19,6 +19,8 @@ struct TestServiceOptions {
   std::int64_t account_quota = 0;  // bytes; 0 keeps the default
   int answer_grace_ms = 0;          // 0 keeps the default
   int min_answer_kib_per_second = 0;
+  int threads = 0;                 // 0 keeps the tests' 8
+  int database_connections = 0;    // 0 keeps the tests' 4
 };
 
 // The real service on 127.0.0.1 and a port of the system's choosing.
