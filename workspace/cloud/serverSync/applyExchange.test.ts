@@ -172,17 +172,20 @@ describe('the answer, merged into the book as it is now', () => {
     expect(applyMine(after)).toMatchObject({ title: 'Mine', author: 'Me', metaDirty: true, orderDirty: false });
   });
 
-  it.each<[string, string[], string[], string[] | undefined]>([
-    ['only added or removed items on each side: the orders go together and go up again', ['n', 'a', 'b'], ['a', 'x', 'b'], undefined],
-    ['the same items moved differently: the service order stands and the writer decides', ['b', 'a'], ['a', 'b'], ['b', 'a']],
-  ])('an order changed here and elsewhere, %s', (_, mine, theirs, kept) => {
+  it.each<[string, string[], string[], string[] | undefined, string[], true | undefined]>([
+    ['only added or removed items on each side: the orders go together and go up again', ['n', 'a', 'b'], ['a', 'x', 'b'], undefined, ['n', 'a', 'x', 'b'], true],
+    ['the same items moved differently: the service order stands and the writer decides', ['b', 'a'], ['a', 'b'], ['b', 'a'], ['a', 'b'], undefined],
+    // Left out, the added item would stand wherever each device happened to put it.
+    ['moved differently and one added here: the service order stands with the added item in it, and goes up', ['b', 'a', 'n'], ['a', 'b'], ['b', 'a', 'n'], ['a', 'n', 'b'], true],
+  ])('an order changed here and elsewhere, %s', (_, mine, theirs, kept, ids, dirty) => {
     const before = book(mine.map((id) => item(id, id, { seq: 1 })), { orderDirty: true });
     const sent = buildExchange(before);
     const items = theirs.filter((id) => !mine.includes(id)).map((id) => ({ id, kind: 'chapter', title: '', body: id, seq: 6 }));
     const { book: after } = applyExchange(before, sent, answer({ metadataConflicts: ['order'], order: theirs, items }), NOW);
     expect(after.syncConflict?.order).toEqual(kept);
-    if (kept) expect(after.items.map((i) => i.id)).toEqual(theirs);
-    else expect(after).toMatchObject({ orderDirty: true, items: ['n', 'a', 'x', 'b'].map((id) => ({ id })) });
+    expect(after.items.map((i) => i.id)).toEqual(ids);
+    expect(after.orderDirty).toBe(dirty);
+    if (dirty) expect(buildExchange(after).request.order).toEqual(ids);
   });
 
   it('contact lines come from the service, are cleared by empty ones, and stay when an older service says nothing of them', () => {

@@ -8,7 +8,7 @@ import { pushVersion } from '../../model/history';
 import { without } from '../../model/records';
 import type { Book, BookItem } from '../../model/types';
 import { hasText, removeRemotely } from '../remoteRemovals';
-import { mergeOrders } from './orderMerge';
+import { mergeOrders, withLocalItems } from './orderMerge';
 import { afterUnansweredSend, rebaseText } from './rebaseText';
 import { detailsOf, type ExchangeAnswer, type SentRecord, type ServiceItem } from './exchangeWire';
 
@@ -120,6 +120,24 @@ function copied(items: BookItem[], body: string): boolean {
   return items.some((i) => i.trashed === undefined && isConflictCopy(i) && copyText(i.body) === body);
 }
 
+const linesOf = (text: string) => text.split('\n').filter((line) => line.trim() !== '');
+
+/**
+ * Whether every line of a lost text still shows in the item's text or in a
+ * live copy of that item another device set aside: then a copy of its own
+ * would only put the same words before the writer twice (the text itself
+ * stays in the item's history).
+ */
+function shownElsewhere(items: BookItem[], of: string, body: string): boolean {
+  const shown = new Set<string>();
+  for (const i of items) {
+    if (i.trashed !== undefined) continue;
+    if (i.id === of) for (const line of linesOf(i.body)) shown.add(line);
+    else if (isConflictCopy(i) && copyOrigin(i.body)?.of === of) for (const line of linesOf(copyText(i.body))) shown.add(line);
+  }
+  return linesOf(body).every((line) => shown.has(line));
+}
+
 /** Deletions the service took, kept for a restore of it; an item that lives again there is no longer one. */
 function withTakenRemovals(next: Book, book: Book, sent: SentRecord, answer: ExchangeAnswer, live: ReadonlySet<string>): Book {
   const took = sent.request.items.filter((i) => i.deleted && answer.accepted.has(i.id)).map((i) => ({ id: i.id, seq: answer.accepted.get(i.id)! }));
@@ -171,6 +189,8 @@ export function applyExchange(
   const arrived: string[] = [];
   /** An item was added here (a conflict copy, a blank chapter): the order goes up with it. */
   let added = false;
+  /** Texts that lost to the service's, set aside once every item of the answer is in (copies from other devices among them). */
+  const lostTexts: BookItem[] = [];
   for (const service of answer.items) {
     const at = items.findIndex((i) => i.id === service.id);
     const local = at < 0 ? undefined : items[at];
@@ -206,22 +226,29 @@ export function applyExchange(
     const next = fromService(service, lost ? { ...local, body: service.body } : local, now);
     if (at < 0 && isConflictCopy(next)) arrived.push(next.id);
     items = at < 0 ? [...items, next] : items.map((i, n) => (n === at ? next : i));
-    if (lost && !copied(items, local.body)) {
-      const copy = makeConflictCopy(local, local.body, here, now);
-      items = afterItsItem([...items, copy], copy.id);
-      added = true;
-    }
+    if (lost) lostTexts.push(local);
   }
   // Copies new here go after their items, wherever in the answer those came.
   for (const id of arrived) items = afterItsItem(items, id);
+  for (const local of lostTexts) {
+    if (copied(items, local.body) || shownElsewhere(items, local.id, local.body)) continue;
+    const copy = makeConflictCopy(local, local.body, here, now);
+    items = afterItsItem([...items, copy], copy.id);
+    added = true;
+  }
   const removal = removeRemotely(items, book.heldRemovals, removals, 'service', now);
   items = removal.items;
 
   // Order. A clash where each side only added or removed items is no clash: the orders go together
   // and the result goes up; only items both moved differently wait for the writer.
+  // Where items were moved differently the service's order stands until the writer decides, but
+  // the items added here still take their places in it and go up, so no device leaves them out.
   const orderClash = answer.metadataConflicts.has('order');
-  const mergedOrder = orderClash && answer.order ? mergeOrders(book.items.map((i) => i.id), answer.order) : null;
-  const order = mergedOrder ?? answer.order;
+  const localOrder = book.items.map((i) => i.id);
+  const mergedOrder = orderClash && answer.order ? mergeOrders(localOrder, answer.order) : null;
+  const keptOrder = orderClash && answer.order && !mergedOrder ? withLocalItems(localOrder, answer.order) : null;
+  const placedHere = keptOrder !== null && keptOrder.length > answer.order!.length;
+  const order = mergedOrder ?? keptOrder ?? answer.order;
   if (order && (!book.orderDirty || orderClash)) {
     const place = new Map(order.map((id, n) => [id, n]));
     const rank = (id: string) => place.get(id) ?? Number.MAX_SAFE_INTEGER;
@@ -260,7 +287,7 @@ export function applyExchange(
 
   // An item added here goes up with the order that puts it in its place, so every device puts it
   // there, a copy the writer renamed (no longer a copy) included.
-  if (added || mergedOrder) next.orderDirty = true;
+  if (added || mergedOrder || placedHere) next.orderDirty = true;
 
   next = withTrashState(next, book, sent.request.trashed, answer.trashed, now);
 
