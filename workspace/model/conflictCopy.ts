@@ -113,6 +113,39 @@ export function twinCopies(items: BookItem[]): BookItem[] {
   return twins;
 }
 
+const linesOf = (text: string) => new Set(text.split('\n').filter((line) => line.trim() !== ''));
+
+/**
+ * Live copies of one item whose every line shows in that item or in another
+ * of its copies that stays: devices that lost texts one holding the other's
+ * words each set theirs aside. Fewest lines first, then the highest id, go,
+ * so that every device lets the same ones go and the words all stay in view.
+ */
+export function supersededCopies(items: BookItem[]): BookItem[] {
+  const byItem = new Map<string, BookItem[]>();
+  for (const item of items) {
+    const of = item.trashed === undefined && isConflictCopy(item) ? copyOrigin(item.body)?.of : undefined;
+    if (of !== undefined) byItem.set(of, [...(byItem.get(of) ?? []), item]);
+  }
+  const out: BookItem[] = [];
+  for (const [of, copies] of byItem) {
+    if (copies.length < 2) continue;
+    const owner = items.find((i) => i.id === of && i.trashed === undefined);
+    const lines = new Map(copies.map((c) => [c, linesOf(copyText(c.body))]));
+    const kept = new Set(copies);
+    const order = [...copies].sort((a, b) => lines.get(a)!.size - lines.get(b)!.size || (a.id < b.id ? 1 : -1));
+    for (const copy of order) {
+      const shown = new Set(owner ? linesOf(owner.body) : []);
+      for (const other of kept) if (other !== copy) for (const line of lines.get(other)!) shown.add(line);
+      if ([...lines.get(copy)!].every((line) => shown.has(line))) {
+        kept.delete(copy);
+        out.push(copy);
+      }
+    }
+  }
+  return out;
+}
+
 export function hasClash(book: Book): boolean {
   return book.items.some((i) => i.trashed === undefined && isConflictCopy(i));
 }

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { applyMine } from '../../ui/book/resolveConflict';
 import type { Book, BookItem } from '../../model/types';
-import { copyOrigin, copyText } from '../../model/conflictCopy';
+import { copyOrigin, copyText, makeConflictCopy } from '../../model/conflictCopy';
 import { applyExchange } from './applyExchange';
 import { buildExchange, parseExchangeAnswer, type ExchangeAnswer } from './exchangeWire';
 import { historyOf, versionsIn } from '../../model/testing/versions';
@@ -104,6 +104,27 @@ describe('the answer, merged into the book as it is now', () => {
     // The same answer taken again makes no second copy.
     const again = applyExchange({ ...result.book, items: [{ ...result.book.items[0], body: 'mine', dirty: true }, ...result.book.items.slice(1)] }, sent, clash, NOW, here);
     expect(again.book.items.filter((i) => i.title === '__conflict__')).toHaveLength(1);
+  });
+
+  it.each<[string, string, number]>([
+    ['every line of the lost text shows in the item or in the copy another device made: no copy of its own', 'one\n\ntwo wd1\n', 1],
+    ['a line only the lost text holds: a copy of its own beside the other', 'one\n\ntwo wd1\n\nthree wd2\n', 2],
+  ])('a conflict whose copy from another device comes later in the same answer: %s', (_, mine, copies) => {
+    const before = book([item('a', mine, { dirty: true, seq: 1 })]);
+    const theirCopy = { ...makeConflictCopy(before.items[0], 'one\n\ntwo wd1\n\nfour wd3\n', { id: 'dev-c', name: 'c' }, NOW - 1), seq: 8 };
+    const clash = answer({
+      conflicts: [{ id: 'a' }],
+      items: [
+        { id: 'a', kind: 'chapter', title: '', body: 'one\n', seq: 6 },
+        { id: theirCopy.id, kind: 'chapter', title: theirCopy.title, body: theirCopy.body, seq: 8 },
+      ],
+    });
+    const { book: after } = applyExchange(before, buildExchange(before), clash, NOW);
+    const made = after.items.filter((i) => i.title === '__conflict__');
+    expect(made).toHaveLength(copies);
+    // The lost text itself: in its own copy, or else in the item's history.
+    if (copies === 2) expect(made.map((i) => copyText(i.body))).toContain(mine);
+    else expect(versionsIn(after.items[0]).map((v) => v.body)).toContain(mine);
   });
 
   it('a conflict typed on during the exchange keeps the local text for the next pass', () => {

@@ -3,7 +3,7 @@
 // the book, what was sent, the answer and the time in; the new book out.
 import { isBookLanguage } from '../../i18n/languages';
 import { isChapterKind, needsUpload, newItem, pickActive } from '../../model/helpers';
-import { copyOrigin, copyText, isConflictCopy, makeConflictCopy, twinCopies, type DeviceLabel } from '../../model/conflictCopy';
+import { copyOrigin, copyText, isConflictCopy, makeConflictCopy, supersededCopies, twinCopies, type DeviceLabel } from '../../model/conflictCopy';
 import { pushVersion } from '../../model/history';
 import { without } from '../../model/records';
 import type { Book, BookItem } from '../../model/types';
@@ -125,8 +125,8 @@ const linesOf = (text: string) => text.split('\n').filter((line) => line.trim() 
 /**
  * Whether every line of a lost text still shows in the item's text or in a
  * live copy of that item another device set aside: then a copy of its own
- * would only put the same words before the writer twice (the text itself
- * stays in the item's history).
+ * would only put the same words before the writer twice; the text itself
+ * goes to the item's history, as any text the service replaced does.
  */
 function shownElsewhere(items: BookItem[], of: string, body: string): boolean {
   const shown = new Set<string>();
@@ -231,7 +231,12 @@ export function applyExchange(
   // Copies new here go after their items, wherever in the answer those came.
   for (const id of arrived) items = afterItsItem(items, id);
   for (const local of lostTexts) {
-    if (copied(items, local.body) || shownElsewhere(items, local.id, local.body)) continue;
+    if (copied(items, local.body)) continue;
+    if (shownElsewhere(items, local.id, local.body)) {
+      // Kept as any text the service replaced is kept.
+      items = items.map((i) => (i.id === local.id ? { ...i, history: pushVersion(i, { t: now, body: local.body, label: 'sync' }) } : i));
+      continue;
+    }
     const copy = makeConflictCopy(local, local.body, here, now);
     items = afterItsItem([...items, copy], copy.id);
     added = true;
@@ -306,6 +311,12 @@ export function applyExchange(
     const known = twins.filter((i) => i.seq !== undefined).map((i) => ({ id: i.id, seq: i.seq! }));
     next = { ...next, items, activeId: pickActive(items, next.activeId) };
     if (known.length) next.removed = [...(next.removed ?? []), ...known];
+  }
+  // A copy whose words all show in its item or in another copy of it goes to the trash, on every device alike.
+  const superseded = new Set(supersededCopies(next.items).map((i) => i.id));
+  if (superseded.size) {
+    items = next.items.map((i) => (superseded.has(i.id) ? { ...i, trashed: now, dirty: true } : i));
+    next = { ...next, items, activeId: pickActive(items, next.activeId) };
   }
 
   const open = items.find((i) => i.id === openId);

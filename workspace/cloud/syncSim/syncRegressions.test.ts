@@ -280,6 +280,22 @@ const CASES: Case[] = [
       [27, 235547, 'type', 3, 0.3498074982780963, 0.13036174490116537],
     ],
   ],
+  [
+    "two devices lost the same item's text to a restored service, one holding the other's words too: the second set its text aside beside the first's copy that came in the same answer, and a word stood in two conflict copies",
+    1797196150, 4, [0, 0, 0, 40952580],
+    [
+      [5, 35944, 'purge', 1, 0.315200278069824, 0.7299677308183163],
+      [6, 41523, 'backup', 3, 0.34307302394881845, 0.6366813492495567],
+      [9, 66366, 'fault', 3, 0.7556728534400463, 0.7584576741792262, { fault: 'drop', count: 3 }],
+      [10, 69782, 'type', 0, 0.09159350418485701, 0.17474003182724118],
+      [12, 74395, 'fault', 0, 0.8813990179914981, 0.21880466933362186, { fault: '409', count: 3 }],
+      [13, 85161, 'addBook', 1, 0.17996073747053742, 0.09483851655386388],
+      [15, 97410, 'type', 2, 0.8063324734102935, 0.3597383457235992],
+      [24, 160437, 'restoreService', 3, 0.46005223179236054, 0.753742934204638],
+      [28, 188254, 'addBook', 3, 0.889285106677562, 0.7768110928591341],
+      [29, 191229, 'restoreService', 0, 0.3028559416998178, 0.0964102225843817],
+    ],
+  ],
 ];
 
 function planOf([, seed, devices, skews, steps, separate = false]: Case): Plan {
