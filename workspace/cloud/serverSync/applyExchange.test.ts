@@ -127,6 +127,19 @@ describe('the answer, merged into the book as it is now', () => {
     else expect(versionsIn(after.items[0]).map((v) => v.body)).toContain(mine);
   });
 
+  it('an item deleted here while its text was on the way: the service taking the text leaves the deletion to go next, on the number of that text', () => {
+    const before = book([item('a', 'typed', { dirty: true, seq: 3 }), item('z', 'stays', { seq: 1 })]);
+    const sent = buildExchange(before);
+    const now = { ...before, items: [before.items[1]], removed: [{ id: 'a', seq: 3 }] };
+    const { book: after } = applyExchange(now, sent, answer({ accepted: { a: 7 } }), NOW);
+    expect(after.removed).toEqual([{ id: 'a', seq: 7 }]);
+    const next = buildExchange(after).request.items;
+    expect(next).toEqual([expect.objectContaining({ id: 'a', baseSeq: 7, deleted: true })]);
+    // Once the service takes the deletion itself, it is settled.
+    const settled = applyExchange(after, buildExchange(after), answer({ accepted: { a: 9 } }), NOW).book;
+    expect(settled.removed).toBeUndefined();
+  });
+
   it('a conflict typed on during the exchange keeps the local text for the next pass', () => {
     const before = book([item('a', 'mine', { dirty: true, seq: 1 })]);
     const sent = buildExchange(before);

@@ -298,7 +298,13 @@ export function applyExchange(
 
   const live = new Set(answer.items.filter((i) => !i.deleted).map((i) => i.id));
   if (book.removed) {
-    const removed = book.removed.filter((r) => !answer.accepted.has(r.id) && !live.has(r.id));
+    // A deletion is settled by the service taking it, not by the service taking the text the
+    // exchange carried before the writer deleted the item meanwhile: that deletion goes next, on
+    // the number the service gave the text, which was this device's own.
+    const deletionSent = new Set(sent.request.items.filter((i) => i.deleted).map((i) => i.id));
+    const removed = book.removed
+      .filter((r) => !(answer.accepted.has(r.id) && deletionSent.has(r.id)) && !live.has(r.id))
+      .map((r) => (answer.accepted.has(r.id) ? { ...r, seq: answer.accepted.get(r.id)! } : r));
     next = removed.length ? { ...next, removed } : without(next, 'removed');
   }
   next = withTakenRemovals(next, book, sent, answer, live);

@@ -296,6 +296,17 @@ const CASES: Case[] = [
       [29, 191229, 'restoreService', 0, 0.3028559416998178, 0.0964102225843817],
     ],
   ],
+  [
+    "a chapter deleted forever while the exchange carrying its new words was on the way: the service taking those words counted as taking the deletion, which never went, so the chapter stayed on the service and the other device",
+    1797196634, 2, [0, 30972546, 97602266, 28807284],
+    [
+      [10, 160101, 'fault', 1, 0.0880814827978611, 0.029408111469820142, { fault: 'delay', count: 3 }],
+      [11, 170976, 'type', 3, 0.8788326976355165, 0.17803015536628664],
+      [12, 170981, 'fault', 0, 0.10698164324276149, 0.9509245213121176, { fault: 'kill-before', count: 3 }],
+      [14, 189057, 'sentence', 0, 0.5783279309980571, 0.8213944449089468],
+      [17, 224763, 'purge', 1, 0.6861398131586611, 0.2276798200327903],
+    ],
+  ],
 ];
 
 function planOf([, seed, devices, skews, steps, separate = false]: Case): Plan {
