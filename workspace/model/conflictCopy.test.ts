@@ -116,7 +116,11 @@ describe('conflict copies', () => {
     const chapter = item('c', 'shared\n');
     const copies = texts.map(([id, text]) => ({ ...makeConflictCopy(chapter, text, HERE, NOW), id }));
     const other = { ...makeConflictCopy(item('d', ''), 'one', HERE, NOW), id: 'x' };
-    expect(supersededCopies([chapter, ...copies, other, { ...copies[0], id: 'z', trashed: NOW }]).map((i) => i.id)).toEqual(gone);
+    const items = [chapter, ...copies, other, { ...copies[0], id: 'z', trashed: NOW }];
+    expect(supersededCopies(items).map((i) => i.id)).toEqual(gone);
+    // Only where one of the item's copies is new: a copy brought back from the trash stays.
+    expect(supersededCopies(items, new Set(['a2'])).map((i) => i.id)).toEqual(gone);
+    expect(supersededCopies(items, new Set(['x']))).toEqual([]);
   });
 
   it('keeping both makes the copy an ordinary chapter that goes up again', () => {

@@ -120,8 +120,9 @@ const linesOf = (text: string) => new Set(text.split('\n').filter((line) => line
  * of its copies that stays: devices that lost texts one holding the other's
  * words each set theirs aside. Fewest lines first, then the highest id, go,
  * so that every device lets the same ones go and the words all stay in view.
+ * With `fresh`, only copies of items that one of those ids is a copy of.
  */
-export function supersededCopies(items: BookItem[]): BookItem[] {
+export function supersededCopies(items: BookItem[], fresh?: ReadonlySet<string>): BookItem[] {
   const byItem = new Map<string, BookItem[]>();
   for (const item of items) {
     const of = item.trashed === undefined && isConflictCopy(item) ? copyOrigin(item.body)?.of : undefined;
@@ -129,7 +130,8 @@ export function supersededCopies(items: BookItem[]): BookItem[] {
   }
   const out: BookItem[] = [];
   for (const [of, copies] of byItem) {
-    if (copies.length < 2) continue;
+    // Only where a copy is new: one the writer brought back from the trash is theirs to keep.
+    if (copies.length < 2 || (fresh && !copies.some((c) => fresh.has(c.id)))) continue;
     const owner = items.find((i) => i.id === of && i.trashed === undefined);
     const lines = new Map(copies.map((c) => [c, linesOf(copyText(c.body))]));
     const kept = new Set(copies);

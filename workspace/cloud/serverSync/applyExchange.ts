@@ -319,7 +319,9 @@ export function applyExchange(
     if (known.length) next.removed = [...(next.removed ?? []), ...known];
   }
   // A copy whose words all show in its item or in another copy of it goes to the trash, on every device alike.
-  const superseded = new Set(supersededCopies(next.items).map((i) => i.id));
+  const held = new Set(book.items.map((i) => i.id));
+  const fresh = new Set(next.items.filter((i) => !held.has(i.id)).map((i) => i.id));
+  const superseded = new Set(supersededCopies(next.items, fresh).map((i) => i.id));
   if (superseded.size) {
     items = next.items.map((i) => (superseded.has(i.id) ? { ...i, trashed: now, dirty: true } : i));
     next = { ...next, items, activeId: pickActive(items, next.activeId) };
