@@ -113,7 +113,8 @@ export function twinCopies(items: BookItem[]): BookItem[] {
   return twins;
 }
 
-const linesOf = (text: string) => new Set(text.split('\n').filter((line) => line.trim() !== ''));
+/** A text's lines that hold anything, as a set: what two texts share line by line. */
+export const textLines = (text: string): Set<string> => new Set(text.split('\n').filter((line) => line.trim() !== ''));
 
 /**
  * Live copies of one item whose every line shows in that item or in another
@@ -133,11 +134,11 @@ export function supersededCopies(items: BookItem[], fresh?: ReadonlySet<string>)
     // Only where a copy is new: one the writer brought back from the trash is theirs to keep.
     if (copies.length < 2 || (fresh && !copies.some((c) => fresh.has(c.id)))) continue;
     const owner = items.find((i) => i.id === of && i.trashed === undefined);
-    const lines = new Map(copies.map((c) => [c, linesOf(copyText(c.body))]));
+    const lines = new Map(copies.map((c) => [c, textLines(copyText(c.body))]));
     const kept = new Set(copies);
     const order = [...copies].sort((a, b) => lines.get(a)!.size - lines.get(b)!.size || (a.id < b.id ? 1 : -1));
     for (const copy of order) {
-      const shown = new Set(owner ? linesOf(owner.body) : []);
+      const shown = new Set(owner ? textLines(owner.body) : []);
       for (const other of kept) if (other !== copy) for (const line of lines.get(other)!) shown.add(line);
       if ([...lines.get(copy)!].every((line) => shown.has(line))) {
         kept.delete(copy);

@@ -3,7 +3,7 @@
 // the book, what was sent, the answer and the time in; the new book out.
 import { isBookLanguage } from '../../i18n/languages';
 import { isChapterKind, needsUpload, newItem, pickActive } from '../../model/helpers';
-import { copyOrigin, copyText, isConflictCopy, makeConflictCopy, supersededCopies, twinCopies, type DeviceLabel } from '../../model/conflictCopy';
+import { copyOrigin, copyText, isConflictCopy, makeConflictCopy, supersededCopies, textLines, twinCopies, type DeviceLabel } from '../../model/conflictCopy';
 import { pushVersion } from '../../model/history';
 import { without } from '../../model/records';
 import type { Book, BookItem } from '../../model/types';
@@ -120,8 +120,6 @@ function copied(items: BookItem[], body: string): boolean {
   return items.some((i) => i.trashed === undefined && isConflictCopy(i) && copyText(i.body) === body);
 }
 
-const linesOf = (text: string) => text.split('\n').filter((line) => line.trim() !== '');
-
 /**
  * Whether every line of a lost text still shows in the item's text or in a
  * live copy of that item another device set aside: then a copy of its own
@@ -132,10 +130,10 @@ function shownElsewhere(items: BookItem[], of: string, body: string): boolean {
   const shown = new Set<string>();
   for (const i of items) {
     if (i.trashed !== undefined) continue;
-    if (i.id === of) for (const line of linesOf(i.body)) shown.add(line);
-    else if (isConflictCopy(i) && copyOrigin(i.body)?.of === of) for (const line of linesOf(copyText(i.body))) shown.add(line);
+    if (i.id === of) for (const line of textLines(i.body)) shown.add(line);
+    else if (isConflictCopy(i) && copyOrigin(i.body)?.of === of) for (const line of textLines(copyText(i.body))) shown.add(line);
   }
-  return linesOf(body).every((line) => shown.has(line));
+  return [...textLines(body)].every((line) => shown.has(line));
 }
 
 /** Deletions the service took, kept for a restore of it; an item that lives again there is no longer one. */
@@ -245,9 +243,9 @@ export function applyExchange(
   items = removal.items;
 
   // Order. A clash where each side only added or removed items is no clash: the orders go together
-  // and the result goes up; only items both moved differently wait for the writer.
-  // Where items were moved differently the service's order stands until the writer decides, but
-  // the items added here still take their places in it and go up, so no device leaves them out.
+  // and the result goes up; only items both moved differently wait for the writer. Until then the
+  // service's order stands, with the items added here in their places in it, and goes up, so that
+  // no device leaves them to fall wherever they happened to arrive.
   const orderClash = answer.metadataConflicts.has('order');
   const localOrder = book.items.map((i) => i.id);
   const mergedOrder = orderClash && answer.order ? mergeOrders(localOrder, answer.order) : null;
