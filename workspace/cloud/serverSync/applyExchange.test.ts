@@ -140,6 +140,15 @@ describe('the answer, merged into the book as it is now', () => {
     expect(settled.removed).toBeUndefined();
   });
 
+  it('an item put in the trash while its rename was on the way goes up again, in the trash', () => {
+    const before = book([item('a', 'text', { title: 'Renamed', dirty: true, seq: 3 }), item('z', 'stays', { seq: 1 })]);
+    const sent = buildExchange(before);
+    const now = { ...before, items: [{ ...before.items[0], trashed: NOW }, before.items[1]] };
+    const { book: after } = applyExchange(now, sent, answer({ accepted: { a: 7 } }), NOW);
+    expect(after.items[0]).toMatchObject({ seq: 7, dirty: true, trashed: NOW });
+    expect(buildExchange(after).request.items).toEqual([expect.objectContaining({ id: 'a', baseSeq: 7, trashed: true })]);
+  });
+
   it('a conflict typed on during the exchange keeps the local text for the next pass', () => {
     const before = book([item('a', 'mine', { dirty: true, seq: 1 })]);
     const sent = buildExchange(before);

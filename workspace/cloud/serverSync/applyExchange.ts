@@ -166,7 +166,9 @@ export function applyExchange(
     const seq = answer.accepted.get(item.id);
     const was = sent.items.get(item.id);
     if (seq === undefined || !was) return item;
-    const edited = item.body !== was.body || item.title !== was.title || item.target !== was.target;
+    // Put in or taken out of the trash meanwhile counts as an edit too: that change goes up next.
+    const binned = was.trashed !== undefined && was.trashed !== (item.trashed !== undefined);
+    const edited = item.body !== was.body || item.title !== was.title || item.target !== was.target || binned;
     const merged = returned.get(item.id);
     // The service merged the sent text with another device's and the writer
     // typed on meanwhile: what was typed since goes over the merged text, on

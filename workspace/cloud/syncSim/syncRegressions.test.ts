@@ -352,6 +352,19 @@ const CASES: Case[] = [
       [31, 320211, 'restoreService', 1, 0.009979140479117632, 0.6657599429599941],
     ],
   ],
+  [
+    "a chapter put in the trash while its rename was on the way: the service taking the rename settled the chapter, so its trashing never went up and the Drive mirrors renamed its file back and forth",
+    1797198427, 3, [0, 0, -8358838, 47817234],
+    [
+      [9, 70976, 'type', 1, 0.041323964251205325, 0.594384090276435],
+      [10, 81449, 'cut', 2, 0.028929077554494143, 0.4679472856223583],
+      [11, 91641, 'type', 0, 0.9954279251396656, 0.09688882390037179],
+      [16, 184462, 'move', 2, 0.8529709451831877, 0.7227322361432016],
+      [17, 273680, 'fault', 0, 0.449942885665223, 0.4595420986879617, { fault: 'delay', count: 2 }],
+      [18, 278395, 'rename', 0, 0.35052749421447515, 0.1986075835302472],
+      [24, 323110, 'trash', 3, 0.7360609704628587, 0.3108847376424819],
+    ],
+  ],
 ];
 
 function planOf([, seed, devices, skews, steps, separate = false]: Case): Plan {
