@@ -288,6 +288,70 @@ const CASES: Case[] = [
       [31, 320211, 'restoreService', 1, 0.009979140479117632, 0.6657599429599941],
     ],
   ],
+  [
+    "an item added on a device whose order lost to another device's move was left out of the book's order, so each device put it where it happened to arrive and their Drive mirrors renamed the files back and forth",
+    1797194555, 2, [0, 0, 63522780, 145290171],
+    [
+      [1, 2734, 'fault', 2, 0.17546700430102646, 0.939556043362245, { fault: '410', count: 3 }],
+      [2, 4911, 'type', 0, 0.8380659674294293, 0.2945144893601537],
+      [6, 21923, 'offline', 1, 0.5740877669304609, 0.4415344404987991, { ms: 103007 }],
+      [8, 83787, 'addDevice', 0, 0.6680340226739645, 0.19739340734668076],
+      [10, 86263, 'addChapter', 1, 0.26267859735526145, 0.808710282901302],
+      [11, 89685, 'fault', 2, 0.1646110366564244, 0.7059443828184158, { fault: '500', count: 2 }],
+      [13, 117372, 'move', 0, 0.8667302145622671, 0.9761387112084776],
+      [18, 198531, 'kill', 1, 0.6018329537473619, 0.9963526425417513, { ms: 22738 }],
+      [26, 248311, 'addChapter', 2, 0.7806122612673789, 0.3904152016621083],
+    ],
+  ],
+  [
+    "an item added on a device whose order lost to another device's move was left out of the book's order, and the devices showed the items in different orders",
+    1797195160, 2, [0, -140489671, 0, 0],
+    [
+      [12, 148355, 'offline', 0, 0.030848483555018902, 0.42658838885836303, { ms: 78727 }],
+      [13, 154029, 'type', 0, 0.5750014244113117, 0.08270280179567635],
+      [14, 164966, 'type', 1, 0.548606543103233, 0.23049215436913073],
+      [15, 176679, 'move', 1, 0.4221998709253967, 0.9570650169625878],
+      [18, 214583, 'addChapter', 0, 0.17836844827979803, 0.863454126752913],
+      [20, 228011, 'purge', 3, 0.3821333800442517, 0.6430301466025412],
+    ],
+  ],
+  [
+    'a book another device had just made was mirrored to Drive before its texts came, got a blank chapter that went up to the service from every device that did so, and the blank chapters stood in a different order on each device',
+    1797196748, 4, [0, 0, -104574375, 118698997],
+    [
+      [19, 138447, 'fault', 1, 0.3548798996489495, 0.8656753436662257, { fault: 'delay', count: 3 }],
+      [20, 153381, 'addBook', 3, 0.181300190044567, 0.09871042193844914],
+      [21, 163453, 'fault', 3, 0.630638484377414, 0.9142046656925231, { fault: 'kill-after', count: 1 }],
+      [27, 235547, 'type', 3, 0.3498074982780963, 0.13036174490116537],
+    ],
+  ],
+  [
+    "two devices lost the same item's text to a restored service, one holding the other's words too: the second set its text aside beside the first's copy that came in the same answer, and a word stood in two conflict copies",
+    1797196150, 4, [0, 0, 0, 40952580],
+    [
+      [5, 35944, 'purge', 1, 0.315200278069824, 0.7299677308183163],
+      [6, 41523, 'backup', 3, 0.34307302394881845, 0.6366813492495567],
+      [9, 66366, 'fault', 3, 0.7556728534400463, 0.7584576741792262, { fault: 'drop', count: 3 }],
+      [10, 69782, 'type', 0, 0.09159350418485701, 0.17474003182724118],
+      [12, 74395, 'fault', 0, 0.8813990179914981, 0.21880466933362186, { fault: '409', count: 3 }],
+      [13, 85161, 'addBook', 1, 0.17996073747053742, 0.09483851655386388],
+      [15, 97410, 'type', 2, 0.8063324734102935, 0.3597383457235992],
+      [24, 160437, 'restoreService', 3, 0.46005223179236054, 0.753742934204638],
+      [28, 188254, 'addBook', 3, 0.889285106677562, 0.7768110928591341],
+      [29, 191229, 'restoreService', 0, 0.3028559416998178, 0.0964102225843817],
+    ],
+  ],
+  [
+    "a chapter deleted forever while the exchange carrying its new words was on the way: the service taking those words counted as taking the deletion, which never went, so the chapter stayed on the service and the other device",
+    1797196634, 2, [0, 30972546, 97602266, 28807284],
+    [
+      [10, 160101, 'fault', 1, 0.0880814827978611, 0.029408111469820142, { fault: 'delay', count: 3 }],
+      [11, 170976, 'type', 3, 0.8788326976355165, 0.17803015536628664],
+      [12, 170981, 'fault', 0, 0.10698164324276149, 0.9509245213121176, { fault: 'kill-before', count: 3 }],
+      [14, 189057, 'sentence', 0, 0.5783279309980571, 0.8213944449089468],
+      [17, 224763, 'purge', 1, 0.6861398131586611, 0.2276798200327903],
+    ],
+  ],
 ];
 
 function planOf([, seed, devices, skews, steps, separate = false]: Case): Plan {
