@@ -22,6 +22,12 @@ struct StoredItem {
   bool deleted = false;
   bool trashed = false;
   std::int64_t target = 0;
+  // The last text or deletion the item took from a device of a lost copy
+  // of the database: that copy's epoch and the number the device's change
+  // was based on there. Whoever saw the item since saw that copy's text of
+  // that number, or a later one.
+  std::optional<std::string> lost_epoch;
+  std::int64_t lost_base = 0;
 };
 
 // A sent edit whose base is older than the service's text, left for a merge
@@ -74,11 +80,13 @@ json item_json(const std::string& id, const StoredItem& item) {
   return out;
 }
 
-constexpr const char* item_columns = "id, kind, title, body, seq, deleted, trashed, target";
+constexpr const char* item_columns =
+    "id, kind, title, body, seq, deleted, trashed, target, lost_epoch, lost_base";
 
 StoredItem stored_item(const Row& row) {
-  return StoredItem{row.text(1),         row.text(2),         row.text(3), row.integer(4),
-                    row.integer(5) != 0, row.integer(6) != 0, row.integer(7)};
+  return StoredItem{row.text(1),         row.text(2),         row.text(3),           row.integer(4),
+                    row.integer(5) != 0, row.integer(6) != 0, row.integer(7),        row.optional_text(8),
+                    row.integer(9)};
 }
 
 // The target an item is stored with: the sent one, or, from a device that
@@ -133,22 +141,29 @@ std::int64_t text_size(const std::string& title, const std::string& body, bool d
 }
 
 // Stores the item and says by how many bytes the account's storage grew,
-// its kept texts included.
+// its kept texts included. `lost_epoch` names the lost copy the change's
+// base came from, when it did; otherwise the item keeps the lost copy it
+// last heard from, as a later change descends from that one.
 std::int64_t store_item(Transaction& tx, const std::string& account_id, const std::string& book_id,
-                        const SentItem& item, std::int64_t seq, const std::optional<StoredItem>& before) {
+                        const SentItem& item, std::int64_t seq, const std::optional<StoredItem>& before,
+                        const std::optional<std::string>& lost_epoch = std::nullopt) {
   bool exists = before.has_value();
   std::int64_t size = text_size(item.title, item.body, item.deleted);
   const std::int64_t target = target_after(item, before);
+  std::optional<std::string> lost = lost_epoch ? lost_epoch : before ? before->lost_epoch : std::nullopt;
+  const std::int64_t lost_base = lost_epoch ? item.base_seq : before ? before->lost_base : 0;
   std::vector<Value> params{account_id, book_id, item.id, item.kind,
                             item.deleted ? std::string() : item.title, item.deleted ? std::string() : item.body,
-                            seq, std::int64_t{item.deleted ? 1 : 0}, std::int64_t{item.trashed ? 1 : 0}, size, target};
+                            seq, std::int64_t{item.deleted ? 1 : 0}, std::int64_t{item.trashed ? 1 : 0}, size, target,
+                            lost ? Value(*lost) : Value(nullptr), lost ? lost_base : std::int64_t{0}};
   if (exists)
     tx.write("UPDATE items SET kind = $4, title = $5, body = $6, seq = $7, deleted = $8, trashed = $9, size = $10, "
-             "target = $11 WHERE account_id = $1 AND book_id = $2 AND id = $3",
+             "target = $11, lost_epoch = $12, lost_base = $13 "
+             "WHERE account_id = $1 AND book_id = $2 AND id = $3",
              params);
   else
-    tx.write("INSERT INTO items (account_id, book_id, id, kind, title, body, seq, deleted, trashed, size, target) "
-             "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)",
+    tx.write("INSERT INTO items (account_id, book_id, id, kind, title, body, seq, deleted, trashed, size, target, "
+             "lost_epoch, lost_base) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13)",
                params);
   std::int64_t kept = item.deleted ? forget_bodies(tx, account_id, book_id, item.id)
                                    : keep_body(tx, account_id, book_id, item.id, seq,
@@ -262,9 +277,18 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
   // Numbers from another copy of the database: nothing of this request can be
   // judged until the device sends all it holds.
   std::optional<std::int64_t> trusted_until;
+  // Whether the device's numbers above `trusted_until` are its lost copy's
+  // own: a copy restored from the same backup as this one numbered its
+  // changes as this one does, so only numbers of an epoch this copy ended can
+  // be told apart from its own.
+  bool own_epoch_ended = false;
+  std::optional<std::string> lost_epoch;
   if (request.epoch && *request.epoch != epoch) {
     if (!request.resend) return Settled{resend_answer(epoch), {}};
-    trusted_until = epoch_end(tx, *request.epoch, account_id).value_or(-1);
+    auto end = epoch_end(tx, *request.epoch, account_id);
+    trusted_until = end ? end->last_seq : -1;
+    own_epoch_ended = end && end->own;
+    lost_epoch = epoch_head(*request.epoch);
   }
 
   const bool is_new = !book;
@@ -343,7 +367,11 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
     std::optional<KeptBody> base;
     if (stored && same_content(item, *stored)) {
       accepted[item.id] = stored->seq;
-    } else if (stored && item.unchanged && trusted && stored->seq >= item.base_seq) {
+    } else if (stored && item.unchanged &&
+               ((trusted && stored->seq >= item.base_seq) ||
+                // A deletion by a device that had seen, from the same lost
+                // copy, this text or a later one.
+                (!trusted && stored->deleted && stored->lost_epoch == lost_epoch && item.base_seq <= stored->lost_base))) {
       // Nothing new from the device: the later text, or the deletion, stands,
       // and so does the trash state the device took from a deletion this copy lacks.
       returned.emplace_back(item.id, *stored);
@@ -356,13 +384,13 @@ Settled settle(Transaction& tx, const std::string& account_id, const std::string
                (stored->deleted && !item.deleted) ||
                // A deletion the lost copy took, of a text a device sent again
                // since: the deleting device had that text or a later one.
-               (!trusted && *trusted_until >= 0 && item.deleted && !stored->deleted &&
+               (!trusted && own_epoch_ended && item.deleted && !stored->deleted &&
                 seen_before_deletion(tx, account_id, book_id, item, *stored))) {
-      grown += store_item(tx, account_id, book_id, item, ++seq, stored);
+      grown += store_item(tx, account_id, book_id, item, ++seq, stored, trusted ? std::nullopt : lost_epoch);
       accepted[item.id] = seq;
       // A text re-sent from the lost copy is kept under the number it had
       // there too, so a deletion re-sent from that copy can tell it was seen.
-      if (!trusted && *trusted_until >= 0 && !item.deleted && item.base_seq > 0 &&
+      if (!trusted && own_epoch_ended && !item.deleted && item.base_seq > 0 &&
           !kept_body(tx, account_id, book_id, item.id, item.base_seq))
         grown += keep_body(tx, account_id, book_id, item.id, item.base_seq, KeptBody{item.title, item.body});
       // An item back from deletion was placed by each device as it came; the
@@ -486,7 +514,7 @@ void finish_merges(Database& db, const std::string& account_id, const std::strin
         // The merged text goes back in `items` in place of the older one, so
         // the sender takes it too.
         answer_with(id, StoredItem{merged[i]->kind, merged[i]->title, merged[i]->body, seq, false, merged[i]->trashed,
-                                   target_after(*merged[i], found->second)});
+                                   target_after(*merged[i], found->second), std::nullopt, 0});
       } else {
         answer["conflicts"].push_back(json{{"id", id}});
         if (found != now.end() && !listed.count(id)) answer["items"].push_back(item_json(id, found->second));

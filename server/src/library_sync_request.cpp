@@ -23,9 +23,9 @@ std::string detail(const json& object, const char* name) {
   return text;
 }
 
-std::optional<std::string> short_optional(const json& object, const char* name) {
+std::optional<std::string> short_optional(const json& object, const char* name, std::size_t limit = max_code_bytes) {
   auto text = optional_string_member(object, name);
-  if (text && text->size() > max_epoch_bytes) throw ApiError(400, std::string(name) + " is too long");
+  if (text && text->size() > limit) throw ApiError(400, std::string(name) + " is too long");
   return text;
 }
 
@@ -71,7 +71,7 @@ bool valid_id(const std::string& id) {
 SyncRequest parse_sync_request(const json& body) {
   SyncRequest request;
   request.cursor = count_member(body, "cursor");
-  request.epoch = short_optional(body, "epoch");
+  request.epoch = short_optional(body, "epoch", max_epoch_bytes);
   request.resend = flag_member(body, "resend");
   if (auto m = body.find("meta"); m != body.end() && !m->is_null()) request.meta = parse_meta(*m);
   if (auto o = body.find("order"); o != body.end() && !o->is_null()) {

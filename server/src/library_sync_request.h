@@ -68,8 +68,11 @@ inline constexpr std::size_t max_detail_bytes = 1024;
 inline constexpr std::size_t max_contact_bytes = 2048;
 // A chapter's word target: far beyond any chapter.
 inline constexpr std::int64_t max_chapter_target = 1'000'000;
-// Epochs are the service's UUIDs; a longer one cannot be ours.
-inline constexpr std::size_t max_epoch_bytes = 64;
+// Genres and languages are short codes.
+inline constexpr std::size_t max_code_bytes = 64;
+// Epochs are the service's UUIDs, an epoch's own and those of the epochs it
+// was restored from (database_epoch.h); a longer one cannot be ours.
+inline constexpr std::size_t max_epoch_bytes = 8 * 37;
 
 // Book and item ids are the workspace's UUIDs; anything outside this shape
 // is refused before it reaches storage.

@@ -247,6 +247,16 @@ const std::vector<Migration> migrations = {
          "ALTER TABLE items ADD COLUMN target BIGINT NOT NULL DEFAULT 0",
          "ALTER TABLE item_bodies ADD COLUMN target BIGINT NOT NULL DEFAULT 0",
      }},
+    {12,
+     {
+         // The last change an item took from a device of a lost copy of the
+         // database (one restored away from under its devices): that copy's
+         // epoch and the number the change was based on there, so that once
+         // the item is deleted, an unchanged text sent again from the same
+         // copy, at or below that number, leaves it deleted.
+         "ALTER TABLE items ADD COLUMN lost_epoch TEXT",
+         "ALTER TABLE items ADD COLUMN lost_base BIGINT NOT NULL DEFAULT 0",
+     }},
 };
 
 }  // namespace

@@ -8,6 +8,6 @@ namespace tw {
 int migrate(Database& db);
 
 // The version the last step of `migrate` reaches.
-inline constexpr int newest_schema_version = 11;
+inline constexpr int newest_schema_version = 12;
 
 }  // namespace tw

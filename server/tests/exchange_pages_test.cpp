@@ -4,6 +4,7 @@
 #include <set>
 
 #include "crypto.h"
+#include "library_sync_request.h"
 #include "service_fixture.h"
 
 namespace tw::test {
@@ -55,7 +56,7 @@ TEST_P(ExchangePagesTest, TheTrashFlagTravelsAndEveryItemCarriesIt) {
   Reply restored = exchange(a, book, pulled.body["cursor"], {item("c2", "binned", c2)});
   EXPECT_GT(restored.body["accepted"]["c2"].get<std::int64_t>(), c2);
   EXPECT_EQ(exchange(a, book, 0, json::array()).body["items"][1]["trashed"], false);
-  EXPECT_EQ(exchange(a, book, 0, {item("c3", "x", 0)}, {{"epoch", std::string(65, 'e')}}).status, 400);
+  EXPECT_EQ(exchange(a, book, 0, {item("c3", "x", 0)}, {{"epoch", std::string(max_epoch_bytes + 1, 'e')}}).status, 400);
 }
 
 TEST_P(ExchangePagesTest, ALongBookArrivesInPagesThatTogetherHoldEveryItem) {

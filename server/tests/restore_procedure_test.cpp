@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "crypto.h"
@@ -45,8 +46,9 @@ void replace_all(std::string& text, const std::string& from, const std::string& 
 }
 
 // One device's copy of one book, speaking the exchange as the workspace does:
-// it keeps the epoch beside the cursor, re-sends all it holds when asked,
-// and follows pages.
+// it keeps the epoch beside the cursor, re-sends all it holds when asked
+// (marking the texts it holds as the service gave them, and its deletions
+// the service took), and follows pages.
 struct Replica {
   Device* device;
   std::string book;
@@ -54,12 +56,23 @@ struct Replica {
   std::string epoch;
   std::map<std::string, std::int64_t> seqs;
   std::map<std::string, std::string> bodies;
+  std::set<std::string> deleted;  // ids this device deleted forever
   std::vector<std::string> conflicts;  // ids whose own text the service did not take
 
-  json entry(const std::string& id, const std::string& body) const {
+  json entry(const std::string& id, const std::string& body, bool unchanged = false) const {
     auto seq = seqs.find(id);
-    return {{"id", id}, {"kind", "chapter"}, {"title", ""}, {"body", body},
-            {"baseSeq", seq == seqs.end() ? 0 : seq->second}};
+    json out{{"id", id}, {"kind", "chapter"}, {"title", ""}, {"body", body},
+             {"baseSeq", seq == seqs.end() ? 0 : seq->second}};
+    if (deleted.count(id)) out["deleted"] = true;
+    if (unchanged && seq != seqs.end()) out["unchanged"] = true;
+    return out;
+  }
+
+  // Deletes an item forever; the next exchange sends the deletion.
+  Reply remove(const std::string& id) {
+    deleted.insert(id);
+    bodies.erase(id);
+    return exchange({{id, ""}});
   }
 
   Reply post(json items, bool resend) {
@@ -78,7 +91,8 @@ struct Replica {
       json all = json::array();
       std::map<std::string, std::string> held = bodies;
       for (const auto& [id, body] : edits) held[id] = body;
-      for (const auto& [id, body] : held) all.push_back(entry(id, body));
+      for (const std::string& id : deleted) held[id] = "";
+      for (const auto& [id, body] : held) all.push_back(entry(id, body, !edits.count(id)));
       r = post(all, true);
     }
     apply(r, edits);
@@ -88,12 +102,14 @@ struct Replica {
 
   void apply(const Reply& r, const std::map<std::string, std::string>& edits) {
     if (r.status != 200) return;
-    for (const auto& [id, body] : edits) bodies[id] = body;
+    for (const auto& [id, body] : edits)
+      if (!deleted.count(id)) bodies[id] = body;
     for (auto& [id, seq] : r.body["accepted"].items()) seqs[id] = seq;
     for (const json& c : r.body["conflicts"]) conflicts.push_back(c["id"]);
     for (const json& i : r.body["items"]) {
       seqs[i["id"]] = i["seq"];
-      bodies[i["id"]] = i["body"];
+      if (i.value("deleted", false)) bodies.erase(i["id"].get<std::string>());
+      else bodies[i["id"]] = i["body"];
     }
     cursor = r.body["cursor"];
     epoch = r.body["epoch"];
@@ -143,6 +159,17 @@ class RestoreProcedureTest : public ::testing::TestWithParam<std::string> {
     EXPECT_GT(ran, 0);
   }
 
+  // The README's backup, then its restore: the service stops, the backup
+  // goes in place, the program runs once with --after-restore and starts.
+  void backup() { run_readme({GetParam() == "sqlite" ? "sqlite3 " : "pg_dump "}); }
+  void restore() {
+    EXPECT_EQ(service_->stop(), 0);
+    if (GetParam() == "sqlite") run_readme({"rm -f ", "cp "});
+    else run_readme({"pg_restore "});
+    run_readme({"tomewright-account "});
+    start();
+  }
+
   fs::path dir_;
   std::string database_;
   std::unique_ptr<ServiceProcess> service_;
@@ -152,7 +179,6 @@ INSTANTIATE_TEST_SUITE_P(Engines, RestoreProcedureTest, ::testing::Values("sqlit
                          [](const auto& i) { return i.param; });
 
 TEST_P(RestoreProcedureTest, NoAcknowledgedWordIsLostAcrossTheReadmeRestore) {
-  const bool sqlite = GetParam() == "sqlite";
   start();
   SoftAuthenticator passkey;
   Device a(port_), b(port_);
@@ -163,7 +189,7 @@ TEST_P(RestoreProcedureTest, NoAcknowledgedWordIsLostAcrossTheReadmeRestore) {
   ASSERT_EQ(on_a.exchange({{"c1", "Opening.\n\nMiddle.\n\nEnding.\n"}, {"c2", "Second chapter.\n"}}).status, 200);
   ASSERT_EQ(on_b.exchange().status, 200);
 
-  run_readme({sqlite ? "sqlite3 " : "pg_dump "});
+  backup();
 
   // Acknowledged after the backup: A's paragraph, A's new chapter, and a
   // chapter both devices then change in the same line.
@@ -171,11 +197,7 @@ TEST_P(RestoreProcedureTest, NoAcknowledgedWordIsLostAcrossTheReadmeRestore) {
   on_a.exchange({{"c2", "Second chapter, by A.\n"}});
   ASSERT_EQ(on_a.conflicts.size(), 0u);
 
-  EXPECT_EQ(service_->stop(), 0);
-  if (sqlite) run_readme({"rm -f ", "cp "});
-  else run_readme({"pg_restore "});
-  run_readme({"tomewright-account "});
-  start();
+  restore();
   Device a_again(port_), b_again(port_);
   ASSERT_EQ(b_again.sign_in(passkey), 200);
   ASSERT_EQ(a_again.sign_in(passkey), 200);
@@ -195,6 +217,54 @@ TEST_P(RestoreProcedureTest, NoAcknowledgedWordIsLostAcrossTheReadmeRestore) {
   EXPECT_EQ(on_a.conflicts, std::vector<std::string>{"c2"});
   EXPECT_EQ(on_b.bodies["c2"], "Second chapter, by B.\n");
   EXPECT_EQ(on_a.epoch, on_b.epoch);
+  EXPECT_EQ(service_->stop(), 0);
+}
+
+TEST_P(RestoreProcedureTest, ItemsDeletedForeverStayDeletedAcrossTwoRestoresOfOneBackup) {
+  start();
+  SoftAuthenticator passkey;
+  Device a(port_), b(port_);
+  a.create_account(passkey);
+  ASSERT_EQ(b.sign_in(passkey), 200);
+  const std::string book = random_uuid();
+  Replica on_a{&a, book}, on_b{&b, book};
+  ASSERT_EQ(on_a.exchange({{"c1", "Kept.\n"}, {"c2", "Doomed.\n"}}).status, 200);
+  backup();
+  // Acknowledged after the backup, and seen by both devices.
+  ASSERT_EQ(on_a.exchange({{"c2", "Doomed, and edited after the backup.\n"}}).status, 200);
+  ASSERT_EQ(on_b.exchange().status, 200);
+  ASSERT_EQ(on_b.bodies["c2"], "Doomed, and edited after the backup.\n");
+
+  restore();
+  Device a_again(port_), b_again(port_);
+  ASSERT_EQ(a_again.sign_in(passkey), 200);
+  ASSERT_EQ(b_again.sign_in(passkey), 200);
+  on_a.device = &a_again;
+  on_b.device = &b_again;
+  // A deletes the text it saw; B, which never heard of that, sends the same text again.
+  ASSERT_EQ(on_a.remove("c2").status, 200);
+  ASSERT_EQ(on_b.exchange().status, 200);
+  EXPECT_FALSE(on_b.bodies.count("c2"));
+  // Written and deleted forever after the restore, once B had it.
+  ASSERT_EQ(on_a.exchange({{"c3", "Short-lived.\n"}}).status, 200);
+  ASSERT_EQ(on_b.exchange().status, 200);
+  ASSERT_EQ(on_a.remove("c3").status, 200);
+
+  // The same backup again: the epoch A and B hold is one this copy never saw.
+  restore();
+  Device a_third(port_), b_third(port_);
+  ASSERT_EQ(a_third.sign_in(passkey), 200);
+  ASSERT_EQ(b_third.sign_in(passkey), 200);
+  on_a.device = &a_third;
+  on_b.device = &b_third;
+  ASSERT_EQ(on_a.exchange().status, 200);
+  ASSERT_EQ(on_b.exchange().status, 200);
+  ASSERT_EQ(on_a.exchange().status, 200);
+  EXPECT_EQ(on_a.conflicts, std::vector<std::string>{});
+  Replica fresh{&a_third, book};
+  ASSERT_EQ(fresh.exchange().status, 200);
+  EXPECT_EQ(fresh.bodies, (std::map<std::string, std::string>{{"c1", "Kept.\n"}}));
+  EXPECT_EQ(on_b.bodies, fresh.bodies);
   EXPECT_EQ(service_->stop(), 0);
 }
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { clashesOf, copyOrigin, copyText, makeConflictCopy, settleClash, twinCopies } from './conflictCopy';
+import { clashesOf, copyOrigin, copyText, makeConflictCopy, settleClash, supersededCopies, twinCopies } from './conflictCopy';
 import { keysBeyondBounds, MAX_VERSIONS, pushVersion } from './history';
 import { historyOf, versionsIn } from './testing/versions';
 import type { Book, BookItem, ItemVersion, Workspace } from './types';
@@ -105,6 +105,22 @@ describe('conflict copies', () => {
     });
     const items = [chapter, copy('b2', 'lost words', 'two'), copy('b1', 'lost words', 'one'), copy('b3', 'lost words', 'three'), copy('a9', 'other words', 'one'), copy('a1', 'lost words', 'four', { trashed: NOW })];
     expect(twinCopies(items).map((i) => i.id).sort()).toEqual(['b2', 'b3']);
+  });
+
+  it.each<[string, [string, string][], string[]]>([
+    ['a copy holding a line of its own stays', [['a1', 'one\ntwo'], ['a2', 'one\nthree']], []],
+    ['a copy whose lines all show in another copy or the item goes', [['a1', 'one\nshared'], ['a2', 'one\nmore\n\n']], ['a1']],
+    ['of two whose lines each show in the other with the item, the higher id goes', [['a1', 'shared\none'], ['a2', 'one\nshared\n']], ['a2']],
+    ['a lone copy stays, though its lines all show in the item', [['a1', 'shared']], []],
+  ])('whose words all show elsewhere: %s', (_, texts, gone) => {
+    const chapter = item('c', 'shared\n');
+    const copies = texts.map(([id, text]) => ({ ...makeConflictCopy(chapter, text, HERE, NOW), id }));
+    const other = { ...makeConflictCopy(item('d', ''), 'one', HERE, NOW), id: 'x' };
+    const items = [chapter, ...copies, other, { ...copies[0], id: 'z', trashed: NOW }];
+    expect(supersededCopies(items).map((i) => i.id)).toEqual(gone);
+    // Only where one of the item's copies is new: a copy brought back from the trash stays.
+    expect(supersededCopies(items, new Set(['a2'])).map((i) => i.id)).toEqual(gone);
+    expect(supersededCopies(items, new Set(['x']))).toEqual([]);
   });
 
   it('keeping both makes the copy an ordinary chapter that goes up again', () => {

@@ -113,6 +113,42 @@ export function twinCopies(items: BookItem[]): BookItem[] {
   return twins;
 }
 
+/** A text's lines that hold anything, as a set: what two texts share line by line. */
+export const textLines = (text: string): Set<string> => new Set(text.split('\n').filter((line) => line.trim() !== ''));
+
+/**
+ * Live copies of one item whose every line shows in that item or in another
+ * of its copies that stays: devices that lost texts one holding the other's
+ * words each set theirs aside. Fewest lines first, then the highest id, go,
+ * so that every device lets the same ones go and the words all stay in view.
+ * With `fresh`, only copies of items that one of those ids is a copy of.
+ */
+export function supersededCopies(items: BookItem[], fresh?: ReadonlySet<string>): BookItem[] {
+  const byItem = new Map<string, BookItem[]>();
+  for (const item of items) {
+    const of = item.trashed === undefined && isConflictCopy(item) ? copyOrigin(item.body)?.of : undefined;
+    if (of !== undefined) byItem.set(of, [...(byItem.get(of) ?? []), item]);
+  }
+  const out: BookItem[] = [];
+  for (const [of, copies] of byItem) {
+    // Only where a copy is new: one the writer brought back from the trash is theirs to keep.
+    if (copies.length < 2 || (fresh && !copies.some((c) => fresh.has(c.id)))) continue;
+    const owner = items.find((i) => i.id === of && i.trashed === undefined);
+    const lines = new Map(copies.map((c) => [c, textLines(copyText(c.body))]));
+    const kept = new Set(copies);
+    const order = [...copies].sort((a, b) => lines.get(a)!.size - lines.get(b)!.size || (a.id < b.id ? 1 : -1));
+    for (const copy of order) {
+      const shown = new Set(owner ? textLines(owner.body) : []);
+      for (const other of kept) if (other !== copy) for (const line of lines.get(other)!) shown.add(line);
+      if ([...lines.get(copy)!].every((line) => shown.has(line))) {
+        kept.delete(copy);
+        out.push(copy);
+      }
+    }
+  }
+  return out;
+}
+
 export function hasClash(book: Book): boolean {
   return book.items.some((i) => i.trashed === undefined && isConflictCopy(i));
 }

@@ -239,6 +239,19 @@ describe.each([
     expect(drive.text(drive.files.get(file.id)!)).toBe('# M\n\nmine');
   });
 
+  it('in account mode leaves a book the service listed alone until its texts come, adding no blank chapter', async () => {
+    const drive = new FakeDrive();
+    const a = testDevice(drive, { id: 'u1' });
+    const id = writeBook(a, 'Listed', ['# L\n\nlisted']);
+    await a.pass();
+    const b = testDevice(drive, { id: 'u1' });
+    b.store.patch((s) => ({ books: [...s.books, { id, title: 'Listed', author: '', created: 1, items: [], activeId: '', remote: true, cursor: 0 }] }));
+    const before = drive.count;
+    await b.pass();
+    expect(book(b, id).items).toEqual([]);
+    expect(writes(drive, before)).toEqual([]);
+  });
+
   it('learns a book from Drive with its document’s details, parts and order', async () => {
     const drive = new FakeDrive();
     const root = drive.put({ name: 'Tomewright', mimeType: FOLDER, appProperties: { twRoot: '1' } });

@@ -70,6 +70,12 @@ export function rootTag(owner: string | null): string {
 
 const rootQuery = (tag: string) => `mimeType='${FOLDER_TYPE}' and trashed=false and appProperties has { key='twRoot' and value=${quoted(tag)} }`;
 
+/**
+ * A book the service listed whose texts have not come yet: mirrored now it
+ * would go to Drive empty, and get a blank chapter every device then sends up.
+ */
+const awaitsItsTexts = (book: Book) => book.remote === true && (book.cursor ?? 0) === 0 && book.items.length === 0;
+
 function learntBook(folder: DriveFile, now: number): Book {
   return { id: folder.appProperties.twBook, title: folder.name, author: '', created: now, items: [], activeId: '', drive: { folderId: folder.id } };
 }
@@ -144,7 +150,7 @@ export async function runDrivePass(deps: PassDeps): Promise<void> {
 
   for (const book of store.getState().books) {
     check();
-    if (book.goneElsewhere !== undefined) continue;
+    if (book.goneElsewhere !== undefined || (ctx.accountMode && awaitsItsTexts(book))) continue;
     // Deleted for good on another device: to this device's trash, never a new folder.
     if (gone.has(book.id) && !findBookFolder(book, folders)) {
       store.patch((s) => ({

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { applyMine } from '../../ui/book/resolveConflict';
 import type { Book, BookItem } from '../../model/types';
-import { copyOrigin, copyText } from '../../model/conflictCopy';
+import { copyOrigin, copyText, makeConflictCopy } from '../../model/conflictCopy';
 import { applyExchange } from './applyExchange';
 import { buildExchange, parseExchangeAnswer, type ExchangeAnswer } from './exchangeWire';
 import { historyOf, versionsIn } from '../../model/testing/versions';
@@ -106,6 +106,49 @@ describe('the answer, merged into the book as it is now', () => {
     expect(again.book.items.filter((i) => i.title === '__conflict__')).toHaveLength(1);
   });
 
+  it.each<[string, string, number]>([
+    ['every line of the lost text shows in the item or in the copy another device made: no copy of its own', 'one\n\ntwo wd1\n', 1],
+    ['a line only the lost text holds: a copy of its own beside the other', 'one\n\ntwo wd1\n\nthree wd2\n', 2],
+  ])('a conflict whose copy from another device comes later in the same answer: %s', (_, mine, copies) => {
+    const before = book([item('a', mine, { dirty: true, seq: 1 })]);
+    const theirCopy = { ...makeConflictCopy(before.items[0], 'one\n\ntwo wd1\n\nfour wd3\n', { id: 'dev-c', name: 'c' }, NOW - 1), seq: 8 };
+    const clash = answer({
+      conflicts: [{ id: 'a' }],
+      items: [
+        { id: 'a', kind: 'chapter', title: '', body: 'one\n', seq: 6 },
+        { id: theirCopy.id, kind: 'chapter', title: theirCopy.title, body: theirCopy.body, seq: 8 },
+      ],
+    });
+    const { book: after } = applyExchange(before, buildExchange(before), clash, NOW);
+    const made = after.items.filter((i) => i.title === '__conflict__');
+    expect(made).toHaveLength(copies);
+    // The lost text itself: in its own copy, or else in the item's history.
+    if (copies === 2) expect(made.map((i) => copyText(i.body))).toContain(mine);
+    else expect(versionsIn(after.items[0]).map((v) => v.body)).toContain(mine);
+  });
+
+  it('an item deleted here while its text was on the way: the service taking the text leaves the deletion to go next, on the number of that text', () => {
+    const before = book([item('a', 'typed', { dirty: true, seq: 3 }), item('z', 'stays', { seq: 1 })]);
+    const sent = buildExchange(before);
+    const now = { ...before, items: [before.items[1]], removed: [{ id: 'a', seq: 3 }] };
+    const { book: after } = applyExchange(now, sent, answer({ accepted: { a: 7 } }), NOW);
+    expect(after.removed).toEqual([{ id: 'a', seq: 7 }]);
+    const next = buildExchange(after).request.items;
+    expect(next).toEqual([expect.objectContaining({ id: 'a', baseSeq: 7, deleted: true })]);
+    // Once the service takes the deletion itself, it is settled.
+    const settled = applyExchange(after, buildExchange(after), answer({ accepted: { a: 9 } }), NOW).book;
+    expect(settled.removed).toBeUndefined();
+  });
+
+  it('an item put in the trash while its rename was on the way goes up again, in the trash', () => {
+    const before = book([item('a', 'text', { title: 'Renamed', dirty: true, seq: 3 }), item('z', 'stays', { seq: 1 })]);
+    const sent = buildExchange(before);
+    const now = { ...before, items: [{ ...before.items[0], trashed: NOW }, before.items[1]] };
+    const { book: after } = applyExchange(now, sent, answer({ accepted: { a: 7 } }), NOW);
+    expect(after.items[0]).toMatchObject({ seq: 7, dirty: true, trashed: NOW });
+    expect(buildExchange(after).request.items).toEqual([expect.objectContaining({ id: 'a', baseSeq: 7, trashed: true })]);
+  });
+
   it('a conflict typed on during the exchange keeps the local text for the next pass', () => {
     const before = book([item('a', 'mine', { dirty: true, seq: 1 })]);
     const sent = buildExchange(before);
@@ -172,17 +215,20 @@ describe('the answer, merged into the book as it is now', () => {
     expect(applyMine(after)).toMatchObject({ title: 'Mine', author: 'Me', metaDirty: true, orderDirty: false });
   });
 
-  it.each<[string, string[], string[], string[] | undefined]>([
-    ['only added or removed items on each side: the orders go together and go up again', ['n', 'a', 'b'], ['a', 'x', 'b'], undefined],
-    ['the same items moved differently: the service order stands and the writer decides', ['b', 'a'], ['a', 'b'], ['b', 'a']],
-  ])('an order changed here and elsewhere, %s', (_, mine, theirs, kept) => {
+  it.each<[string, string[], string[], string[] | undefined, string[], true | undefined]>([
+    ['only added or removed items on each side: the orders go together and go up again', ['n', 'a', 'b'], ['a', 'x', 'b'], undefined, ['n', 'a', 'x', 'b'], true],
+    ['the same items moved differently: the service order stands and the writer decides', ['b', 'a'], ['a', 'b'], ['b', 'a'], ['a', 'b'], undefined],
+    // Left out, the added item would stand wherever each device happened to put it.
+    ['moved differently and one added here: the service order stands with the added item in it, and goes up', ['b', 'a', 'n'], ['a', 'b'], ['b', 'a', 'n'], ['a', 'n', 'b'], true],
+  ])('an order changed here and elsewhere, %s', (_, mine, theirs, kept, ids, dirty) => {
     const before = book(mine.map((id) => item(id, id, { seq: 1 })), { orderDirty: true });
     const sent = buildExchange(before);
     const items = theirs.filter((id) => !mine.includes(id)).map((id) => ({ id, kind: 'chapter', title: '', body: id, seq: 6 }));
     const { book: after } = applyExchange(before, sent, answer({ metadataConflicts: ['order'], order: theirs, items }), NOW);
     expect(after.syncConflict?.order).toEqual(kept);
-    if (kept) expect(after.items.map((i) => i.id)).toEqual(theirs);
-    else expect(after).toMatchObject({ orderDirty: true, items: ['n', 'a', 'x', 'b'].map((id) => ({ id })) });
+    expect(after.items.map((i) => i.id)).toEqual(ids);
+    expect(after.orderDirty).toBe(dirty);
+    if (dirty) expect(buildExchange(after).request.order).toEqual(ids);
   });
 
   it('contact lines come from the service, are cleared by empty ones, and stay when an older service says nothing of them', () => {

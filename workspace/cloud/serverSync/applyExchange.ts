@@ -3,12 +3,12 @@
 // the book, what was sent, the answer and the time in; the new book out.
 import { isBookLanguage } from '../../i18n/languages';
 import { isChapterKind, needsUpload, newItem, pickActive } from '../../model/helpers';
-import { copyOrigin, copyText, isConflictCopy, makeConflictCopy, twinCopies, type DeviceLabel } from '../../model/conflictCopy';
+import { copyOrigin, copyText, isConflictCopy, makeConflictCopy, supersededCopies, textLines, twinCopies, type DeviceLabel } from '../../model/conflictCopy';
 import { pushVersion } from '../../model/history';
 import { without } from '../../model/records';
 import type { Book, BookItem } from '../../model/types';
 import { hasText, removeRemotely } from '../remoteRemovals';
-import { mergeOrders } from './orderMerge';
+import { mergeOrders, withLocalItems } from './orderMerge';
 import { afterUnansweredSend, rebaseText } from './rebaseText';
 import { detailsOf, type ExchangeAnswer, type SentRecord, type ServiceItem } from './exchangeWire';
 
@@ -120,6 +120,22 @@ function copied(items: BookItem[], body: string): boolean {
   return items.some((i) => i.trashed === undefined && isConflictCopy(i) && copyText(i.body) === body);
 }
 
+/**
+ * Whether every line of a lost text still shows in the item's text or in a
+ * live copy of that item another device set aside: then a copy of its own
+ * would only put the same words before the writer twice; the text itself
+ * goes to the item's history, as any text the service replaced does.
+ */
+function shownElsewhere(items: BookItem[], of: string, body: string): boolean {
+  const shown = new Set<string>();
+  for (const i of items) {
+    if (i.trashed !== undefined) continue;
+    if (i.id === of) for (const line of textLines(i.body)) shown.add(line);
+    else if (isConflictCopy(i) && copyOrigin(i.body)?.of === of) for (const line of textLines(copyText(i.body))) shown.add(line);
+  }
+  return [...textLines(body)].every((line) => shown.has(line));
+}
+
 /** Deletions the service took, kept for a restore of it; an item that lives again there is no longer one. */
 function withTakenRemovals(next: Book, book: Book, sent: SentRecord, answer: ExchangeAnswer, live: ReadonlySet<string>): Book {
   const took = sent.request.items.filter((i) => i.deleted && answer.accepted.has(i.id)).map((i) => ({ id: i.id, seq: answer.accepted.get(i.id)! }));
@@ -150,7 +166,9 @@ export function applyExchange(
     const seq = answer.accepted.get(item.id);
     const was = sent.items.get(item.id);
     if (seq === undefined || !was) return item;
-    const edited = item.body !== was.body || item.title !== was.title || item.target !== was.target;
+    // Put in or taken out of the trash meanwhile counts as an edit too: that change goes up next.
+    const binned = was.trashed !== undefined && was.trashed !== (item.trashed !== undefined);
+    const edited = item.body !== was.body || item.title !== was.title || item.target !== was.target || binned;
     const merged = returned.get(item.id);
     // The service merged the sent text with another device's and the writer
     // typed on meanwhile: what was typed since goes over the merged text, on
@@ -171,6 +189,8 @@ export function applyExchange(
   const arrived: string[] = [];
   /** An item was added here (a conflict copy, a blank chapter): the order goes up with it. */
   let added = false;
+  /** Texts that lost to the service's, set aside once every item of the answer is in (copies from other devices among them). */
+  const lostTexts: BookItem[] = [];
   for (const service of answer.items) {
     const at = items.findIndex((i) => i.id === service.id);
     const local = at < 0 ? undefined : items[at];
@@ -206,22 +226,34 @@ export function applyExchange(
     const next = fromService(service, lost ? { ...local, body: service.body } : local, now);
     if (at < 0 && isConflictCopy(next)) arrived.push(next.id);
     items = at < 0 ? [...items, next] : items.map((i, n) => (n === at ? next : i));
-    if (lost && !copied(items, local.body)) {
-      const copy = makeConflictCopy(local, local.body, here, now);
-      items = afterItsItem([...items, copy], copy.id);
-      added = true;
-    }
+    if (lost) lostTexts.push(local);
   }
   // Copies new here go after their items, wherever in the answer those came.
   for (const id of arrived) items = afterItsItem(items, id);
+  for (const local of lostTexts) {
+    if (copied(items, local.body)) continue;
+    if (shownElsewhere(items, local.id, local.body)) {
+      // Kept as any text the service replaced is kept.
+      items = items.map((i) => (i.id === local.id ? { ...i, history: pushVersion(i, { t: now, body: local.body, label: 'sync' }) } : i));
+      continue;
+    }
+    const copy = makeConflictCopy(local, local.body, here, now);
+    items = afterItsItem([...items, copy], copy.id);
+    added = true;
+  }
   const removal = removeRemotely(items, book.heldRemovals, removals, 'service', now);
   items = removal.items;
 
   // Order. A clash where each side only added or removed items is no clash: the orders go together
-  // and the result goes up; only items both moved differently wait for the writer.
+  // and the result goes up; only items both moved differently wait for the writer. Until then the
+  // service's order stands, with the items added here in their places in it, and goes up, so that
+  // no device leaves them to fall wherever they happened to arrive.
   const orderClash = answer.metadataConflicts.has('order');
-  const mergedOrder = orderClash && answer.order ? mergeOrders(book.items.map((i) => i.id), answer.order) : null;
-  const order = mergedOrder ?? answer.order;
+  const localOrder = book.items.map((i) => i.id);
+  const mergedOrder = orderClash && answer.order ? mergeOrders(localOrder, answer.order) : null;
+  const keptOrder = orderClash && answer.order && !mergedOrder ? withLocalItems(localOrder, answer.order) : null;
+  const placedHere = keptOrder !== null && keptOrder.length > answer.order!.length;
+  const order = mergedOrder ?? keptOrder ?? answer.order;
   if (order && (!book.orderDirty || orderClash)) {
     const place = new Map(order.map((id, n) => [id, n]));
     const rank = (id: string) => place.get(id) ?? Number.MAX_SAFE_INTEGER;
@@ -260,13 +292,19 @@ export function applyExchange(
 
   // An item added here goes up with the order that puts it in its place, so every device puts it
   // there, a copy the writer renamed (no longer a copy) included.
-  if (added || mergedOrder) next.orderDirty = true;
+  if (added || mergedOrder || placedHere) next.orderDirty = true;
 
   next = withTrashState(next, book, sent.request.trashed, answer.trashed, now);
 
   const live = new Set(answer.items.filter((i) => !i.deleted).map((i) => i.id));
   if (book.removed) {
-    const removed = book.removed.filter((r) => !answer.accepted.has(r.id) && !live.has(r.id));
+    // A deletion is settled by the service taking it, not by the service taking the text the
+    // exchange carried before the writer deleted the item meanwhile: that deletion goes next, on
+    // the number the service gave the text, which was this device's own.
+    const deletionSent = new Set(sent.request.items.filter((i) => i.deleted).map((i) => i.id));
+    const removed = book.removed
+      .filter((r) => !(answer.accepted.has(r.id) && deletionSent.has(r.id)) && !live.has(r.id))
+      .map((r) => (answer.accepted.has(r.id) ? { ...r, seq: answer.accepted.get(r.id)! } : r));
     next = removed.length ? { ...next, removed } : without(next, 'removed');
   }
   next = withTakenRemovals(next, book, sent, answer, live);
@@ -279,6 +317,14 @@ export function applyExchange(
     const known = twins.filter((i) => i.seq !== undefined).map((i) => ({ id: i.id, seq: i.seq! }));
     next = { ...next, items, activeId: pickActive(items, next.activeId) };
     if (known.length) next.removed = [...(next.removed ?? []), ...known];
+  }
+  // A copy whose words all show in its item or in another copy of it goes to the trash, on every device alike.
+  const held = new Set(book.items.map((i) => i.id));
+  const fresh = new Set(next.items.filter((i) => !held.has(i.id)).map((i) => i.id));
+  const superseded = new Set(supersededCopies(next.items, fresh).map((i) => i.id));
+  if (superseded.size) {
+    items = next.items.map((i) => (superseded.has(i.id) ? { ...i, trashed: now, dirty: true } : i));
+    next = { ...next, items, activeId: pickActive(items, next.activeId) };
   }
 
   const open = items.find((i) => i.id === openId);

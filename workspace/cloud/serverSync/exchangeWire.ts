@@ -63,6 +63,8 @@ export interface SentText {
   body: string;
   title: string;
   target?: number;
+  /** In the trash when sent. */
+  trashed?: boolean;
 }
 
 export interface ServiceItem {
@@ -119,7 +121,7 @@ export function buildExchange(book: Book, resent?: ReadonlySet<string>): SentRec
   const entries: WireItem[] = [];
   for (const item of book.items) {
     if (resend ? resent.has(item.id) : !needsUpload(item)) continue;
-    items.set(item.id, { body: item.body, title: item.title, target: item.target });
+    items.set(item.id, { body: item.body, title: item.title, target: item.target, trashed: item.trashed !== undefined });
     const entry: WireItem = {
       id: item.id,
       kind: wireKind(item),

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { mergeOrders } from './orderMerge';
+import { mergeOrders, withLocalItems } from './orderMerge';
 
 describe('two orders that changed apart', () => {
   it.each<[string, string[], string[], string[] | null]>([
@@ -9,5 +9,15 @@ describe('two orders that changed apart', () => {
     ['nothing in common', ['n'], ['x'], ['n', 'x']],
   ])('%s', (_, local, service, merged) => {
     expect(mergeOrders(local, service)).toEqual(merged);
+  });
+});
+
+describe("the service's order kept over this device's", () => {
+  it.each<[string, string[], string[], string[]]>([
+    ['items moved differently: the service places them, an item added here follows what it follows here', ['b', 'a', 'n'], ['a', 'b'], ['a', 'n', 'b']],
+    ['added first here: first there too', ['n', 'b', 'a'], ['a', 'b'], ['n', 'a', 'b']],
+    ['nothing added here: the service order as it is', ['b', 'a'], ['a', 'b', 'x'], ['a', 'b', 'x']],
+  ])('%s', (_, local, service, kept) => {
+    expect(withLocalItems(local, service)).toEqual(kept);
   });
 });

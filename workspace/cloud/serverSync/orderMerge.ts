@@ -10,6 +10,16 @@ export function mergeOrders(local: readonly string[], service: readonly string[]
   const shared = local.filter((id) => inService.has(id));
   const theirs = service.filter((id) => inLocal.has(id));
   if (shared.some((id, n) => theirs[n] !== id)) return null;
+  return withLocalItems(local, service);
+}
+
+/**
+ * The service's order with the items only this device names, each after the
+ * item it follows here. Where the two orders disagree, the service's stands
+ * for the items both name, and the items added here still find a place.
+ */
+export function withLocalItems(local: readonly string[], service: readonly string[]): string[] {
+  const inService = new Set(service);
   const merged = [...service];
   let after = -1;
   for (const id of local) {

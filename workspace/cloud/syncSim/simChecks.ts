@@ -106,9 +106,9 @@ export async function checkRun(run: RunRecord): Promise<string[]> {
   for (const b of view.values()) {
     const orders = run.devices.map((d) => {
       const book = d.store.getState().books.find((x) => x.id === b.id);
-      return book ? book.items.filter((i) => b.items.has(i.id)).map((i) => i.id).join() : '';
+      return book ? book.items.filter((i) => b.items.has(i.id)).map((i) => i.id.slice(0, 4)).join(' ') : '';
     });
-    if (new Set(orders).size > 1) fail(`the devices show book ${b.id}'s items in different orders`);
+    if (new Set(orders).size > 1) fail(`the devices show book ${b.id}'s items in different orders: ${orders.map((o, n) => `${run.devices[n].name} ${o}`).join('; ')}`);
   }
 
   // Every word typed: in a chapter or a version somewhere, or else in exactly one conflict copy.
@@ -143,7 +143,7 @@ export async function checkRun(run: RunRecord): Promise<string[]> {
     if (run.exempt.has(word) || inText.has(word)) continue;
     const copies = inCopies.get(word)?.size ?? 0;
     if (copies === 0) fail(`the word ${word} typed on ${t.device} in item ${t.item} is gone`);
-    else if (copies > 1) fail(`the word ${word} typed on ${t.device} is only in ${copies} conflict copies`);
+    else if (copies > 1) fail(`the word ${word} typed on ${t.device} is only in ${copies} conflict copies: ${[...inCopies.get(word)!].map((id) => id.slice(0, 8)).join(' ')}`);
   }
   const seen = new Map<string, string>();
   for (const [id, text] of copyTexts) {

@@ -56,6 +56,9 @@ function summary(sent: string | undefined, answer: string, detail = false): stri
       if (upItems?.length) parts.push(`sent [${itemDetail(upItems)}]`);
       if (down.items?.length) parts.push(`got [${itemDetail(down.items)}]`);
       if (down.conflicts?.length) parts.push(`conflicting [${(down.conflicts as { id: string }[]).map((c) => c.id.slice(0, 8)).join(' ')}]`);
+      const orderUp = (up as { order?: string[] }).order;
+      if (orderUp) parts.push(`order up [${orderUp.map((id) => id.slice(0, 4)).join(' ')}]`);
+      if (meta.order) parts.push(`order down [${meta.order.map((id) => id.slice(0, 4)).join(' ')}]`);
       parts.push(`accepted ${JSON.stringify(down.accepted)}`);
     }
     return ` (${parts.join(', ')})`;
