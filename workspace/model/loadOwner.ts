@@ -6,7 +6,7 @@ import type { KeyValue } from './kv';
 import { normaliseWorkspace } from './normalise';
 import { bodyPrefix, emptyStored, headKey, pieceId, type StoredState } from './storedLayout';
 import { readOlderLibrary, withTexts, type OlderLibrary } from './storedMigration';
-import type { BookItem, ItemHistory, ItemVersion, Workspace } from './types';
+import type { BookItem, ItemHistory, ItemVersion, LoadedWorkspace, Workspace } from './types';
 import { takeStoredWords } from './wordCounts';
 
 export { legacyKey } from './storedMigration';
@@ -17,7 +17,7 @@ export function backupKey(key: string, now: number): string {
 }
 
 export interface LoadedOwner {
-  workspace: Workspace;
+  workspace: LoadedWorkspace;
   stored: StoredState;
   /** Raw values to copy to a backup key in the same write that first puts over their key. */
   guards: Map<string, unknown>;
@@ -45,7 +45,7 @@ function sortBodies(owner: string | null, values: Map<string, unknown>, guards: 
 export async function loadOwner(
   kv: KeyValue,
   owner: string | null,
-  defaults: Workspace,
+  defaults: LoadedWorkspace,
   now: number,
   journal: JournalEntry | null,
 ): Promise<LoadedOwner> {
@@ -55,7 +55,7 @@ export async function loadOwner(
   const stored = emptyStored(owner);
 
   let older: OlderLibrary | undefined;
-  let dbWorkspace: Workspace;
+  let dbWorkspace: LoadedWorkspace;
   let empty = false;
   if (rawHead !== undefined) {
     const bodies = sortBodies(owner, bodyValues, guards);

@@ -7,6 +7,7 @@ import { journalKey } from './journal';
 import { bodyKey, headKey, pieceId } from './storedLayout';
 import type { Book } from './types';
 import { MemoryStorage } from './testing/memoryStorage';
+import { mustBeLoaded } from './helpers';
 
 const GUEST = headKey(null);
 
@@ -59,7 +60,7 @@ describe('word counts stored with the library', () => {
       if (c.dropBody) await kv.del(bodyKey(null, pieceId('b1', 'c2')));
       const next = await page(factory);
       await next.model.store.getState().init();
-      const [c1, c2] = next.model.store.getState().books[0].items;
+      const [c1, c2] = mustBeLoaded(next.model.store.getState().books[0]).items;
       expect([next.words.itemWords(c1), next.words.itemWords(c2)]).toEqual([c.c1, c.c2]);
     }
   });
@@ -71,7 +72,7 @@ describe('word counts stored with the library', () => {
     const state = next.model.store.getState();
     state.openBook('b1');
     state.setBody('c2', 'three more words and two');
-    const edited = next.model.store.getState().books[0].items[1];
+    const edited = mustBeLoaded(next.model.store.getState().books[0]).items[1];
     expect(next.words.itemWords(edited)).toBe(5);
     await next.model.flushSaves();
     const head = (await createKeyValue(() => factory).get(GUEST)) as { words: { books: Record<string, Record<string, number>> } };
@@ -96,7 +97,7 @@ describe('word counts stored with the library', () => {
 
     const next = await page(factory, storage);
     await next.model.store.getState().init();
-    const [c1, c2] = next.model.store.getState().books[0].items;
+    const [c1, c2] = mustBeLoaded(next.model.store.getState().books[0]).items;
     expect(c2.body).toBe('the journal holds these six words');
     expect([next.words.itemWords(c1), next.words.itemWords(c2)]).toEqual([888, 777]);
   });
