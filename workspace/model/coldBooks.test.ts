@@ -1,7 +1,6 @@
 import 'fake-indexeddb/auto';
 import { IDBFactory } from 'fake-indexeddb';
 import { describe, expect, it } from 'vitest';
-import { coldBook } from './coldBooks';
 import { mustBeLoaded } from './helpers';
 import { createKeyValue, type KeyValue } from './kv';
 import { bookBodyPrefix } from './storedLayout';
@@ -29,7 +28,7 @@ async function page(kv: KeyValue, storage: MemoryStorage): Promise<WorkspaceMode
   return model;
 }
 
-/** A library of two books committed, and a fresh page on it whose second book keeps its texts on disk. */
+/** A library of two books committed, and a page started on it: the book that was not open keeps its texts on disk. */
 async function library() {
   const kv = createKeyValue(() => new IDBFactory());
   const storage = new MemoryStorage();
@@ -37,8 +36,6 @@ async function library() {
   first.store.setState({ books: [open, shelved], activeBookId: 'open', saving: true });
   await first.flushSaves();
   const model = await page(kv, storage);
-  const book = model.store.getState().books.find((b) => b.id === 'shelved')!;
-  model.store.setState({ books: model.store.getState().books.map((b) => (b.id === 'shelved' ? coldBook(mustBeLoaded(book), { s1: 6, s2: 6, s3: 3 }) : b)) });
   return { kv, storage, model, reload: () => page(kv, storage) };
 }
 
@@ -93,10 +90,26 @@ describe('a book whose texts stay on disk', () => {
     expect((await kv.readPrefix(bookBodyPrefix(null, 'shelved'))).size).toBe(3);
     expect(await textsAfterReload(reload)).toEqual(TEXTS);
   });
+});
 
-  it('counts its words on the shelf from the counts stored with it', async () => {
+describe('a start', () => {
+  it('reads the open book and leaves the others on disk, quoting and counting them from what is stored with the library', async () => {
     const { model } = await library();
+    const [first, second] = model.store.getState().books;
+    expect([first.cold, second.cold]).toEqual([undefined, true]);
     const { bookWords } = await import('./wordCounts');
-    expect(bookWords(model.store.getState().books.find((b) => b.id === 'shelved')!)).toBe(15);
+    const { bookExcerpt } = await import('./excerpt');
+    expect(bookWords(second)).toBe(bookWords(shelved));
+    expect(bookExcerpt(second)).toBe(bookExcerpt(shelved));
+  });
+
+  it('reads every book when a journal of unsaved words is laid over the library', async () => {
+    const { model, reload } = await library();
+    await model.store.getState().openBook('shelved');
+    model.store.getState().setBody('s2', '# Second\n\nand every word of the second, and the last ones');
+    model.pageHidden();
+    const again = await reload();
+    expect(again.store.getState().books.every((b) => !b.cold)).toBe(true);
+    expect(mustBeLoaded(again.store.getState().books[1]).items[1].body).toBe('# Second\n\nand every word of the second, and the last ones');
   });
 });

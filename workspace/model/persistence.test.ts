@@ -140,7 +140,7 @@ describe('save timing', () => {
     const saved = await storedGuest(inner);
     expect(saved.books[1]).toMatchObject({ title: 'Both' });
     expect(mustBeLoaded(saved.books[1]).items[0].body).toBe('one');
-    expect(Object.keys(saved).sort()).toEqual(['activeBookId', 'books', 'daily', 'deletedBooks', 'driveGone', 'driveTrash', 'owner', 'settings', 'stamp', 'takenBookDeletions', 'words']);
+    expect(Object.keys(saved).sort()).toEqual(['activeBookId', 'books', 'daily', 'deletedBooks', 'driveGone', 'driveTrash', 'excerpts', 'owner', 'settings', 'stamp', 'takenBookDeletions', 'words']);
   });
 
   it('hiding the page starts the pending write at once', async () => {

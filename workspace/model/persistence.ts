@@ -3,6 +3,7 @@
 // puts only the pieces that changed, in one transaction; the journal covers
 // the moment the page goes away before a write has committed.
 import { langFromQuery } from '../i18n/languages';
+import { mustBeLoaded } from './helpers';
 import { defaultWorkspace } from './defaults';
 import { createJournal, type Journal } from './journal';
 import type { KeyValue } from './kv';
@@ -319,7 +320,10 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
     ownerGeneration: switcher.generation,
     pageHidden,
     lock,
-    readOwner: async (who) => (await read(who, store.getState().settings)).workspace,
+    readOwner: async (who) => {
+      const { workspace } = await loadOwner(kv, who, defaultWorkspace(store.getState().settings), now(), journal.read(who), true);
+      return { ...workspace, books: workspace.books.map(mustBeLoaded) };
+    },
     readVersions: (bookId, item, request = {}) => readVersions(kv, request.owner === undefined ? owner : request.owner, bookId, item, request),
   };
 }

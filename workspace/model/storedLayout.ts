@@ -6,6 +6,7 @@
 // can reach another's text, whatever ids arrive from elsewhere.
 import { storedHistory, versionCount } from './history';
 import { without } from './records';
+import { bookExcerpt } from './excerpt';
 import type { Book, BookItem, ItemHead, ItemVersion, ShelfBook, Workspace } from './types';
 import { WORKSPACE_FIELDS } from './types';
 import { storedWords, type StoredWords } from './wordCounts';
@@ -64,7 +65,7 @@ export type StoredBook = Omit<Book, 'items'> & { items: StoredItem[] };
  * The head record: the seven Workspace fields, items without their text, the
  * write's stamp, and each item's word count of the text written with it.
  */
-export type StoredHead = Omit<Workspace, 'books'> & { books: StoredBook[]; stamp: number; words?: StoredWords };
+export type StoredHead = Omit<Workspace, 'books'> & { books: StoredBook[]; stamp: number; words?: StoredWords; excerpts?: Record<string, string> };
 
 // A book's head form depends only on the book record, so it is built once per record.
 const headBooks = new WeakMap<ShelfBook, StoredBook>();
@@ -90,7 +91,17 @@ function headBook(book: ShelfBook): StoredBook {
 }
 
 export function headOf(ws: Workspace, stamp: number): StoredHead {
-  return { ...ws, books: ws.books.map(headBook), stamp, words: storedWords(ws.books) };
+  return { ...ws, books: ws.books.map(headBook), stamp, words: storedWords(ws.books), excerpts: storedExcerpts(ws.books) };
+}
+
+/** The line each book's card quotes, so a start shows it without the book's texts. */
+function storedExcerpts(books: readonly ShelfBook[]): Record<string, string> {
+  const out: Record<string, string> = {};
+  for (const book of books) {
+    const line = bookExcerpt(book);
+    if (line !== '') out[book.id] = line;
+  }
+  return out;
 }
 
 /** What the database holds for one owner, as far as this page knows. */

@@ -8,7 +8,7 @@ import { workspaceStore } from '../../model/workspace';
 import { libraryTexts } from '../i18n/screens/library';
 import { screenTexts, translate } from '../../i18n/translate';
 import { BookSyncBadge } from './BookSyncBadge';
-import { bookExcerpt, chapterCount } from './excerpt';
+import { bookExcerpt, chapterCount } from '../../model/excerpt';
 import { GenreSign } from '../common/pictures';
 import { useMediaUrl } from '../common/useMediaUrl';
 import { trashBookUndoably } from '../common/undoSteps';
