@@ -7,7 +7,7 @@ import type { Server } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { launchChromium } from '../scripts/chromium.mjs';
 // @ts-expect-error a plain ES module without types
 import { startServer } from '../scripts/serve.mjs';
@@ -19,6 +19,10 @@ declare global {
     tw: typeof ExportPage;
   }
 }
+
+// Each checker here is a whole program (a JVM, LibreOffice) whose start alone can
+// take over a minute while other work keeps both cores busy.
+vi.setConfig({ testTimeout: 300_000 });
 
 let folder: string;
 let server: Server;
@@ -45,6 +49,11 @@ function run(command: string, args: string[]): string {
   const result = spawnSync(command, args, { encoding: 'utf8', env: { ...process.env, HOME: folder }, maxBuffer: 1 << 26 });
   if (result.status !== 0) throw new Error(`${command} failed: ${result.stderr}${result.stdout}`);
   return result.stdout + result.stderr;
+}
+
+/** A single check spends most of its time starting the JVM, so the optimising compiler would only add work. */
+function epubcheck(file: string): string {
+  return run('java', ['-XX:TieredStopAtLevel=1', '-XX:+UseSerialGC', '-jar', '/usr/bin/epubcheck', file]);
 }
 
 type Made = 'epub' | 'docx';
@@ -81,7 +90,7 @@ describe('EPUB in the EPUB checker', () => {
     ['tr', 'none'],
   ] as const)('the %s book with a %s cover has no errors and no warnings', async (lang, cover) => {
     const file = await make('epub', `book-${lang}-${cover}`, lang, cover);
-    const report = run('java', ['-jar', '/usr/bin/epubcheck', file]);
+    const report = epubcheck(file);
     expect(report).toContain('Messages: 0 fatals / 0 errors / 0 warnings / 0 infos');
     const listing = run('unzip', ['-l', file]);
     expect(listing.includes('OEBPS/cover.jpg')).toBe(cover === 'webp');
@@ -257,7 +266,7 @@ describe('a hostile book in every format', () => {
 
   it('gives an e-book the checker passes, every chapter well-formed within the parser’s depth, without script', async () => {
     const file = await makeHostile('epub');
-    const report = run('java', ['-jar', '/usr/bin/epubcheck', file]);
+    const report = epubcheck(file);
     expect(report).toMatch(/Messages: 0 fatals \/ 0 errors \//);
     const unpacked = join(folder, 'hostile-epub');
     run('unzip', ['-o', '-q', file, '-d', unpacked]);
