@@ -90,6 +90,18 @@ describe('a book whose texts stay on disk', () => {
     expect((await kv.readPrefix(bookBodyPrefix(null, 'shelved'))).size).toBe(3);
     expect(await textsAfterReload(reload)).toEqual(TEXTS);
   });
+
+  it('stays closed when its texts cannot be read, and opens when they can', async () => {
+    const { kv, storage } = await library();
+    let failing = true;
+    const flaky: KeyValue = { ...kv, readPrefix: (prefix) => (failing && prefix.includes('shelved') ? Promise.reject(new Error('unreadable')) : kv.readPrefix(prefix)) };
+    const model = await page(flaky, storage);
+    await model.store.getState().openBook('shelved');
+    expect(model.store.getState().activeBookId).toBe('open');
+    failing = false;
+    await model.store.getState().openBook('shelved');
+    expect(model.store.getState().activeBookId).toBe('shelved');
+  });
 });
 
 describe('a start', () => {

@@ -120,7 +120,8 @@ export function createWorkspaceStore(deps: StoreDeps): WorkspaceStore {
       openBook: async (id) => {
         const asked = ++opening;
         if (id !== null && get().books.find((b) => b.id === id)?.cold) {
-          const book = await get().loadBook(id);
+          // A book whose texts cannot be read stays closed; asking again reads again.
+          const book = await get().loadBook(id).catch(() => undefined);
           // Another book was asked for meanwhile, or this one is gone.
           if (asked !== opening || !book) return;
         }
