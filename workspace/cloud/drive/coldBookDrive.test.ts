@@ -27,6 +27,16 @@ async function coldPage(kv: KeyValue, storage: MemoryStorage): Promise<Workspace
   return model;
 }
 
+/** The library of two books committed to a fresh database. */
+async function committed() {
+  const kv = createKeyValue(() => new IDBFactory());
+  const storage = new MemoryStorage();
+  const first = await page(kv, storage);
+  first.store.setState({ books: [open, shelved], activeBookId: 'open', saving: true });
+  await first.flushSaves();
+  return { kv, storage };
+}
+
 const chapterTexts = (drive: FakeDrive) =>
   drive
     .live()
@@ -39,11 +49,7 @@ describe.each([
   ['asking Drive’s change list first', true],
 ])('a Drive pass over a book whose texts are on disk, %s', (_path, changeList) => {
   it('sends every word of it, and lays a change from another device over it without losing one', async () => {
-    const kv = createKeyValue(() => new IDBFactory());
-    const storage = new MemoryStorage();
-    const first = await page(kv, storage);
-    first.store.setState({ books: [open, shelved], activeBookId: 'open', saving: true });
-    await first.flushSaves();
+    const { kv, storage } = await committed();
 
     const drive = new FakeDrive();
     const here = await coldPage(kv, storage);
@@ -77,5 +83,31 @@ describe.each([
     const { versions } = await again.readVersions('shelved', book.items[1]);
     expect(versions.map((v) => v.body)).toContain(SHELVED[1]);
     expect((await again.store.getState().loadBook('open'))!.items.map((i) => i.body)).toEqual([open.items[0].body]);
+  });
+
+  it('keeps the writer’s edit and the other device’s change when the book is opened while a pass brings that change', async () => {
+    const { kv, storage } = await committed();
+    const drive = new FakeDrive();
+    const here = await coldPage(kv, storage);
+    await testDevice(drive, null, changeList, { store: here.store }).pass();
+    await here.flushSaves();
+    const other = testDevice(drive, null, changeList);
+    await other.pass();
+    other.store.getState().openBook('shelved');
+    other.store.getState().setBody('s2', '# Second\n\nwords from another device');
+    await other.pass();
+
+    const later = await coldPage(kv, storage);
+    const device = testDevice(drive, null, changeList, { store: later.store });
+    const s = () => later.store.getState();
+    await Promise.all([device.pass(), s().openBook('shelved').then(() => s().setBody('s1', '# First\n\nwritten here while the pass ran'))]);
+    await device.pass();
+    await later.flushSaves();
+
+    const again = await page(kv, storage);
+    const book = mustBeLoaded((await again.store.getState().loadBook('shelved'))!);
+    expect(book.items.map((i) => i.body)).toEqual(['# First\n\nwritten here while the pass ran', '# Second\n\nwords from another device']);
+    await other.pass();
+    expect(mustBeLoaded(other.store.getState().books.find((b) => b.id === 'shelved')!).items.map((i) => i.body)).toEqual(book.items.map((i) => i.body));
   });
 });
