@@ -110,4 +110,25 @@ describe.each([
     await other.pass();
     expect(mustBeLoaded(other.store.getState().books.find((b) => b.id === 'shelved')!).items.map((i) => i.body)).toEqual(book.items.map((i) => i.body));
   });
+
+  it('takes in a chapter another device added, and keeps every word it had', async () => {
+    const { kv, storage } = await committed();
+    const drive = new FakeDrive();
+    const here = await coldPage(kv, storage);
+    await testDevice(drive, null, changeList, { store: here.store }).pass();
+    await here.flushSaves();
+    const other = testDevice(drive, null, changeList);
+    await other.pass();
+    other.store.getState().openBook('shelved');
+    other.store.getState().addItem('chapter');
+    other.store.getState().setBody(mustBeLoaded(other.store.getState().books.find((b) => b.id === 'shelved')!).items[2].id, '# Third\n\nwritten on another device');
+    await other.pass();
+
+    const later = await coldPage(kv, storage);
+    await testDevice(drive, null, changeList, { store: later.store }).pass();
+    await later.flushSaves();
+    const again = await page(kv, storage);
+    const book = mustBeLoaded((await again.store.getState().loadBook('shelved'))!);
+    expect(book.items.map((i) => i.body)).toEqual([...SHELVED, '# Third\n\nwritten on another device']);
+  });
 });
