@@ -48,19 +48,24 @@ describe.each([
   ['listing every folder', false],
   ['asking Drive’s change list first', true],
 ])('a Drive pass over a book whose texts are on disk, %s', (_path, changeList) => {
-  it('sends every word of it, and lays a change from another device over it without losing one', async () => {
+  /** The library sent to Drive from a page that left the book on disk, and another device holding it open. */
+  async function sentAndShared() {
     const { kv, storage } = await committed();
-
     const drive = new FakeDrive();
     const here = await coldPage(kv, storage);
     await testDevice(drive, null, changeList, { store: here.store }).pass();
     await here.flushSaves();
-    expect(chapterTexts(drive)).toEqual([open.items[0].body, ...SHELVED].sort());
-
-    // Another device changes the second chapter.
     const other = testDevice(drive, null, changeList);
     await other.pass();
     other.store.getState().openBook('shelved');
+    return { kv, storage, drive, other };
+  }
+
+  it('sends every word of it, and lays a change from another device over it without losing one', async () => {
+    const { kv, storage, drive, other } = await sentAndShared();
+    expect(chapterTexts(drive)).toEqual([open.items[0].body, ...SHELVED].sort());
+
+    // Another device changes the second chapter.
     other.store.getState().setBody('s2', '# Second\n\nwords from another device');
     await other.pass();
 
@@ -86,14 +91,7 @@ describe.each([
   });
 
   it('keeps the writer’s edit and the other device’s change when the book is opened while a pass brings that change', async () => {
-    const { kv, storage } = await committed();
-    const drive = new FakeDrive();
-    const here = await coldPage(kv, storage);
-    await testDevice(drive, null, changeList, { store: here.store }).pass();
-    await here.flushSaves();
-    const other = testDevice(drive, null, changeList);
-    await other.pass();
-    other.store.getState().openBook('shelved');
+    const { kv, storage, drive, other } = await sentAndShared();
     other.store.getState().setBody('s2', '# Second\n\nwords from another device');
     await other.pass();
 
@@ -112,14 +110,7 @@ describe.each([
   });
 
   it('takes in a chapter another device added, and keeps every word it had', async () => {
-    const { kv, storage } = await committed();
-    const drive = new FakeDrive();
-    const here = await coldPage(kv, storage);
-    await testDevice(drive, null, changeList, { store: here.store }).pass();
-    await here.flushSaves();
-    const other = testDevice(drive, null, changeList);
-    await other.pass();
-    other.store.getState().openBook('shelved');
+    const { kv, storage, drive, other } = await sentAndShared();
     other.store.getState().addItem('chapter');
     other.store.getState().setBody(mustBeLoaded(other.store.getState().books.find((b) => b.id === 'shelved')!).items[2].id, '# Third\n\nwritten on another device');
     await other.pass();
