@@ -42,6 +42,18 @@ const editor = (page: Page) => page.locator('.editor-host [contenteditable="true
 const editorText = (page: Page) => editor(page).textContent().then((t) => t ?? '');
 const saved = (page: Page) => expect.poll(() => page.locator('.save-status').textContent(), { timeout: 60_000 }).toBe('Saved');
 
+/** Stores the library the page holds in `large` as earlier builds kept it, in one record. */
+function storeAsOneRecord(page: Page) {
+  return page.evaluate(async () => {
+    const value = (window as unknown as { large: unknown }).large;
+    const db = await new Promise<IDBDatabase>((done) => (indexedDB.open('keyval-store').onsuccess = (e) => done((e.target as IDBOpenDBRequest).result)));
+    const tx = db.transaction('keyval', 'readwrite');
+    tx.objectStore('keyval').put(value, 'tomewright:platform:v1:guest');
+    await new Promise((done) => (tx.oncomplete = done));
+    db.close();
+  });
+}
+
 async function newBook(page: Page) {
   await page.getByRole('button', { name: 'New', exact: true }).click();
   await page.locator('[data-template="bos"]').click();
@@ -129,14 +141,7 @@ describe('a large library', () => {
       });
       (window as unknown as { large: unknown }).large = { books, activeBookId: books[0].id, settings: { lang: 'en' } };
     });
-    await page.evaluate(async () => {
-      const value = (window as unknown as { large: unknown }).large;
-      const db = await new Promise<IDBDatabase>((done) => (indexedDB.open('keyval-store').onsuccess = (e) => done((e.target as IDBOpenDBRequest).result)));
-      const tx = db.transaction('keyval', 'readwrite');
-      tx.objectStore('keyval').put(value, 'tomewright:platform:v1:guest');
-      await new Promise((done) => (tx.oncomplete = done));
-      db.close();
-    });
+    await storeAsOneRecord(page);
     await page.reload();
     await editor(page).waitFor({ timeout: 60_000 });
     await saved(page); // the one-time carry-over to pieces
@@ -148,6 +153,38 @@ describe('a large library', () => {
     await saved(page);
     await page.reload();
     await expect.poll(() => editorText(page), { timeout: 60_000 }).toContain('Typed into a large library.');
+  });
+});
+
+describe('a book left on disk at start', () => {
+  it('shows its quoted line on the shelf and opens with every word after a reload', async () => {
+    const page = await openProfile(true);
+    await page.locator('#root button').first().waitFor();
+    await page.evaluate(() => {
+      const chapter = (n: number, text: string) => ({ id: crypto.randomUUID(), kind: 'chapter', title: '', body: `# Chapter ${n}\n\n${text}`, updated: n, versions: [] });
+      const open = { id: crypto.randomUUID(), title: 'Open book', author: '', created: 0, items: [chapter(1, 'The open words.')] };
+      const shelved = { id: crypto.randomUUID(), title: 'Shelved book', author: '', created: 0, items: [chapter(1, 'First shelved words.'), chapter(2, 'Second shelved words.')] };
+      const books = [open, shelved].map((b) => ({ ...b, activeId: b.items[0].id }));
+      (window as unknown as { large: unknown }).large = { books, activeBookId: open.id, settings: { lang: 'en' } };
+    });
+    await storeAsOneRecord(page);
+    await page.reload();
+    await editor(page).waitFor({ timeout: 60_000 });
+    await saved(page); // the one-time carry-over to pieces
+    // This start reads the open book alone.
+    await page.reload();
+    await expect.poll(() => editorText(page), { timeout: 60_000 }).toContain('The open words.');
+    await page.locator('.title-button').click();
+    const card = page.locator('.book-card', { hasText: 'Shelved book' });
+    await expect.poll(() => card.locator('.book-excerpt').textContent()).toBe('“Second shelved words.”');
+    await card.locator('.continue-link').click();
+    await expect.poll(() => editorText(page), { timeout: 60_000 }).toContain('First shelved words.');
+    await editor(page).click();
+    await page.keyboard.press('Control+End');
+    await page.keyboard.type(' And more.');
+    await saved(page);
+    await page.reload();
+    await expect.poll(() => editorText(page), { timeout: 60_000 }).toContain('First shelved words. And more.');
   });
 });
 

@@ -3,6 +3,7 @@
 // phase reports its wall time and the longest stretch the main thread was held.
 import { createWorkspaceStore } from '../../workspace/model/store';
 import type { Book, BookItem } from '../../workspace/model/types';
+import { mustBeLoaded } from '../../workspace/model/helpers';
 import { createDriveApi } from '../../workspace/cloud/drive/driveApi';
 import { runDrivePass, type ChangeMark } from '../../workspace/cloud/drive/drivePass';
 import { hasDriveChanges } from '../../workspace/cloud/drive/driveChanges';
@@ -56,14 +57,14 @@ window.driveBench = {
   first: () => measure(() => pass(true)),
   idle: (changeList) => measure(() => pass(changeList)),
   oneChapter: (changeList) => {
-    const book = store.getState().books[7];
+    const book = mustBeLoaded(store.getState().books[7]);
     store.getState().openBook(book.id);
     store.getState().setBody(book.items[13].id, book.items[13].body + ' One more sentence.');
     return measure(() => pass(changeList));
   },
   /** The change check that runs on every keystroke, against a typed-in book. */
   keystroke: () => {
-    const book = store.getState().books[3];
+    const book = mustBeLoaded(store.getState().books[3]);
     store.getState().openBook(book.id);
     const item = book.items[5];
     const start = performance.now();

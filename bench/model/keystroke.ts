@@ -1,6 +1,6 @@
 // setBody cost per keystroke at each library size, in Node.
 import { createWorkspaceStore } from '../../workspace/model/store';
-import { wordCount } from '../../workspace/model/helpers';
+import { mustBeLoaded, wordCount } from '../../workspace/model/helpers';
 import { library, SIZES } from './library';
 
 const media = { fresh: new Set<string>(), put: async () => undefined, get: async () => undefined, delete: async () => undefined };
@@ -12,7 +12,7 @@ function median(values: number[]): number {
 
 function keystrokes(size: keyof typeof SIZES): number {
   const store = createWorkspaceStore({ media, workspace: library(size) });
-  const book = store.getState().books[0];
+  const book = mustBeLoaded(store.getState().books[0]);
   const itemId = book.items[book.items.length - 1].id;
   let body = book.items[book.items.length - 1].body;
   const samples: number[] = [];

@@ -1,7 +1,7 @@
 // Synthetic libraries of three sizes for the model benchmarks.
 import { defaultWorkspace } from '../../workspace/model/defaults';
 import { historyOfList } from '../../workspace/model/history';
-import type { Book, BookItem, Workspace } from '../../workspace/model/types';
+import type { Book, BookItem, LoadedWorkspace } from '../../workspace/model/types';
 
 const WORDS = 'the quiet river carried her letters past the mill and into the town where nobody waited'.split(' ');
 
@@ -37,7 +37,7 @@ export const SIZES = {
   'large, 20 books x 40 ch x 2000 words x 10 versions': { books: 20, chapters: 40, words: 2000, versions: 10 },
 } as const;
 
-export function library(size: keyof typeof SIZES): Workspace {
+export function library(size: keyof typeof SIZES): LoadedWorkspace {
   const s = SIZES[size];
   const books = Array.from({ length: s.books }, () => book(s.chapters, s.words, s.versions));
   return { ...defaultWorkspace(), books, activeBookId: books[0].id };

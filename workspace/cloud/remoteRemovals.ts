@@ -3,7 +3,7 @@
 // in numbers larger than a few wait for the writer instead.
 import { newItem, pickActive } from '../model/helpers';
 import { without } from '../model/records';
-import type { Book, BookItem, HeldRemovals } from '../model/types';
+import type { Book, BookItem, HeldRemovals, ShelfBook } from '../model/types';
 
 /**
  * More items than this removed by one answer for one book are held, not
@@ -67,7 +67,7 @@ export function settleHeldRemovals(book: Book, choice: 'trash' | 'keep', now: nu
 }
 
 /** How many items of the book wait for the writer's answer. */
-export function heldCount(book: Book): number {
+export function heldCount(book: ShelfBook): number {
   const held = book.heldRemovals;
   if (!held) return 0;
   const ids = new Set([...(held.drive ?? []), ...(held.service ?? [])]);

@@ -3,6 +3,7 @@ import { clashesOf, copyOrigin, copyText, makeConflictCopy, settleClash, superse
 import { keysBeyondBounds, MAX_VERSIONS, pushVersion } from './history';
 import { historyOf, versionsIn } from './testing/versions';
 import type { Book, BookItem, ItemVersion, Workspace } from './types';
+import { mustBeLoaded } from './helpers';
 
 const NOW = 1_800_000_000_000;
 const HERE = { id: 'dev-1', name: 'Chrome on Linux' };
@@ -72,7 +73,7 @@ describe('conflict copies', () => {
     const b = item('b', '# B');
     const named = makeConflictCopy(a, 'mine', HERE, NOW);
     const plain = item('c', 'from drive', { title: '__conflict__' });
-    const found = clashesOf(ws([a, b, named, plain]).books[0]);
+    const found = clashesOf(mustBeLoaded(ws([a, b, named, plain]).books[0]));
     expect(found.map((c) => [c.copy.id, c.item.id])).toEqual([
       [named.id, 'a'],
       ['c', 'b'],
@@ -87,7 +88,7 @@ describe('conflict copies', () => {
     const copy = { ...makeConflictCopy(a, 'mine', HERE, NOW), seq: 9, drive: { fileId: 'f1' } };
     const start = ws([a, copy]);
     const out = settleClash(start, 'b', copy.id, choice, NOW + 1);
-    const book = out.books![0];
+    const book = mustBeLoaded(out.books![0]);
     expect(book.items.map((i) => i.id)).toEqual(['a']);
     expect(book.items[0].body).toBe(body);
     expect(versionsIn(book.items[0]).filter((v) => v.label === 'conflict').map((v) => v.body)).toEqual(pinned);
@@ -126,7 +127,7 @@ describe('conflict copies', () => {
   it('keeping both makes the copy an ordinary chapter that goes up again', () => {
     const a = item('a', 'theirs', { seq: 4 });
     const copy = { ...makeConflictCopy(a, 'mine', HERE, NOW), seq: 9, dirty: false };
-    const book = settleClash(ws([a, copy]), 'b', copy.id, 'both', NOW + 1).books![0];
+    const book = mustBeLoaded(settleClash(ws([a, copy]), 'b', copy.id, 'both', NOW + 1).books![0]);
     expect(book.items.map((i) => [i.title, i.body, i.dirty])).toEqual([
       ['', 'theirs', undefined],
       ['', 'mine', true],

@@ -4,7 +4,7 @@
 import { isChapterKind, newItem, pickActive } from './helpers';
 import { PINNED_LABEL, pushVersion } from './history';
 import { replaceBook, replaceItem } from './records';
-import type { Book, BookItem, Workspace } from './types';
+import type { Book, BookItem, ItemHead, ShelfBook, Workspace } from './types';
 
 export const CONFLICT_TITLE = '__conflict__';
 
@@ -27,7 +27,7 @@ const HEAD_END = ' -->\n';
 const MAX_HEAD = 600;
 const MAX_NAME = 80;
 
-export const isConflictCopy = (item: BookItem): boolean => item.kind === 'chapter' && item.level === undefined && item.title === CONFLICT_TITLE;
+export const isConflictCopy = (item: ItemHead): boolean => item.kind === 'chapter' && item.level === undefined && item.title === CONFLICT_TITLE;
 
 /** The copy's text as the writer wrote it, without its header. */
 export function copyText(body: string): string {
@@ -149,7 +149,7 @@ export function supersededCopies(items: BookItem[], fresh?: ReadonlySet<string>)
   return out;
 }
 
-export function hasClash(book: Book): boolean {
+export function hasClash(book: ShelfBook): boolean {
   return book.items.some((i) => i.trashed === undefined && isConflictCopy(i));
 }
 
@@ -162,7 +162,9 @@ export type ClashChoice = 'copy' | 'item' | 'both';
  * it too; keeping both makes the copy an ordinary chapter right after the item.
  */
 export function settleClash(ws: Workspace, bookId: string, copyId: string, choice: ClashChoice, now: number): Partial<Workspace> {
-  const book = ws.books.find((b) => b.id === bookId);
+  const shelved = ws.books.find((b) => b.id === bookId);
+  // Clashes are settled in the open book, whose texts are read.
+  const book = shelved && !shelved.cold ? shelved : undefined;
   const clash = book && clashesOf(book).find((c) => c.copy.id === copyId);
   if (!book || !clash) return {};
   const mine = copyText(clash.copy.body);

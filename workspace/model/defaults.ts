@@ -1,7 +1,7 @@
 // Defaults taken from the platform at start.
 import { detectUiLanguage } from '../i18n/languages';
 import { todayStamp } from './helpers';
-import type { RuntimeFields, Settings, Workspace } from './types';
+import type { RuntimeFields, Settings, LoadedWorkspace } from './types';
 
 function prefersDark(): boolean {
   try {
@@ -24,7 +24,7 @@ export function defaultSettings(): Settings {
   };
 }
 
-export function defaultWorkspace(settings: Settings = defaultSettings()): Workspace {
+export function defaultWorkspace(settings: Settings = defaultSettings()): LoadedWorkspace {
   return {
     books: [],
     activeBookId: null,

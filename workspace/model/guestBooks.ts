@@ -5,13 +5,13 @@ import { isConflictCopy, renameOrigin } from './conflictCopy';
 import { uuid } from './helpers';
 import { historyOfList } from './history';
 import type { MediaStore } from './media';
-import type { Book, BookItem, ItemVersion, MediaRef } from './types';
+import type { Book, BookItem, ItemVersion, MediaRef, ShelfBook } from './types';
 
 /** Every version of one of the guest's items, newest first. */
 export type GuestVersions = (item: BookItem) => Promise<ItemVersion[]>;
 
 /** The guest's live books that the account holds no copy of yet. */
-export function booksToOffer(guest: Book[], account: Book[]): Book[] {
+export function booksToOffer(guest: Book[], account: ShelfBook[]): Book[] {
   const copied = new Set(account.map((b) => b.copiedFrom).filter((id): id is string => id !== undefined));
   return guest.filter((b) => b.trashed === undefined && b.items.length > 0 && !copied.has(b.id));
 }

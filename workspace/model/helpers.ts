@@ -1,6 +1,6 @@
 // Pure helpers over the book model that every part of the workspace uses.
 import { readerWords } from './readerWords';
-import type { Book, BookItem, Workspace } from './types';
+import type { Book, BookItem, ItemHead, ShelfBook, Workspace } from './types';
 
 export function uuid(): string {
   return crypto.randomUUID();
@@ -53,40 +53,53 @@ export function guideHeading(title: string, guide?: string): string {
   return guide === undefined ? head : `${head}<!-- ${guide} -->\n\n`;
 }
 
-export function isChapterKind(item: BookItem): boolean {
+export function isChapterKind(item: ItemHead): boolean {
   return item.kind === 'chapter';
 }
 
-export function isNoteOrPlan(item: BookItem): boolean {
+export function isNoteOrPlan(item: ItemHead): boolean {
   return item.kind === 'chapter' && (item.title === '__note__' || item.title === '__plan__');
 }
 
-export function isPlan(item: BookItem): boolean {
+export function isPlan(item: ItemHead): boolean {
   return item.kind === 'chapter' && item.title === '__plan__';
 }
 
-export function liveItems(book: Book): BookItem[] {
+export function liveItems<I extends ItemHead>(book: { items: I[] }): I[] {
   return book.items.filter((i) => i.trashed === undefined);
 }
 
-export function manuscriptItems(book: Book): BookItem[] {
+export function manuscriptItems<I extends ItemHead>(book: { items: I[] }): I[] {
   return liveItems(book).filter((i) => !isNoteOrPlan(i));
 }
 
-export function hasLevels(book: Book): boolean {
+export function hasLevels(book: Pick<Book, 'genre'>): boolean {
   return (book.genre ?? 'roman') !== 'diger';
 }
 
-export function needsUpload(item: BookItem): boolean {
+export function needsUpload(item: ItemHead): boolean {
   return item.dirty !== undefined ? item.dirty : item.seq === undefined;
 }
 
-export function activeBook(ws: Pick<Workspace, 'books' | 'activeBookId'>): Book | undefined {
-  return ws.activeBookId === null ? undefined : ws.books.find((b) => b.id === ws.activeBookId);
+/** The book when its texts are read; a book still on disk is none of what needs them. */
+export function loadedOnly(book: ShelfBook | undefined): Book | undefined {
+  return book && !book.cold ? book : undefined;
 }
 
-export function pickActive(items: BookItem[], id: string): string {
-  const live = (i: BookItem) => i.kind === 'chapter' && i.trashed === undefined;
+/** A book that must hold its texts here: the caller read them (`loadBook`) before. */
+export function mustBeLoaded(book: ShelfBook): Book {
+  if (book.cold) throw new Error(`the texts of book ${book.id} were not read`);
+  return book;
+}
+
+/** The open book. A book opens only once its texts are read, so one still on disk is not open yet. */
+export function activeBook(ws: Pick<Workspace, 'books' | 'activeBookId'>): Book | undefined {
+  const book = ws.activeBookId === null ? undefined : ws.books.find((b) => b.id === ws.activeBookId);
+  return book && !book.cold ? book : undefined;
+}
+
+export function pickActive(items: ItemHead[], id: string): string {
+  const live = (i: ItemHead) => i.kind === 'chapter' && i.trashed === undefined;
   if (items.some((i) => i.id === id && live(i))) return id;
   return items.find(live)?.id ?? '';
 }
@@ -100,7 +113,7 @@ export function bookWords(book: Book): number {
  * library: an item arriving from elsewhere with one of these ids belongs to
  * another book and is refused.
  */
-export function itemIdsOutside(books: readonly Book[], bookId: string): Set<string> {
+export function itemIdsOutside(books: readonly ShelfBook[], bookId: string): Set<string> {
   const out = new Set<string>();
   for (const book of books) if (book.id !== bookId) for (const item of book.items) out.add(item.id);
   return out;

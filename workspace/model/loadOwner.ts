@@ -1,13 +1,16 @@
-// Reading one owner's Workspace: the head and its pieces in one transaction, a
-// library in an older layout carried over, a newer journal laid on top, and
-// anything damaged kept aside before it is ever written over.
+// Reading one owner's Workspace: the head, then the texts of the open book
+// (every other book stays cold, counted from the counts stored beside its
+// texts), a library in an older layout carried over whole, a newer journal laid
+// on top of a whole read, and anything damaged kept aside before it is ever
+// written over.
 import type { JournalEntry } from './journal';
 import type { KeyValue } from './kv';
 import { normaliseWorkspace } from './normalise';
-import { bodyPrefix, emptyStored, headKey, pieceId, type StoredState } from './storedLayout';
+import { coldBook } from './coldBooks';
+import { bodyPrefix, bookBodyPrefix, emptyStored, headKey, pieceId, type StoredState } from './storedLayout';
 import { readOlderLibrary, withTexts, type OlderLibrary } from './storedMigration';
-import type { BookItem, ItemHistory, ItemVersion, Workspace } from './types';
-import { takeStoredWords } from './wordCounts';
+import type { BookItem, ItemHistory, ItemVersion, LoadedWorkspace, ShelfBook, Workspace } from './types';
+import { storedBookWords, takeStoredWords } from './wordCounts';
 
 export { legacyKey } from './storedMigration';
 
@@ -42,30 +45,73 @@ function sortBodies(owner: string | null, values: Map<string, unknown>, guards: 
   return bodies;
 }
 
+/**
+ * The books whose texts a start leaves on disk, each with its stored counts and
+ * quoted line: every book but the open one, as long as the counts stored with
+ * the head are there to show it on the shelf.
+ */
+function coldCandidates(rawHead: Record<string, unknown>): Map<string, Record<string, number>> {
+  const cold = new Map<string, Record<string, number>>();
+  if (!Array.isArray(rawHead.books)) return cold;
+  for (const book of rawHead.books) {
+    const id = isRecord(book) ? book.id : undefined;
+    if (typeof id !== 'string' || id === rawHead.activeBookId) continue;
+    const words = storedBookWords(rawHead.words, id);
+    if (words) cold.set(id, words);
+  }
+  return cold;
+}
+
+/** The stored texts of the books to read now, by key. */
+async function readBodies(kv: KeyValue, owner: string | null, rawHead: unknown, cold: ReadonlyMap<string, unknown>): Promise<Map<string, unknown>> {
+  if (cold.size === 0 || !isRecord(rawHead) || !Array.isArray(rawHead.books)) return kv.readPrefix(bodyPrefix(owner));
+  const ids = new Set(rawHead.books.map((b) => (isRecord(b) && typeof b.id === 'string' ? b.id : '')).filter((id) => id !== '' && !cold.has(id)));
+  const parts = await Promise.all([...ids].map((id) => kv.readPrefix(bookBodyPrefix(owner, id))));
+  return new Map(parts.flatMap((part) => [...part]));
+}
+
+const excerptOf = (rawHead: Record<string, unknown>, id: string): string | undefined => {
+  const excerpts = rawHead.excerpts;
+  const line = isRecord(excerpts) ? excerpts[id] : undefined;
+  return typeof line === 'string' ? line : undefined;
+};
+
+/**
+ * Reads an owner's library. `whole` reads every book's texts (a copy of the
+ * guest's books into an account needs them all); otherwise books other than
+ * the open one stay cold. A journal newer than the database is laid over a
+ * whole read, so no text it lacks is taken from a book never read.
+ */
 export async function loadOwner(
   kv: KeyValue,
   owner: string | null,
-  defaults: Workspace,
+  defaults: LoadedWorkspace,
   now: number,
   journal: JournalEntry | null,
+  whole = false,
 ): Promise<LoadedOwner> {
   // Versions stay where they are: they are read when the writer looks at them.
-  const [rawHead, bodyValues] = await Promise.all([kv.get(headKey(owner)), kv.readPrefix(bodyPrefix(owner))]);
+  const rawHead = await kv.get(headKey(owner));
+  const stampOf = isRecord(rawHead) && typeof rawHead.stamp === 'number' ? rawHead.stamp : 0;
+  const journalled = journal !== null && journal.stamp > stampOf;
+  const cold = whole || journalled || !isRecord(rawHead) ? new Map<string, Record<string, number>>() : coldCandidates(rawHead);
+  const bodyValues = await readBodies(kv, owner, rawHead, cold);
   const guards = new Map<string, unknown>();
   const stored = emptyStored(owner);
 
   let older: OlderLibrary | undefined;
-  let dbWorkspace: Workspace;
+  let dbWorkspace: LoadedWorkspace;
   let empty = false;
   if (rawHead !== undefined) {
     const bodies = sortBodies(owner, bodyValues, guards);
     stored.bodies = bodies;
     if (isRecord(rawHead)) {
       stored.stamp = typeof rawHead.stamp === 'number' ? rawHead.stamp : 0;
+      // A cold book's items pass through as empty texts only to be checked like any other; they lose them below.
       const raw = withTexts(rawHead, (book, item) => ({ body: bodies.get(pieceId(book, item)) }));
       const loaded = normaliseWorkspace(raw, defaults, now);
       dbWorkspace = loaded.workspace;
-      takeStoredWords(rawHead.words, dbWorkspace.books, (book, item) => bodies.get(pieceId(book.id, item.id)) === item.body);
+      takeStoredWords(rawHead.words, dbWorkspace.books, (book, item) => !cold.has(book.id) && bodies.get(pieceId(book.id, item.id)) === item.body);
       if (loaded.damaged) guards.set(headKey(owner), rawHead);
       stored.headStale = loaded.damaged;
     } else {
@@ -98,7 +144,14 @@ export async function loadOwner(
     stored.headStale = true;
     return { workspace, stored, guards, older, journal: journal.stamp, empty: false };
   }
-  return { workspace: dbWorkspace, stored, guards, older, empty };
+  if (cold.size === 0 || !isRecord(rawHead)) return { workspace: dbWorkspace, stored, guards, older, empty };
+  const books: ShelfBook[] = dbWorkspace.books.map((book) => {
+    const words = cold.get(book.id);
+    return words ? coldBook(book, words, excerptOf(rawHead, book.id)) : book;
+  });
+  const workspace: Workspace = { ...dbWorkspace, books };
+  stored.head = workspace;
+  return { workspace, stored, guards, older, empty };
 }
 
 /**

@@ -6,10 +6,10 @@ import { historyOfList, readHistory } from './history';
 import { without } from './records';
 import { chapterTarget } from './chapterTargets';
 import { migrateTheme } from './theme';
-import type { Book, BookItem, ItemVersion, Settings, Workspace } from './types';
+import type { Book, BookItem, ItemVersion, LoadedWorkspace, Settings, Workspace } from './types';
 
 export interface Loaded {
-  workspace: Workspace;
+  workspace: LoadedWorkspace;
   /** The stored value could not be taken as it was; it must be kept before it is overwritten. */
   damaged: boolean;
 }
@@ -97,7 +97,7 @@ function stringList(value: unknown): string[] | null {
   return Array.isArray(value) && value.every((v) => typeof v === 'string') ? value : null;
 }
 
-export function normaliseWorkspace(raw: unknown, defaults: Workspace, now: number = Date.now()): Loaded {
+export function normaliseWorkspace(raw: unknown, defaults: LoadedWorkspace, now: number = Date.now()): Loaded {
   if (raw === undefined || raw === null) return { workspace: defaults, damaged: false };
   if (!isRecord(raw)) return { workspace: defaults, damaged: true };
   let damaged = false;

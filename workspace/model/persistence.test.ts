@@ -9,6 +9,7 @@ import { bodyKey, headKey, pieceId, versionPrefix } from './storedLayout';
 import type { Book, ItemVersion, Workspace } from './types';
 import { MemoryStorage } from './testing/memoryStorage';
 import { createWorkspaceModel, type WorkspaceModel } from './workspace';
+import { mustBeLoaded } from './helpers';
 
 const GUEST = headKey(null);
 
@@ -118,7 +119,7 @@ describe('save timing', () => {
     await advance(600);
     expect(writes.length).toBeGreaterThanOrEqual(5);
     expect(writes.length).toBeLessThanOrEqual(6);
-    expect((await storedGuest(inner)).books[0].items[0].body).toBe('text 2900');
+    expect(mustBeLoaded((await storedGuest(inner)).books[0]).items[0].body).toBe('text 2900');
     expect(m.store.getState().saving).toBe(false);
   });
 
@@ -138,8 +139,8 @@ describe('save timing', () => {
     expect(version.startsWith(versionPrefix(null, piece))).toBe(true);
     const saved = await storedGuest(inner);
     expect(saved.books[1]).toMatchObject({ title: 'Both' });
-    expect(saved.books[1].items[0].body).toBe('one');
-    expect(Object.keys(saved).sort()).toEqual(['activeBookId', 'books', 'daily', 'deletedBooks', 'driveGone', 'driveTrash', 'owner', 'settings', 'stamp', 'takenBookDeletions', 'words']);
+    expect(mustBeLoaded(saved.books[1]).items[0].body).toBe('one');
+    expect(Object.keys(saved).sort()).toEqual(['activeBookId', 'books', 'daily', 'deletedBooks', 'driveGone', 'driveTrash', 'excerpts', 'owner', 'settings', 'stamp', 'takenBookDeletions', 'words']);
   });
 
   it('hiding the page starts the pending write at once', async () => {
@@ -167,7 +168,7 @@ describe('save timing', () => {
     }
     // Once per second at most, not once per 600 ms window piling up behind each other.
     expect(writes.length).toBeLessThanOrEqual(31);
-    await until(async () => (await storedGuest(inner)).books[0].items[0].body === 'text 29900');
+    await until(async () => mustBeLoaded((await storedGuest(inner)).books[0]).items[0].body === 'text 29900');
     expect(m2.store.getState()).toMatchObject({ saving: false, saveError: false });
     void m;
     void itemId;
@@ -184,7 +185,7 @@ describe('save timing', () => {
     expect(m.store.getState().saveError).toBe(false);
     await advance(600);
     expect(m.store.getState()).toMatchObject({ saving: false, saveError: false });
-    expect((await storedGuest(inner)).books[0].items[0].body).toBe('kept in memory, and saved');
+    expect(mustBeLoaded((await storedGuest(inner)).books[0]).items[0].body).toBe('kept in memory, and saved');
   });
 
   it('a write that finishes while a newer change waits does not report the text as saved', async () => {
@@ -200,7 +201,7 @@ describe('save timing', () => {
     expect(m.store.getState().saving).toBe(true);
     await advance(600);
     expect(m.store.getState()).toMatchObject({ saving: false, saveError: false });
-    expect((await storedGuest(inner)).books[0].items[0].body).toBe('first and second');
+    expect(mustBeLoaded((await storedGuest(inner)).books[0]).items[0].body).toBe('first and second');
   });
 
   it('an older write that fails after a newer one was asked for does not show the failure', async () => {
@@ -313,12 +314,12 @@ describe('loading', () => {
     await inner.set(bodyKey(null, piece), { not: 'a body' });
     const again = model(recordingKv().kv);
     await again.store.getState().init();
-    expect(again.store.getState().books[0].items[0].body).toBe('');
+    expect(mustBeLoaded(again.store.getState().books[0]).items[0].body).toBe('');
     expect((await backups(inner)).size).toBe(0);
     typed(again, itemId, 'new words');
     await again.flushSaves();
     expect([...(await backups(inner)).values()]).toEqual([{ not: 'a body' }]);
-    expect((await storedGuest(inner)).books[0].items[0].body).toBe('new words');
+    expect(mustBeLoaded((await storedGuest(inner)).books[0]).items[0].body).toBe('new words');
     void m;
   });
 
@@ -346,7 +347,7 @@ describe('loading', () => {
     expect(s.books.map((b) => b.title)).toEqual(['Untitled book', 'Years of work']);
     expect(s.settings).toMatchObject({ fontSize: 28, theme: 'sepia' });
     const saved = await storedGuest(inner);
-    expect(saved.books.map((b) => b.items[0].body)).toEqual(['# Written meanwhile', '# Long']);
+    expect(saved.books.map((b) => mustBeLoaded(b).items[0].body)).toEqual(['# Written meanwhile', '# Long']);
   });
 });
 
@@ -360,7 +361,7 @@ describe('text the editor has not handed over yet', () => {
     expect(writes).toHaveLength(0);
     await m.flushSaves();
     expect(writes).toHaveLength(1);
-    expect((await storedGuest(inner)).books[0].items[0].body).toBe('typed the moment before closing');
+    expect(mustBeLoaded((await storedGuest(inner)).books[0]).items[0].body).toBe('typed the moment before closing');
   });
 
   it('is journalled and written when the page goes away', async () => {
@@ -371,7 +372,7 @@ describe('text the editor has not handed over yet', () => {
     expect(storage.getItem(journalKey(null))).not.toBeNull();
     const next = model({ ...kv, batch: (...args) => inner.batch(...args) });
     await next.store.getState().init();
-    expect(next.store.getState().books[0].items[0].body).toBe('typed the moment before the tab closed');
+    expect(mustBeLoaded(next.store.getState().books[0]).items[0].body).toBe('typed the moment before the tab closed');
   });
 
   it('keeps the status at saving when a write ends while the editor holds newer text', async () => {
@@ -387,7 +388,7 @@ describe('text the editor has not handed over yet', () => {
     expect(m.store.peekState().saving).toBe(true);
     await advance(600);
     expect(m.store.peekState()).toMatchObject({ saving: false, saveError: false });
-    expect((await storedGuest(inner)).books[0].items[0].body).toBe('first and more');
+    expect(mustBeLoaded((await storedGuest(inner)).books[0]).items[0].body).toBe('first and more');
   });
 
   it('reaches the store by itself once typing rests, and is then saved', async () => {
@@ -395,7 +396,7 @@ describe('text the editor has not handed over yet', () => {
     waiting(m, itemId, 'a pause');
     await advance(2000);
     expect(writes).toHaveLength(1);
-    expect((await storedGuest(inner)).books[0].items[0].body).toBe('a pause');
+    expect(mustBeLoaded((await storedGuest(inner)).books[0]).items[0].body).toBe('a pause');
   });
 });
 
@@ -414,9 +415,9 @@ describe('the journal', () => {
     await next.store.getState().init();
     const s = next.store.getState();
     expect(s.books.map((b) => b.id)).toEqual([created.id, m.store.getState().books[1].id]);
-    expect(s.books[0].items[0].body).toBe('# Written a moment ago');
+    expect(mustBeLoaded(s.books[0]).items[0].body).toBe('# Written a moment ago');
     await next.flushSaves();
-    expect((await storedGuest(inner)).books[0].items[0].body).toBe('# Written a moment ago');
+    expect(mustBeLoaded((await storedGuest(inner)).books[0]).items[0].body).toBe('# Written a moment ago');
     expect(storage.getItem(journalKey(null))).toBeNull();
   });
 
@@ -431,7 +432,7 @@ describe('the journal', () => {
     storage.setItem(journalKey(null), journal); // as if it had outlived its commit
     const next = model(recordingKv().kv);
     await next.store.getState().init();
-    expect(next.store.getState().books[0].items[0].body).toBe('newer and committed');
+    expect(mustBeLoaded(next.store.getState().books[0]).items[0].body).toBe('newer and committed');
     void inner;
   });
 
@@ -441,7 +442,7 @@ describe('the journal', () => {
     typed(m, itemId, 'too much for the journal');
     expect(() => m.pageHidden()).not.toThrow();
     await m.flushSaves();
-    expect((await storedGuest(inner)).books[0].items[0].body).toBe('too much for the journal');
+    expect(mustBeLoaded((await storedGuest(inner)).books[0]).items[0].body).toBe('too much for the journal');
   });
 });
 
@@ -507,7 +508,7 @@ describe('switching owners', () => {
 
     await m.switchOwner(null);
     s = m.store.getState();
-    expect(s.books.map((b: Book) => b.id)).toEqual(guestBooks.map((b) => b.id));
+    expect(s.books.map((b) => b.id)).toEqual(guestBooks.map((b) => b.id));
     expect(s).toMatchObject({ owner: null, account: null, sync: { status: 'off' } });
 
     await m.switchOwner({ id: 'acc-1' });

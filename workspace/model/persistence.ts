@@ -3,6 +3,7 @@
 // puts only the pieces that changed, in one transaction; the journal covers
 // the moment the page goes away before a write has committed.
 import { langFromQuery } from '../i18n/languages';
+import { mustBeLoaded } from './helpers';
 import { defaultWorkspace } from './defaults';
 import { createJournal, type Journal } from './journal';
 import type { KeyValue } from './kv';
@@ -14,9 +15,9 @@ import { createOwnerSwitch } from './ownerSwitch';
 import { createSaveQueue } from './saveQueue';
 import { createSaveTimer } from './saveTimer';
 import { mergeSession } from './sessionMerge';
-import { changeOperations, commitChange, diffPieces, emptyStored, isEmptyChange, type StoredState } from './storedLayout';
+import { bookBodyPrefix, bodyKey, changeOperations, commitChange, diffPieces, emptyStored, isEmptyChange, pieceId, type StoredState } from './storedLayout';
 import type { WorkspaceStore } from './store';
-import { WORKSPACE_FIELDS, type Account, type BookItem, type Settings, type Workspace, type WorkspaceState } from './types';
+import { WORKSPACE_FIELDS, type Account, type BookItem, type ColdBook, type LoadedWorkspace, type Settings, type Workspace, type WorkspaceState } from './types';
 import { readVersions, versionsBeyondBounds, type PageRequest, type VersionPage } from './versionRecords';
 import { createWriterLock, type WriterLock } from './writerLock';
 
@@ -46,7 +47,7 @@ export interface Persistence {
   pageHidden(): void;
   lock: WriterLock;
   /** Another owner's stored Workspace, read and left as it is (the store keeps its own owner). */
-  readOwner(owner: string | null): Promise<Workspace>;
+  readOwner(owner: string | null): Promise<LoadedWorkspace>;
   /**
    * A page of an item's versions, newest first: the store's own owner's unless
    * `owner` names another. Every reader of versions goes through here.
@@ -151,6 +152,28 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
   }
 
   const queue = createSaveQueue(writeOnce);
+
+  /** A cold book's texts, as committed: a cold book's texts are never written, so what is read is what is stored. */
+  async function readTexts(book: ColdBook): Promise<Map<string, string> | null> {
+    const who = owner;
+    const reading = stored;
+    const values = await kv.readPrefix(bookBodyPrefix(who, book.id));
+    if (owner !== who || stored !== reading) return null;
+    const texts = new Map<string, string>();
+    for (const item of book.items) {
+      const piece = pieceId(book.id, item.id);
+      const key = bodyKey(who, piece);
+      const value = values.get(key);
+      if (typeof value === 'string') {
+        texts.set(item.id, value);
+        stored.bodies.set(piece, value);
+      } else if (value !== undefined) {
+        guards.set(key, value);
+      }
+    }
+    return texts;
+  }
+  store.readTextsWith(readTexts);
 
   function settle(generation: number, failed: boolean): void {
     if (generation !== saveGeneration) return;
@@ -297,7 +320,10 @@ export function createPersistence(store: WorkspaceStore, kv: KeyValue, media: Me
     ownerGeneration: switcher.generation,
     pageHidden,
     lock,
-    readOwner: async (who) => (await read(who, store.getState().settings)).workspace,
+    readOwner: async (who) => {
+      const { workspace } = await loadOwner(kv, who, defaultWorkspace(store.getState().settings), now(), journal.read(who), true);
+      return { ...workspace, books: workspace.books.map(mustBeLoaded) };
+    },
     readVersions: (bookId, item, request = {}) => readVersions(kv, request.owner === undefined ? owner : request.owner, bookId, item, request),
   };
 }

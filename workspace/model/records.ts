@@ -1,8 +1,8 @@
 // Small value-record tools: rebuild one record and the lists that hold it,
 // share everything else.
-import type { Book, BookItem, Workspace } from './types';
+import type { Book, ShelfBook, Workspace } from './types';
 
-export function replaceBook(books: Book[], id: string, change: (book: Book) => Book): Book[] {
+export function replaceBook(books: ShelfBook[], id: string, change: (book: ShelfBook) => ShelfBook): ShelfBook[] {
   const index = books.findIndex((b) => b.id === id);
   if (index < 0) return books;
   const next = change(books[index]);
@@ -12,7 +12,14 @@ export function replaceBook(books: Book[], id: string, change: (book: Book) => B
   return copy;
 }
 
-export function replaceItem(book: Book, id: string, change: (item: BookItem) => BookItem): Book {
+/** Changes a book's texts: a book whose texts are still on disk is left as it is (load it first). */
+export function replaceLoadedBook(books: ShelfBook[], id: string, change: (book: Book) => Book): ShelfBook[] {
+  return replaceBook(books, id, (book) => (book.cold ? book : change(book)));
+}
+
+type Item<B extends { items: { id: string }[] }> = B['items'][number];
+
+export function replaceItem<B extends { items: { id: string }[] }>(book: B, id: string, change: (item: NoInfer<Item<B>>) => NoInfer<Item<B>>): B {
   const index = book.items.findIndex((i) => i.id === id);
   if (index < 0) return book;
   const next = change(book.items[index]);
@@ -22,12 +29,13 @@ export function replaceItem(book: Book, id: string, change: (item: BookItem) => 
   return { ...book, items };
 }
 
-/** Changes the open book only; nothing happens when no book is open. */
+/** Changes the open book only; nothing happens when no book is open. The open book always holds its texts. */
 export function onActiveBook(ws: Workspace, change: (book: Book) => Book): Partial<Workspace> {
   if (ws.activeBookId === null) return {};
-  const books = replaceBook(ws.books, ws.activeBookId, change);
+  const books = replaceLoadedBook(ws.books, ws.activeBookId, change);
   return books === ws.books ? {} : { books };
 }
+
 
 export function without<T extends object, K extends keyof T>(record: T, key: K): T {
   if (!(key in record)) return record;

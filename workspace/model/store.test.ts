@@ -5,6 +5,7 @@ import type { MediaStore } from './media';
 import { createWorkspaceStore, type WorkspaceStore } from './store';
 import type { Book, BookItem } from './types';
 import { historyOf, versionsIn } from './testing/versions';
+import { mustBeLoaded } from './helpers';
 
 let clock = Date.UTC(2026, 5, 1, 12);
 const blobs = new Map<string, Blob>();
@@ -32,7 +33,7 @@ function storeWith(books: Book[], lang = 'en'): WorkspaceStore {
   });
 }
 
-const activeOf = (s: WorkspaceStore) => s.getState().books.find((b) => b.id === s.getState().activeBookId)!;
+const activeOf = (s: WorkspaceStore) => mustBeLoaded(s.getState().books.find((b) => b.id === s.getState().activeBookId)!);
 
 beforeEach(() => {
   clock = Date.UTC(2026, 5, 1, 12);
@@ -50,7 +51,7 @@ describe('records are values', () => {
     const after = store.getState();
     expect(after.books).not.toBe(before.books);
     expect(after.books[1]).toBe(other);
-    const edited = after.books[0];
+    const edited = mustBeLoaded(after.books[0]!);
     expect(edited).not.toBe(open);
     expect(edited.items).not.toBe(open.items);
     expect(edited.items[1]).toBe(b);
@@ -288,7 +289,7 @@ describe('books', () => {
   it('a new book in English, first in the list and open', () => {
     const store = storeWith([book([chapter('# x')])]);
     const id = store.getState().addBook();
-    const b = store.getState().books[0];
+    const b = mustBeLoaded(store.getState().books[0]);
     expect(b.id).toBe(id);
     expect(b).toMatchObject({ title: 'Untitled book', author: '', genre: 'roman', metaDirty: true, orderDirty: true });
     expect(b.items[0].body).toBe('# Chapter one\n\nStart writing.');
@@ -303,7 +304,7 @@ describe('books', () => {
     store.getState().addBook();
     expect(store.getState().books[0]).toMatchObject({ title });
     // German texts arrive with their module; until then the English fallback serves.
-    expect(store.getState().books[0].items[0].body).toBe(body);
+    expect(mustBeLoaded(store.getState().books[0]).items[0].body).toBe(body);
   });
 
   it('deleting books forever records only remote ones and leaves their blobs to be dropped after the save', () => {
@@ -355,10 +356,10 @@ describe("the editor's waiting text", () => {
     const first = chapter('# One\n\nold words');
     const s = storeWith([book([first])]);
     offer(s, first.id, '# One\n\nold words and new ones');
-    expect(s.peekState().books[0].items[0].body).toBe('# One\n\nold words');
+    expect(mustBeLoaded(s.peekState().books[0]).items[0].body).toBe('# One\n\nold words');
     expect(s.handoff.waiting).toBe(true);
     s.getState().addItem('chapter');
-    const items = s.peekState().books[0].items;
+    const items = mustBeLoaded(s.peekState().books[0]).items;
     expect(items[0].body).toBe('# One\n\nold words and new ones');
     expect(items).toHaveLength(2);
     expect(s.peekState().daily.words).toBe(3);
@@ -381,7 +382,7 @@ describe("the editor's waiting text", () => {
     read(s);
     read(s);
     expect(handed).toBe(1);
-    expect(s.peekState().books[0].items[0].body).toBe('# One\n\nmore');
+    expect(mustBeLoaded(s.peekState().books[0]).items[0].body).toBe('# One\n\nmore');
   });
 });
 

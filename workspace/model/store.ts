@@ -10,7 +10,8 @@ import { downscaleImage, newMediaRef, type MediaStore } from './media';
 import * as ops from './operations';
 import { createBodyHandoff, type BodyHandoff } from './bodyHandoff';
 import { replaceBook, without } from './records';
-import type { Account, StatePatch, TextEdit, Workspace, WorkspaceState } from './types';
+import { warmBook } from './coldBooks';
+import type { Account, Book, ColdBook, StatePatch, TextEdit, Workspace, WorkspaceState } from './types';
 
 export type WorkspaceStore = StoreApi<WorkspaceState> & {
   patch(change: (state: WorkspaceState) => StatePatch): void;
@@ -27,7 +28,15 @@ export type WorkspaceStore = StoreApi<WorkspaceState> & {
    * text from imports, templates, restores, sync or Drive never arrives here.
    */
   onWrite(listener: (write: BodyWrite) => void): () => void;
+  /** Where `loadBook` reads a book's texts: local persistence, once attached. */
+  readTextsWith(read: TextReader): void;
 };
+
+/**
+ * Reads the stored texts of a book's items, by item id; null when the library
+ * changed owner meanwhile, so the texts belong to no book of this store.
+ */
+export type TextReader = (book: ColdBook) => Promise<Map<string, string> | null>;
 
 /** One change the writer made in the editor. */
 export interface BodyWrite {
@@ -73,6 +82,9 @@ export function createWorkspaceStore(deps: StoreDeps): WorkspaceStore {
   const settle = () => handoff.settle();
   let patch: WorkspaceStore['patch'] = () => undefined;
   const writeListeners = new Set<(write: BodyWrite) => void>();
+  let readTexts: TextReader = () => Promise.reject(new Error('no stored texts to read'));
+  const loads = new Map<string, Promise<Book | undefined>>();
+  let opening = 0;
   const api = createStore<WorkspaceState>()((set, get) => {
     patch = (change) => {
       settle();
@@ -85,7 +97,36 @@ export function createWorkspaceStore(deps: StoreDeps): WorkspaceStore {
       setAccount: (account: Account | null) =>
         set({ account, sync: { status: account ? 'idle' : 'off', last: null } }),
 
-      openBook: (id) => patch((s) => ops.openBook(s, id)),
+      loadBook: (id) => {
+        const book = get().books.find((b) => b.id === id);
+        if (!book || !book.cold) return Promise.resolve(book);
+        let load = loads.get(id);
+        if (!load) {
+          load = readTexts(book)
+            .then((texts) => {
+              const now = get().books.find((b) => b.id === id);
+              if (!now?.cold) return now;
+              if (!texts) return undefined;
+              const warm = warmBook(now, texts);
+              // Reading is no change of the writer's: nothing to save.
+              set({ books: replaceBook(get().books, id, (b) => (b === now ? warm : b)) });
+              return warm;
+            })
+            .finally(() => loads.delete(id));
+          loads.set(id, load);
+        }
+        return load;
+      },
+      openBook: async (id) => {
+        const asked = ++opening;
+        if (id !== null && get().books.find((b) => b.id === id)?.cold) {
+          // A book whose texts cannot be read stays closed; asking again reads again.
+          const book = await get().loadBook(id).catch(() => undefined);
+          // Another book was asked for meanwhile, or this one is gone.
+          if (asked !== opening || !book) return;
+        }
+        patch((s) => ops.openBook(s, id));
+      },
       addBook: (templateId) => {
         const { patch: change, id } = ops.addBook(get(), templateId, now());
         patch(() => change);
@@ -192,5 +233,6 @@ export function createWorkspaceStore(deps: StoreDeps): WorkspaceStore {
     },
     settle,
     handoff,
+    readTextsWith: (read: TextReader) => void (readTexts = read),
   });
 }

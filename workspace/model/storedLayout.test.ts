@@ -4,6 +4,7 @@ import { newItem } from './helpers';
 import { pushVersion } from './history';
 import { commitChange, diffPieces, emptyStored, headOf, isEmptyChange } from './storedLayout';
 import type { Book, BookItem, Workspace } from './types';
+import { mustBeLoaded } from './helpers';
 
 const item = (id: string, body: string): BookItem => ({ ...newItem('chapter', '', body, 0), id });
 const book = (id: string, items: BookItem[]): Book => ({ id, title: id, author: '', created: 0, items, activeId: items[0].id });
@@ -22,7 +23,7 @@ function committed() {
 
 const withBook = (ws: Workspace, index: number, change: (b: Book) => Book): Workspace => {
   const books = ws.books.slice();
-  books[index] = change(books[index]);
+  books[index] = change(mustBeLoaded(books[index]));
   return { ...ws, books };
 };
 const withItem = (index: number, change: (i: BookItem) => BookItem) =>

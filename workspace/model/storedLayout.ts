@@ -5,7 +5,9 @@
 // history. A piece's key names its book as well as its item, so no book's item
 // can reach another's text, whatever ids arrive from elsewhere.
 import { storedHistory, versionCount } from './history';
-import type { Book, BookItem, ItemVersion, Workspace } from './types';
+import { without } from './records';
+import { bookExcerpt } from './excerpt';
+import type { Book, BookItem, ItemHead, ItemVersion, ShelfBook, Workspace } from './types';
 import { WORKSPACE_FIELDS } from './types';
 import { storedWords, type StoredWords } from './wordCounts';
 
@@ -37,6 +39,11 @@ export function bodyPrefix(owner: string | null): string {
   return `${headKey(owner)}:body:`;
 }
 
+/** Every body key of one book starts with this. */
+export function bookBodyPrefix(owner: string | null, bookId: string): string {
+  return `${bodyPrefix(owner)}${part(bookId)}/`;
+}
+
 /** Every version record of one item starts with this; the version's own key follows. */
 export function versionPrefix(owner: string | null, piece: string): string {
   return `${headKey(owner)}:version:${piece}:`;
@@ -58,27 +65,43 @@ export type StoredBook = Omit<Book, 'items'> & { items: StoredItem[] };
  * The head record: the seven Workspace fields, items without their text, the
  * write's stamp, and each item's word count of the text written with it.
  */
-export type StoredHead = Omit<Workspace, 'books'> & { books: StoredBook[]; stamp: number; words?: StoredWords };
+export type StoredHead = Omit<Workspace, 'books'> & { books: StoredBook[]; stamp: number; words?: StoredWords; excerpts?: Record<string, string> };
 
 // A book's head form depends only on the book record, so it is built once per record.
-const headBooks = new WeakMap<Book, StoredBook>();
+const headBooks = new WeakMap<ShelfBook, StoredBook>();
 
-function headItem(item: BookItem): StoredItem {
-  const { body: _body, ...rest } = item;
+function headItem(item: BookItem | ItemHead): StoredItem {
+  const rest = 'body' in item ? without(item, 'body') : item;
   return rest.history?.fresh ? { ...rest, history: storedHistory(rest.history) } : rest;
 }
 
-function headBook(book: Book): StoredBook {
+function headBook(book: ShelfBook): StoredBook {
   let stored = headBooks.get(book);
   if (!stored) {
-    stored = { ...book, items: book.items.map(headItem) };
+    if (book.cold) {
+      // What marks a book as still on disk is the page's own; the head holds the book as any other.
+      const { cold: _cold, words: _words, ...rest } = book;
+      stored = { ...rest, items: book.items.map(headItem) };
+    } else {
+      stored = { ...book, items: book.items.map(headItem) };
+    }
     headBooks.set(book, stored);
   }
   return stored;
 }
 
 export function headOf(ws: Workspace, stamp: number): StoredHead {
-  return { ...ws, books: ws.books.map(headBook), stamp, words: storedWords(ws.books) };
+  return { ...ws, books: ws.books.map(headBook), stamp, words: storedWords(ws.books), excerpts: storedExcerpts(ws.books) };
+}
+
+/** The line each book's card quotes, so a start shows it without the book's texts. */
+function storedExcerpts(books: readonly ShelfBook[]): Record<string, string> {
+  const out: Record<string, string> = {};
+  for (const book of books) {
+    const line = bookExcerpt(book);
+    if (line !== '') out[book.id] = line;
+  }
+  return out;
 }
 
 /** What the database holds for one owner, as far as this page knows. */
@@ -89,7 +112,7 @@ export interface StoredState {
   /** The stored head differs from `head` (damaged, or a journal was laid over it) and must be written. */
   headStale: boolean;
   /** Book records whose every piece is committed exactly as they hold them. */
-  books: ReadonlySet<Book>;
+  books: ReadonlySet<ShelfBook>;
   /** By `pieceId`. */
   bodies: Map<string, string>;
   /** Keys of the versions this page has committed, by `pieceId`. */
@@ -128,7 +151,8 @@ export function diffPieces(stored: StoredState, ws: Workspace): PieceChange {
   if (before !== null && before.books === ws.books) return change;
 
   for (const book of ws.books) {
-    if (stored.books.has(book)) continue;
+    // A book whose texts are still on disk has no text to write and no version taken.
+    if (stored.books.has(book) || book.cold) continue;
     for (const item of book.items) {
       const piece = pieceId(book.id, item.id);
       if (stored.bodies.get(piece) !== item.body) change.bodies.set(piece, item.body);
@@ -146,10 +170,8 @@ export function diffPieces(stored: StoredState, ws: Workspace): PieceChange {
   const candidates: string[] = [];
   for (const book of before?.books ?? []) {
     if (kept.has(book)) continue;
-    for (const item of book.items) {
-      const piece = pieceId(book.id, item.id);
-      if (stored.bodies.has(piece) || stored.versions.has(piece)) candidates.push(piece);
-    }
+    // A book never read holds stored pieces that this page has not seen.
+    for (const item of book.items) candidates.push(pieceId(book.id, item.id));
   }
   if (candidates.length === 0) return change;
   // What is gone is judged against every book, so that a book held twice keeps its text.

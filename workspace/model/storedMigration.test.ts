@@ -9,6 +9,18 @@ import type { MemoryStorage } from './testing/memoryStorage';
 import { profile, type Profile } from './testing/pages';
 import { countsOf } from './testing/versions';
 import type { WorkspaceModel } from './workspace';
+import { mustBeLoaded } from './helpers';
+
+/** The book at `index` with its texts, read as opening it would. */
+async function loadedAt(m: { store: WorkspaceModel['store'] }, index: number) {
+  return mustBeLoaded((await m.store.getState().loadBook(m.store.getState().books[index].id))!);
+}
+
+async function loadedAll(m: { store: WorkspaceModel['store'] }) {
+  for (const book of m.store.getState().books) await m.store.getState().loadBook(book.id);
+  return m.store.getState().books.map(mustBeLoaded);
+}
+
 
 interface Fixture {
   keyval: Record<string, unknown>;
@@ -52,7 +64,7 @@ async function versionsOf(m: WorkspaceModel, bookId: string, item: BookItem): Pr
 
 async function textsOf(m: WorkspaceModel): Promise<Texts> {
   const out: Texts = new Map();
-  for (const book of m.store.getState().books) {
+  for (const book of (await loadedAll(m))) {
     for (const item of book.items) out.set(item.id, { body: item.body, versions: await versionsOf(m, book.id, item) });
   }
   return out;
@@ -85,7 +97,7 @@ describe.each(FIXTURES)('a library stored $name', (fx) => {
 
     const again = await start();
     expect(await textsOf(again)).toEqual(oldTexts(fx, 'guest'));
-    const guest = again.store.getState().books;
+    const guest = (await loadedAll(again));
     expect(guest.map((b) => b.title)).toEqual(['Harbour Lights', 'Winter Letters']);
     const [, letters] = guest;
     expect(letters.items.map((i) => [i.kind, i.title, i.level, i.trashed !== undefined])).toEqual([
@@ -109,7 +121,7 @@ describe.each(FIXTURES)('a library stored $name', (fx) => {
     const m = await start();
     const journal = JSON.parse(fx.data.localStorage['tomewright:journal:guest']) as { versions: Record<string, ItemVersion[]> };
     const texts = await textsOf(m);
-    const letters = m.store.getState().books[1];
+    const letters = (await loadedAt(m, 1));
     const mill = letters.items[0];
     expect(mill.body).toContain('Journalled words.');
     const millVersions = texts.get(mill.id)!.versions;
@@ -122,7 +134,7 @@ describe.each(FIXTURES)('a library stored $name', (fx) => {
     await m.flushSaves();
     expect(storage.length).toBe(0);
     const again = await start();
-    const reread = again.store.getState().books[1].items[0];
+    const reread = (await loadedAt(again, 1)).items[0];
     expect(reread.body).toContain('Journalled words.');
     expect(await versionsOf(again, letters.id, reread)).toEqual(millVersions);
   });
@@ -169,7 +181,7 @@ describe("a library stored by the build before versions had records of their own
     const m = await start(watching);
     expect(asked.filter((key) => key.includes(':version:'))).toEqual([]);
 
-    const letters = m.store.getState().books[1];
+    const letters = (await loadedAt(m, 1));
     const [mill, town] = letters.items;
     const millVersions = await versionsOf(m, letters.id, mill);
     expect(millVersions.map((v) => v.label)).toEqual(['sync', 'conflict', 'manual', undefined, undefined, undefined]);
@@ -190,14 +202,14 @@ describe("a library stored by the build before versions had records of their own
     m.store.getState().openBook(letters.id);
     m.store.getState().setActive(town.id);
     m.store.getState().snapshot(town.id, 'manual');
-    const now = m.store.getState().books.find((b) => b.id === letters.id)!.items[1];
+    const now = (await loadedAt(m, m.store.getState().books.findIndex((b) => b.id === letters.id))).items[1];
     expect(now.history).toMatchObject({ own: MAX_VERSIONS, auto: MAX_VERSIONS - 1 });
     const shown = await versionsOf(m, letters.id, now);
     expect(shown.map((v) => v.body)).toEqual([town.body, ...all.slice(0, MAX_VERSIONS - 1).map((v) => v.body)]);
     await m.flushSaves();
     expect(await inner.keys(versionPrefix(null, pieceId(letters.id, town.id)))).toHaveLength(MAX_VERSIONS);
     const again = await start();
-    expect(await versionsOf(again, letters.id, again.store.getState().books[1].items[1])).toEqual(shown);
+    expect(await versionsOf(again, letters.id, (await loadedAt(again, 1)).items[1])).toEqual(shown);
   });
 });
 
@@ -223,14 +235,14 @@ describe('two books holding an item of the same id', () => {
   it('keep their own texts on disk, and purging one leaves the other', async () => {
     const m = await start();
     await m.flushSaves();
-    const mine = m.store.getState().books[1];
+    const mine = (await loadedAt(m, 1));
     const chapter = mine.items[0];
     intrude(m, chapter.id, 'not my words');
     await m.flushSaves();
     const versions = await versionsOf(m, mine.id, chapter);
     expect(versions.length).toBeGreaterThan(0);
     let again = await start();
-    let loaded = again.store.getState().books;
+    let loaded = (await loadedAll(again));
     expect(loaded[1].items[0]).toMatchObject({ body: chapter.body, history: countsOf(chapter) });
     expect(await versionsOf(again, mine.id, loaded[1].items[0])).toEqual(versions);
     expect(loaded[2].items[0].body).toBe('not my words');
@@ -238,7 +250,7 @@ describe('two books holding an item of the same id', () => {
     m.store.patch((s) => ({ books: s.books.filter((b) => b.id !== 'other-book') }));
     await m.flushSaves();
     again = await start();
-    loaded = again.store.getState().books;
+    loaded = (await loadedAll(again));
     expect(loaded[1].items[0]).toMatchObject({ body: chapter.body, history: countsOf(chapter) });
     expect(await versionsOf(again, mine.id, loaded[1].items[0])).toEqual(versions);
   });
@@ -246,12 +258,12 @@ describe('two books holding an item of the same id', () => {
   it('a book held twice keeps its text when one copy goes', async () => {
     const m = await start();
     await m.flushSaves();
-    const book = m.store.getState().books[0];
+    const book = (await loadedAt(m, 0));
     m.store.patch((s) => ({ books: [...s.books, { ...book, title: 'twin' }] }));
     await m.flushSaves();
     m.store.patch((s) => ({ books: s.books.filter((b) => b.title !== 'twin') }));
     await m.flushSaves();
-    expect((await start()).store.getState().books[0].items[0].body).toBe(book.items[0].body);
+    expect((await loadedAt(await start(), 0)).items[0].body).toBe(book.items[0].body);
   });
 });
 

@@ -7,6 +7,19 @@ import { journalKey } from './journal';
 import { bodyKey, headKey, pieceId } from './storedLayout';
 import type { Book } from './types';
 import { MemoryStorage } from './testing/memoryStorage';
+import { mustBeLoaded } from './helpers';
+import type { WorkspaceModel } from './workspace';
+
+/** The book at `index` with its texts, read as opening it would. */
+async function loadedAt(m: { store: WorkspaceModel['store'] }, index: number) {
+  return mustBeLoaded((await m.store.getState().loadBook(m.store.getState().books[index].id))!);
+}
+
+async function loadedAll(m: { store: WorkspaceModel['store'] }) {
+  for (const book of m.store.getState().books) await m.store.getState().loadBook(book.id);
+  return m.store.getState().books.map(mustBeLoaded);
+}
+
 
 const GUEST = headKey(null);
 
@@ -59,7 +72,7 @@ describe('word counts stored with the library', () => {
       if (c.dropBody) await kv.del(bodyKey(null, pieceId('b1', 'c2')));
       const next = await page(factory);
       await next.model.store.getState().init();
-      const [c1, c2] = next.model.store.getState().books[0].items;
+      const [c1, c2] = (await loadedAt(next.model, 0)).items;
       expect([next.words.itemWords(c1), next.words.itemWords(c2)]).toEqual([c.c1, c.c2]);
     }
   });
@@ -69,9 +82,9 @@ describe('word counts stored with the library', () => {
     const next = await page(factory);
     await next.model.store.getState().init();
     const state = next.model.store.getState();
-    state.openBook('b1');
+    await state.openBook('b1');
     state.setBody('c2', 'three more words and two');
-    const edited = next.model.store.getState().books[0].items[1];
+    const edited = (await loadedAt(next.model, 0)).items[1];
     expect(next.words.itemWords(edited)).toBe(5);
     await next.model.flushSaves();
     const head = (await createKeyValue(() => factory).get(GUEST)) as { words: { books: Record<string, Record<string, number>> } };
@@ -85,7 +98,7 @@ describe('word counts stored with the library', () => {
     const refused = { ...kv, batch: () => Promise.reject(new Error('gone')) };
     const leaving = await page(factory, storage, refused);
     await leaving.model.store.getState().init();
-    leaving.model.store.getState().openBook('b1');
+    await leaving.model.store.getState().openBook('b1');
     leaving.model.store.getState().setBody('c2', 'the journal holds these six words');
     leaving.model.pageHidden();
     const entry = JSON.parse(storage.getItem(journalKey(null))!);
@@ -96,7 +109,7 @@ describe('word counts stored with the library', () => {
 
     const next = await page(factory, storage);
     await next.model.store.getState().init();
-    const [c1, c2] = next.model.store.getState().books[0].items;
+    const [c1, c2] = (await loadedAt(next.model, 0)).items;
     expect(c2.body).toBe('the journal holds these six words');
     expect([next.words.itemWords(c1), next.words.itemWords(c2)]).toEqual([888, 777]);
   });

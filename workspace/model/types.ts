@@ -91,6 +91,8 @@ export interface BookItem {
 export const MAX_CONTACT = 500;
 
 export interface Book {
+  /** Absent: a loaded book holds every item's text. */
+  cold?: never;
   id: string;
   title: string;
   author: string;
@@ -136,6 +138,26 @@ export interface Book {
   drive?: { folderId?: string; metaFileId?: string; metaVersion?: string | number; metaHash?: string; [key: string]: unknown };
 }
 
+/** An item without its text: what the shelf keeps of a book whose texts are still on disk. */
+export type ItemHead = Omit<BookItem, 'body'>;
+
+/**
+ * A book whose chapter texts have not been read yet. Its items have no `body` at
+ * all, so no reader can take a text that was never read for an empty one:
+ * whatever needs the texts asks the store to `loadBook` first.
+ */
+export interface ColdBook extends Omit<Book, 'items' | 'cold'> {
+  cold: true;
+  items: ItemHead[];
+  /** Word counts of the items' stored texts, by item id, read with the library: the shelf counts without the texts. */
+  words: Record<string, number>;
+  /** The line the book's card quotes, read with the library. */
+  excerpt?: string;
+}
+
+/** A book on the shelf: loaded, or cold until something needs its texts. */
+export type ShelfBook = Book | ColdBook;
+
 /** Ids of held items, by where their removal came from. */
 export interface HeldRemovals {
   drive?: string[];
@@ -143,7 +165,7 @@ export interface HeldRemovals {
 }
 
 export interface Workspace {
-  books: Book[];
+  books: ShelfBook[];
   activeBookId: string | null;
   settings: Settings;
   daily: DailyCount;
@@ -155,6 +177,9 @@ export interface Workspace {
   /** Ids of books this device deleted forever and the service took: deleted again should a restored service list them. */
   takenBookDeletions?: string[];
 }
+
+/** A Workspace whose every book holds its texts, as a full read of the library gives it. */
+export type LoadedWorkspace = Omit<Workspace, 'books'> & { books: Book[] };
 
 export const WORKSPACE_FIELDS = [
   'books',
@@ -203,8 +228,16 @@ export interface TextEdit {
 
 export interface Operations {
   init(): Promise<void>;
+  /**
+   * Reads a book's texts when they are still on disk and gives the book with
+   * them; undefined when there is no such book (or the owner changed meanwhile).
+   * Whatever needs a book's texts (opening, search, export, a sync of a changed
+   * book) comes through here first.
+   */
+  loadBook(id: string): Promise<Book | undefined>;
   setAccount(account: Account | null): void;
-  openBook(id: string | null): void;
+  /** Opens a book: a book still on disk opens once its texts are read. */
+  openBook(id: string | null): Promise<void>;
   addBook(templateId?: string): string;
   /** Adds a book built elsewhere (an import, a sample copy) and opens it. */
   addWholeBook(book: Book): string;

@@ -4,6 +4,7 @@ import type { KeyValue } from './kv';
 import { pieceId, versionPrefix } from './storedLayout';
 import { profile } from './testing/pages';
 import type { WorkspaceModel } from './workspace';
+import { mustBeLoaded } from './helpers';
 
 let { storage, inner, start } = profile();
 beforeEach(() => void ({ storage, inner, start } = profile()));
@@ -23,7 +24,7 @@ async function withMilestones(n: number) {
   return { m, s, book, item, piece: pieceId(book, item) };
 }
 
-const current = (m: WorkspaceModel, book: string, item: string) => m.store.getState().books.find((b) => b.id === book)!.items.find((i) => i.id === item)!;
+const current = (m: WorkspaceModel, book: string, item: string) => mustBeLoaded(m.store.getState().books.find((b) => b.id === book)!).items.find((i) => i.id === item)!;
 /** The milestones of an item (a first edit takes an automatic version too), newest first. */
 const bodies = async (m: WorkspaceModel, book: string, item: string) =>
   (await m.readVersions(book, current(m, book, item), { limit: Infinity })).versions.filter((v) => v.label === 'manual').map((v) => v.body);

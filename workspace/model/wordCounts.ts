@@ -3,7 +3,7 @@
 // Counts are also stored beside the library (`storedWords`), so a start-up shows
 // the shelf's counts without counting every chapter again.
 import { manuscriptItems, wordCount } from './helpers';
-import type { Book, BookItem } from './types';
+import type { Book, BookItem, ShelfBook } from './types';
 import { wordDelta } from './wordDelta';
 
 const known = new Map<string, { body: string; words: number }>();
@@ -16,15 +16,22 @@ export function itemWords(item: BookItem): number {
   return words;
 }
 
+/** A count already known for a text, such as the one stored beside it. */
+export function knowWords(itemId: string, body: string, words: number): void {
+  if (known.get(itemId)?.body !== body) known.set(itemId, { body, words });
+}
+
 /** Moves a known count from one body to the next by the delta already worked out. */
 export function carryWords(itemId: string, before: string, after: string, delta: number): void {
   const last = known.get(itemId);
   if (last && last.body === before) known.set(itemId, { body: after, words: last.words + delta });
 }
 
-export function bookWords(book: Book): number {
+/** A book's words; a book whose texts are still on disk counts with the counts stored beside them. */
+export function bookWords(book: ShelfBook): number {
   let words = 0;
-  for (const item of manuscriptItems(book)) words += itemWords(item);
+  if (book.cold) for (const item of manuscriptItems(book)) words += book.words[item.id] ?? 0;
+  else for (const item of manuscriptItems(book)) words += itemWords(item);
   return words;
 }
 
@@ -43,7 +50,8 @@ export interface StoredWords {
 // A book's counts depend only on its record, so they are gathered once per record.
 const bookCounts = new WeakMap<Book, Record<string, number>>();
 
-function countsOf(book: Book): Record<string, number> {
+function countsOf(book: ShelfBook): Record<string, number> {
+  if (book.cold) return book.words;
   let counts = bookCounts.get(book);
   if (!counts) {
     counts = {};
@@ -53,11 +61,21 @@ function countsOf(book: Book): Record<string, number> {
   return counts;
 }
 
-export function storedWords(books: readonly Book[]): StoredWords {
+export function storedWords(books: readonly ShelfBook[]): StoredWords {
   return { rule: WORD_RULE, books: Object.fromEntries(books.map((book) => [book.id, countsOf(book)])) };
 }
 
 const isRecord = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
+
+/** The stored counts of one book's items that are whole numbers, for a book whose texts stay on disk. */
+export function storedBookWords(stored: unknown, bookId: string): Record<string, number> | null {
+  if (!isRecord(stored) || stored.rule !== WORD_RULE || !isRecord(stored.books)) return null;
+  const counts = stored.books[bookId];
+  if (!isRecord(counts)) return null;
+  const out: Record<string, number> = {};
+  for (const [id, words] of Object.entries(counts)) if (typeof words === 'number' && Number.isInteger(words) && words >= 0) out[id] = words;
+  return out;
+}
 
 /**
  * Takes the stored counts of the bodies that were read with them, so the first

@@ -1,7 +1,7 @@
 // The book document ("kitap.json"): what the Markdown files cannot carry — the
 // book's details, its parts, the outline order, scene levels and trash state.
 // Its compact form is also what the book's meta hash covers.
-import { MAX_CONTACT, type Book, type BookItem } from '../../model/types';
+import { MAX_CONTACT, type BookItem, type ItemHead, type ShelfBook } from '../../model/types';
 import { chapterTarget } from '../../model/chapterTargets';
 import { contentHash } from './contentHash';
 import { isRecord, text, wholeNumber } from './driveGuards';
@@ -43,7 +43,7 @@ export interface BookDocument {
   items: DocumentEntry[];
 }
 
-function entryOf(item: BookItem): DocumentEntry {
+function entryOf(item: ItemHead): DocumentEntry {
   const entry: DocumentEntry = { id: item.id, kind: item.kind };
   if (item.level) entry.level = item.level;
   if (item.kind === 'part' || ROLE_MARKERS.has(item.title)) entry.title = item.title;
@@ -58,7 +58,7 @@ function entryOf(item: BookItem): DocumentEntry {
  * so that clearing them clears them elsewhere; the meta hash leaves them out
  * while the book has none, and so stayed the same for every book when they came.
  */
-export function bookDocument(book: Book, forFile = false): BookDocument {
+export function bookDocument(book: ShelfBook, forFile = false): BookDocument {
   const head: Omit<BookDocument, 'items'> = { format: DOCUMENT_FORMAT, v: 1, id: book.id, title: book.title, author: book.author };
   if (book.contact || forFile) head.contact = book.contact ?? '';
   if (book.genre) head.genre = book.genre;
@@ -75,10 +75,10 @@ export function writeDocument(doc: BookDocument, form: 'compact' | 'file'): stri
 
 // Records are values, so a record's hash never changes: each is computed once,
 // and a keystroke rehashes only the item and book it rebuilt.
-const metaHashes = new WeakMap<Book, string>();
+const metaHashes = new WeakMap<ShelfBook, string>();
 const bodyHashes = new WeakMap<Pick<BookItem, 'body'>, string>();
 
-export function metaHash(book: Book): string {
+export function metaHash(book: ShelfBook): string {
   let hash = metaHashes.get(book);
   if (hash === undefined) metaHashes.set(book, (hash = contentHash(writeDocument(bookDocument(book), 'compact'))));
   return hash;

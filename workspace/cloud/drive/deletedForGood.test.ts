@@ -3,6 +3,7 @@ import type { Book } from '../../model/types';
 import { MAX_TOMBSTONES } from './tombstones';
 import { FakeDrive } from './testing/fakeDrive';
 import { testDevice, type TestDevice } from './testing/driveDevice';
+import { loadedOnly } from '../../model/helpers';
 
 function writeBook(dev: TestDevice, title: string, body: string): string {
   const s = dev.store.getState;
@@ -11,7 +12,7 @@ function writeBook(dev: TestDevice, title: string, body: string): string {
   s().setBody(s().books.find((b) => b.id === id)!.items[0].id, body);
   return id;
 }
-const bookOn = (dev: TestDevice, id: string): Book | undefined => dev.store.getState().books.find((b) => b.id === id);
+const bookOn = (dev: TestDevice, id: string): Book | undefined => loadedOnly(dev.store.getState().books.find((b) => b.id === id));
 const deleteForever = (dev: TestDevice, id: string) => {
   dev.store.getState().trashBook(id);
   dev.store.getState().purgeBook(id);

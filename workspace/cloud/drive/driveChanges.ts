@@ -1,13 +1,15 @@
 // Whether anything local differs from what Drive was last told. Runs on every
 // change of the library, so each book's answer is kept by record: a keystroke
 // recomputes only the book it rebuilt.
-import type { Book, Workspace } from '../../model/types';
+import type { ShelfBook, Workspace } from '../../model/types';
 import { bodyHash, metaHash } from './bookDocument';
 import { needsMediaUpload } from './syncMedia';
 
-const answers = new WeakMap<Book, boolean>();
+const answers = new WeakMap<ShelfBook, boolean>();
 
-function bookChanged(book: Book): boolean {
+function bookChanged(book: ShelfBook): boolean {
+  // Whether a text still on disk matches its Drive copy is known only once it is read.
+  if (book.cold) return true;
   const drive = book.drive;
   if (!drive || drive.metaHash !== metaHash(book)) return true;
   if (book.cover && needsMediaUpload(book.cover)) return true;

@@ -1,7 +1,7 @@
 // The names the mirror gives its Drive files and folders. Names are only for
 // the writer browsing Drive: the mirror finds its files by app properties.
 import { displayTitle } from '../../model/helpers';
-import type { Book, BookItem, MediaRef } from '../../model/types';
+import type { Book, BookItem, MediaRef, ShelfBook } from '../../model/types';
 
 /** Drive shows long names badly and other systems cut them; the title's start is enough. */
 const NAME_LENGTH = 60;
@@ -23,7 +23,7 @@ export function positionNumber(place: number): string {
  * would give the devices of one account different names for the same files,
  * and each pass of each device would rename them back.
  */
-export function positionsOf(book: Book): Map<string, string> {
+export function positionsOf(book: ShelfBook): Map<string, string> {
   const places = new Map<string, string>();
   const chapters = book.items.filter((item) => item.kind === 'chapter');
   for (const item of [...chapters.filter((i) => i.trashed === undefined), ...chapters.filter((i) => i.trashed !== undefined)])

@@ -5,8 +5,9 @@ import { MAX_CHAPTER_BYTES, MAX_DOCUMENT_BYTES } from './syncBook';
 import { FakeDrive, FOLDER, type Failure } from './testing/fakeDrive';
 import { testDevice as makeDevice, writeBook, type TestDevice } from './testing/driveDevice';
 import { versionsIn } from '../../model/testing/versions';
+import { mustBeLoaded } from '../../model/helpers';
 
-const book = (dev: TestDevice, id: string): Book => dev.store.getState().books.find((b) => b.id === id)!;
+const book = (dev: TestDevice, id: string): Book => mustBeLoaded(dev.store.getState().books.find((b) => b.id === id)!);
 const chapters = (dev: TestDevice, id: string) => book(dev, id).items.filter((i) => i.kind === 'chapter');
 const writes = (drive: FakeDrive, from: number) => drive.calls.filter((c) => c.n > from && c.method !== 'GET');
 const filesIn = (drive: FakeDrive, folder: string) => drive.live().filter((f) => f.parents.includes(folder));

@@ -4,7 +4,7 @@
 // sign-out during a pass never lets one owner's results into another's library.
 import type { MediaStore } from '../../model/media';
 import type { WorkspaceStore } from '../../model/store';
-import type { Book } from '../../model/types';
+import type { Book, ShelfBook } from '../../model/types';
 import { FOLDER_TYPE, type DriveApi, type DriveFile } from './driveApi';
 import { DriveError, DriveFailure } from './driveFailure';
 import { quoted, type PassContext } from './passContext';
@@ -74,7 +74,7 @@ const rootQuery = (tag: string) => `mimeType='${FOLDER_TYPE}' and trashed=false 
  * A book the service listed whose texts have not come yet: mirrored now it
  * would go to Drive empty, and get a blank chapter every device then sends up.
  */
-const awaitsItsTexts = (book: Book) => book.remote === true && (book.cursor ?? 0) === 0 && book.items.length === 0;
+const awaitsItsTexts = (book: ShelfBook) => book.remote === true && (book.cursor ?? 0) === 0 && book.items.length === 0;
 
 function learntBook(folder: DriveFile, now: number): Book {
   return { id: folder.appProperties.twBook, title: folder.name, author: '', created: now, items: [], activeId: '', drive: { folderId: folder.id } };

@@ -1,6 +1,6 @@
 import 'fake-indexeddb/auto';
 import { describe, expect, it } from 'vitest';
-import type { Book } from '../../model/types';
+import type { Book, ShelfBook } from '../../model/types';
 import { persistedModel } from '../../model/testing/persistedModel';
 import { TimedOut, type Deadlines } from '../boundedFetch';
 import { settleHeldRemovals } from '../remoteRemovals';
@@ -10,6 +10,7 @@ import { MAX_LEARNT_BOOKS } from './drivePass';
 import { FakeDrive, FOLDER } from './testing/fakeDrive';
 import { testDevice, writeBook, type TestDevice } from './testing/driveDevice';
 import { countsOf } from '../../model/testing/versions';
+import { mustBeLoaded } from '../../model/helpers';
 
 // A Drive that answers with whatever an old, buggy or hostile client left
 // there. Whatever it holds, no word of the library may be lost.
@@ -19,7 +20,7 @@ async function device(drive: FakeDrive) {
   return { model, dev: testDevice(drive, null, false, { store: model.store }) };
 }
 
-const bookIn = (books: Book[], id: string) => books.find((b) => b.id === id)!;
+const bookIn = (books: ShelfBook[], id: string): Book => mustBeLoaded(books.find((b) => b.id === id)!);
 const folderOf = (dev: TestDevice, id: string) => bookIn(dev.store.getState().books, id).drive!.folderId!;
 
 describe('ids that belong to another book', () => {
@@ -84,7 +85,7 @@ describe('files missing from a listing', () => {
     expect(book.heldRemovals?.drive).toHaveLength(5);
 
     // Kept: every one is sent to Drive again, and the next pass has nothing to hold.
-    dev.store.patch((s) => ({ books: s.books.map((b) => (b.id === id ? settleHeldRemovals(b, 'keep', 1) : b)) }));
+    dev.store.patch((s) => ({ books: s.books.map((b) => (b.id === id ? settleHeldRemovals(mustBeLoaded(b), 'keep', 1) : b)) }));
     await dev.pass();
     book = bookIn(dev.store.getState().books, id);
     expect(book.heldRemovals).toBeUndefined();

@@ -2,9 +2,9 @@
 // has that the book lacks, renames, the book document, media and the folder's
 // name. Drive answers are gathered first and land in one patch of the book as
 // it stands then (`applyBookResult`).
-import { itemIdsOutside, newItem } from '../../model/helpers';
+import { itemIdsOutside, mustBeLoaded, newItem } from '../../model/helpers';
 import { replaceBook, replaceItem } from '../../model/records';
-import type { Book, BookItem } from '../../model/types';
+import type { BookItem, ShelfBook } from '../../model/types';
 import { bodyHash, bookDocument, metaHash, readDocument, writeDocument } from './bookDocument';
 import { applyBookResult, emptyResult, hasFindings, type BookResult } from './bookResult';
 import { chapterStep, remoteChapterStep, type ChapterSituation, type ItemLink } from './chapterRows';
@@ -61,7 +61,7 @@ function sortListing(files: DriveFile[]): FolderListing {
   return listing;
 }
 
-export function findBookFolder(book: Book, folders: DriveFile[]): DriveFile | undefined {
+export function findBookFolder(book: ShelfBook, folders: DriveFile[]): DriveFile | undefined {
   const linked = book.drive?.folderId;
   return (linked ? folders.find((f) => f.id === linked) : undefined) ?? folders.find((f) => f.appProperties.twBook === book.id);
 }
@@ -74,7 +74,9 @@ function chapterMetadata(item: BookItem, name: string, folderId: string, creatin
 
 export async function syncBookWithDrive(ctx: PassContext, bookId: string, rootId: string, folders: DriveFile[]): Promise<void> {
   const { api } = ctx;
-  const start = ctx.store.getState().books.find((b) => b.id === bookId);
+  // Every text of the book is compared with its Drive copy: the texts are read first.
+  const start = await ctx.store.getState().loadBook(bookId);
+  ctx.check();
   if (!start) return;
 
   let folder = findBookFolder(start, folders);
@@ -182,8 +184,10 @@ export async function syncBookWithDrive(ctx: PassContext, bookId: string, rootId
  * so chapters learnt or reordered from Drive do not send names back and forth.
  */
 async function renameFiles(ctx: PassContext, bookId: string, listing: FolderListing, uploaded: Set<string>, result: BookResult): Promise<void> {
-  const book = ctx.store.getState().books.find((b) => b.id === bookId);
-  if (!book) return;
+  const shelved = ctx.store.getState().books.find((b) => b.id === bookId);
+  if (!shelved) return;
+  // Names follow the chapters' first lines: the step read the book's texts when it began.
+  const book = mustBeLoaded(shelved);
   const positions = positionsOf(book);
   for (const item of book.items) {
     const file = listing.chapters.get(item.id);
@@ -208,7 +212,7 @@ function applyResult(ctx: PassContext, bookId: string, result: BookResult): void
   let raise = false;
   ctx.store.patch((s) => {
     const books = replaceBook(s.books, bookId, (book) => {
-      const applied = applyBookResult(book, result, ctx.now(), itemIdsOutside(s.books, bookId));
+      const applied = applyBookResult(mustBeLoaded(book), result, ctx.now(), itemIdsOutside(s.books, bookId));
       raise = applied.openReplaced && s.activeBookId === bookId;
       return applied.book;
     });

@@ -3,7 +3,7 @@
 // it was computed for, and downloaded bytes that lose that race are deleted.
 import { uuid } from '../../model/helpers';
 import { replaceBook, replaceItem, without } from '../../model/records';
-import type { Book, MediaRef, Workspace } from '../../model/types';
+import type { MediaRef, ShelfBook, Workspace } from '../../model/types';
 import type { DriveFile } from './driveApi';
 import type { PassContext } from './passContext';
 
@@ -34,7 +34,7 @@ export function readSlot(ws: Pick<Workspace, 'books'>, slot: MediaSlot): MediaRe
   return book.items.find((i) => i.id === slot.itemId)?.audio;
 }
 
-function writeSlot(books: Book[], slot: MediaSlot, ref: MediaRef | undefined): Book[] {
+function writeSlot(books: ShelfBook[], slot: MediaSlot, ref: MediaRef | undefined): ShelfBook[] {
   return replaceBook(books, slot.bookId, (book) => {
     if (slot.itemId === undefined) return ref ? { ...book, cover: ref } : without(book, 'cover');
     return replaceItem(book, slot.itemId, (item) => (ref ? { ...item, audio: ref } : without(item, 'audio')));

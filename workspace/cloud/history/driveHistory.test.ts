@@ -12,6 +12,7 @@ import { dailyFigures } from '../../model/history/historyFigures';
 import { FakeDrive } from '../drive/testing/fakeDrive';
 import { memoryMedia, testDevice } from '../drive/testing/driveDevice';
 import { createDriveHistory, historyFileName } from './driveHistory';
+import { activeBook } from '../../model/helpers';
 
 const words = (n: number, stem: string) => Array.from({ length: n }, (_, i) => `${stem}${i}`).join(' ');
 
@@ -24,7 +25,7 @@ async function writer(drive: FakeDrive, device: string) {
   const type = (text: string) => {
     const s = store.getState();
     if (!s.activeBookId) s.addBook();
-    const book = store.getState().books.find((b) => b.id === store.getState().activeBookId)!;
+    const book = activeBook(store.getState())!;
     const item = book.items.find((i) => i.id === book.activeId)!;
     store.getState().setBody(item.id, `${item.body} ${text}`);
   };

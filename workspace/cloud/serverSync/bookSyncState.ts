@@ -3,7 +3,7 @@
 // Errors live in memory only; the next exchange of the book clears or renews them.
 import { needsUpload } from '../../model/helpers';
 import { hasClash } from '../../model/conflictCopy';
-import type { Book } from '../../model/types';
+import type { Book, ShelfBook } from '../../model/types';
 
 export type BookSyncState = 'synced' | 'waiting' | 'clash' | 'error';
 
@@ -50,7 +50,7 @@ export function createBookErrors(): BookErrors {
 }
 
 /** How many changes of the book the service has not accepted yet. */
-export function waitingInBook(book: Book): number {
+export function waitingInBook(book: ShelfBook): number {
   // Deleted elsewhere, nothing of it goes to the service unless the writer restores it as a new book.
   if (book.goneElsewhere !== undefined) return 0;
   let count = book.items.filter(needsUpload).length + (book.removed?.length ?? 0);
@@ -62,12 +62,12 @@ export function waitingInBook(book: Book): number {
 }
 
 /** Everything the library holds that the service has not accepted yet, deletions of books included. */
-export function waitingCount(ws: { books: Book[]; deletedBooks: string[] }): number {
+export function waitingCount(ws: { books: ShelfBook[]; deletedBooks: string[] }): number {
   return ws.books.reduce((sum, book) => sum + waitingInBook(book), ws.deletedBooks.length);
 }
 
 /** A book's state, the most urgent first: an error, then a clash, then what waits. */
-export function bookSyncState(book: Book, error: BookSyncError | undefined): BookSyncState {
+export function bookSyncState(book: ShelfBook, error: BookSyncError | undefined): BookSyncState {
   if (error) return 'error';
   if (book.syncConflict || hasClash(book)) return 'clash';
   return waitingInBook(book) > 0 ? 'waiting' : 'synced';

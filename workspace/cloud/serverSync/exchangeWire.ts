@@ -3,7 +3,7 @@
 // when the service lacks them), and the answer checked into a typed record.
 import { isBookLanguage } from '../../i18n/languages';
 import { needsUpload } from '../../model/helpers';
-import { MAX_CONTACT, type Book, type BookItem } from '../../model/types';
+import { MAX_CONTACT, type Book, type BookItem, type ShelfBook } from '../../model/types';
 import { chapterTarget } from '../../model/chapterTargets';
 import { isCount, isRecord, isText, listOf, textMember, type JsonRecord } from '../answerGuards';
 
@@ -251,7 +251,7 @@ export function parseBookList(data: JsonRecord): { id: string; title: string; au
 }
 
 /** Whether the library holds anything the service has not accepted yet. */
-export function hasServerChanges(ws: { books: Book[]; deletedBooks: string[] }): boolean {
+export function hasServerChanges(ws: { books: ShelfBook[]; deletedBooks: string[] }): boolean {
   if (ws.deletedBooks.length > 0) return true;
   // A book deleted elsewhere goes nowhere until the writer restores it as a book of its own.
   return ws.books.some(

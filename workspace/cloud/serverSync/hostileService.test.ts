@@ -1,13 +1,14 @@
 import 'fake-indexeddb/auto';
 import { afterEach, describe, expect, it } from 'vitest';
 import { persistedModel, type PersistedModel } from '../../model/testing/persistedModel';
-import type { Book } from '../../model/types';
+import type { Book, ShelfBook } from '../../model/types';
 import { MAX_SERVICE_ANSWER } from '../account/apiRequest';
 import type { Deadlines } from '../boundedFetch';
 import { createPassRunner } from './serverPass';
 import { createServerSync } from './serverSync';
 import { loopbackService, sendJson, type Handler, type LoopbackService } from './testing/loopbackService';
 import { countsOf } from '../../model/testing/versions';
+import { mustBeLoaded } from '../../model/helpers';
 
 // A service that answers with whatever an old, buggy or hostile server sends.
 // Whatever it sends, no word of the library may be lost.
@@ -35,7 +36,7 @@ function writeBook(model: PersistedModel, title: string, body: string): string {
   return id;
 }
 
-const bookIn = (books: Book[], id: string) => books.find((b) => b.id === id)!;
+const bookIn = (books: ShelfBook[], id: string): Book => mustBeLoaded(books.find((b) => b.id === id)!);
 /** An exchange answer accepting everything the request sent. */
 const acceptAll = (body: unknown, extra: Record<string, unknown> = {}) => {
   const items = (body as { items: { id: string }[] }).items;

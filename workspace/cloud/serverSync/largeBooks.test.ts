@@ -8,6 +8,7 @@ import { createBookErrors } from './bookSyncState';
 import { firstSlice } from './exchangeSlices';
 import { buildExchange, type ExchangeRequest } from './exchangeWire';
 import { createPassRunner, PassStopped } from './serverPass';
+import { mustBeLoaded } from '../../model/helpers';
 
 const media: MediaStore = { fresh: new Set(), put: async () => undefined, get: async () => undefined, delete: async () => undefined };
 const item = (id: string, body = 'words'): BookItem => ({ id, kind: 'chapter', title: '', body, updated: 0 });
@@ -85,6 +86,6 @@ describe('large books', () => {
     expect(bookErrors.get('fine')).toBeUndefined();
     expect(sent.fine).toHaveLength(1);
     expect(store.getState().books[1].remote).toBe(true);
-    expect(store.getState().books[0].items.map((i) => i.body)).toEqual(['words', 'words']);
+    expect(mustBeLoaded(store.getState().books[0]).items.map((i) => i.body)).toEqual(['words', 'words']);
   });
 });

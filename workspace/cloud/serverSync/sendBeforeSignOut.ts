@@ -2,7 +2,7 @@
 // text first, then a pass that starts after any running one. Whatever the pass
 // could not send stays in the account's library on this device, and is named.
 import type { WorkspaceStore } from '../../model/store';
-import type { Book } from '../../model/types';
+import type { ShelfBook } from '../../model/types';
 import { hasServerChanges } from './exchangeWire';
 import type { ServerSync } from './serverSync';
 import { waitingInBook } from './bookSyncState';
@@ -14,7 +14,7 @@ export interface Unsent {
   deletions: number;
 }
 
-export function unsentOf(ws: { books: Book[]; deletedBooks: string[] }): Unsent {
+export function unsentOf(ws: { books: ShelfBook[]; deletedBooks: string[] }): Unsent {
   const books = ws.books.map((b) => ({ id: b.id, title: b.title, count: waitingInBook(b) })).filter((b) => b.count > 0);
   return { books, deletions: ws.deletedBooks.length };
 }

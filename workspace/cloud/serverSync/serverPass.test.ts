@@ -5,6 +5,7 @@ import { createWorkspaceStore } from '../../model/store';
 import type { Book } from '../../model/types';
 import type { ApiAnswer } from '../account/apiRequest';
 import { createPassRunner, PassStopped } from './serverPass';
+import { mustBeLoaded } from '../../model/helpers';
 
 const media: MediaStore = { fresh: new Set(), put: async () => undefined, get: async () => undefined, delete: async () => undefined };
 
@@ -96,7 +97,7 @@ describe('a pass', () => {
     expect(store.getState().deletedBooks).toEqual(['d2']);
     // Out of the trash, it is a book of its own that goes up anew.
     store.getState().restoreBook('gone-elsewhere');
-    const revived = store.getState().books[1];
+    const revived = mustBeLoaded(store.getState().books[1]);
     expect(revived.id).not.toBe('gone-elsewhere');
     expect(revived).not.toHaveProperty('remote');
     expect(revived.items[0]).not.toHaveProperty('seq');
@@ -154,7 +155,7 @@ describe('rounds of one book', () => {
     });
     await runner.syncBook('a');
     expect(sent.map((b) => [b.cursor, b.epoch])).toEqual([[0, 'e1'], [3, 'e1']]);
-    expect(store.getState().books[0].items.map((i) => i.body)).toEqual(['x', 'one', 'two']);
+    expect(mustBeLoaded(store.getState().books[0]).items.map((i) => i.body)).toEqual(['x', 'one', 'two']);
     expect(store.getState().books[0]).toMatchObject({ cursor: 5, epoch: 'e1' });
   });
 

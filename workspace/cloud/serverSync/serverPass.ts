@@ -2,10 +2,10 @@
 // book. Every answer is checked against the owner and account it was asked
 // for before anything of it reaches the store, and each book's result is
 // merged in one patch into the book as it is at that moment.
-import { itemIdsOutside } from '../../model/helpers';
+import { itemIdsOutside, mustBeLoaded } from '../../model/helpers';
 import { replaceBook, without } from '../../model/records';
 import type { WorkspaceStore } from '../../model/store';
-import type { Book } from '../../model/types';
+import type { Book, ShelfBook } from '../../model/types';
 import type { ApiRequest } from '../account/apiRequest';
 import type { DeviceLabel } from '../../model/conflictCopy';
 import { applyExchange } from './applyExchange';
@@ -53,7 +53,7 @@ export function adoptEpoch(book: Book, epoch: string | undefined): Book {
 }
 
 /** A book wrongly taken for deleted elsewhere, back as it was: out of the trash it was put in for that, syncing again. */
-function stillThere(book: Book): Book {
+function stillThere<B extends ShelfBook>(book: B): B {
   const back = without(book, 'goneElsewhere');
   return book.trashed === book.goneElsewhere ? without(back, 'trashed') : back;
 }
@@ -151,9 +151,13 @@ export function createPassRunner(ports: PassPorts) {
     // While the book sends all it holds to a restored service: the ids sent so far.
     let resent: Set<string> | undefined;
     for (let round = 0; round < MAX_ROUNDS; round++) {
-      const book = store.getState().books.find((b) => b.id === id);
-      if (!book || book.goneElsewhere !== undefined) return true;
+      const shelved = store.getState().books.find((b) => b.id === id);
+      if (!shelved || shelved.goneElsewhere !== undefined) return true;
       const check = watch();
+      // What goes up and what comes back are laid against the book's texts: they are read first.
+      const book = await store.getState().loadBook(id);
+      check();
+      if (!book) return true;
       const whole = buildExchange(book, resent);
       const { sent, last } = firstSlice(whole);
       let answer;
@@ -193,7 +197,7 @@ export function createPassRunner(ports: PassPorts) {
       const current = state.books.find((b) => b.id === id);
       if (!current) return true;
       ports.bookErrors?.clear(id);
-      const applied = applyExchange(current, sent, parsed, ports.now(), ports.device, itemIdsOutside(state.books, id), unanswered);
+      const applied = applyExchange(mustBeLoaded(current), sent, parsed, ports.now(), ports.device, itemIdsOutside(state.books, id), unanswered);
       for (const itemId of sent.items.keys()) unanswered.delete(itemId);
       // The order waits for the last slice, which names only items already on their way.
       const held = !last && whole.request.order !== undefined;

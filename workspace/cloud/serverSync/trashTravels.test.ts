@@ -4,6 +4,7 @@ import { restoreBook, restoreItem, trashBook, trashItem } from '../../model/oper
 import type { Book, BookItem } from '../../model/types';
 import { applyExchange } from './applyExchange';
 import { buildExchange, parseExchangeAnswer } from './exchangeWire';
+import { mustBeLoaded } from '../../model/helpers';
 
 const NOW = 1_700_000_000_000;
 const item = (id: string, extra: Partial<BookItem> = {}): BookItem => ({ id, kind: 'chapter', title: '', body: `# ${id}`, updated: 0, seq: 1, dirty: false, ...extra });
@@ -14,10 +15,11 @@ describe('trash travels between devices', () => {
   it('trashing and restoring an item sends it with its trash state', () => {
     const ws = { ...defaultWorkspace(), books: [book([item('a'), item('c')])], activeBookId: 'b1' };
     const trashed = { ...ws, ...trashItem(ws, 'a', NOW) };
-    expect(buildExchange(trashed.books[0]).request.items).toEqual([{ id: 'a', kind: 'chapter', title: '', body: '# a', baseSeq: 1, trashed: true, target: 0 }]);
-    const clean = { ...trashed, books: [{ ...trashed.books[0], items: trashed.books[0].items.map((i) => ({ ...i, dirty: false })) }] };
+    expect(buildExchange(mustBeLoaded(trashed.books[0])).request.items).toEqual([{ id: 'a', kind: 'chapter', title: '', body: '# a', baseSeq: 1, trashed: true, target: 0 }]);
+    const first = mustBeLoaded(trashed.books[0]);
+    const clean = { ...trashed, books: [{ ...first, items: first.items.map((i) => ({ ...i, dirty: false })) }] };
     const restored = { ...clean, ...restoreItem(clean, 'a') };
-    expect(buildExchange(restored.books[0]).request.items).toEqual([{ id: 'a', kind: 'chapter', title: '', body: '# a', baseSeq: 1, trashed: false, target: 0 }]);
+    expect(buildExchange(mustBeLoaded(restored.books[0])).request.items).toEqual([{ id: 'a', kind: 'chapter', title: '', body: '# a', baseSeq: 1, trashed: false, target: 0 }]);
   });
 
   it.each([
@@ -45,9 +47,9 @@ describe('a whole book’s trash travels between devices', () => {
     const ws = { ...defaultWorkspace(), books: [book([item('a')])] };
     expect(buildExchange(ws.books[0]).request.trashed).toBeUndefined();
     const binned = { ...ws, ...trashBook(ws, 'b1', NOW) };
-    expect(buildExchange(binned.books[0]).request.trashed).toBe(true);
+    expect(buildExchange(mustBeLoaded(binned.books[0])).request.trashed).toBe(true);
     const back = { ...binned, ...restoreBook(binned, 'b1') };
-    expect(buildExchange(back.books[0]).request.trashed).toBe(false);
+    expect(buildExchange(mustBeLoaded(back.books[0])).request.trashed).toBe(false);
   });
 
   const answer = (trashed?: boolean) => parseExchangeAnswer({ accepted: {}, items: [], conflicts: [], cursor: 9, ...(trashed === undefined ? {} : { trashed }) })!;

@@ -3,6 +3,7 @@
 // still somewhere a writer finds it; what was deleted forever stays deleted;
 // nothing waits to be sent; writers in different paragraphs never clash.
 import { copyText, isConflictCopy } from '../../model/conflictCopy';
+import { mustBeLoaded } from '../../model/helpers';
 import type { Book, BookItem } from '../../model/types';
 import type { FakeDrive } from '../drive/testing/fakeDrive';
 import { hasServerChanges } from '../serverSync/exchangeWire';
@@ -63,6 +64,9 @@ export async function checkRun(run: RunRecord): Promise<string[]> {
   const failures: string[] = [];
   const fail = (text: string) => failures.length < 20 && failures.push(text);
   const view = await serviceView(run.service, run.account);
+  // The checks read every text, as a writer opening each book would.
+  for (const d of run.devices) for (const book of d.store.getState().books) await d.store.getState().loadBook(book.id);
+  const booksOf = (d: SimDevice) => d.store.getState().books.map(mustBeLoaded);
 
   for (const d of run.devices) {
     const state = d.store.getState();
@@ -72,7 +76,7 @@ export async function checkRun(run: RunRecord): Promise<string[]> {
     }
     if (hasServerChanges(state) || state.sync.status !== 'idle')
       fail(`${d.name} is stuck: status ${state.sync.status}, ${hasServerChanges(state) ? 'changes still waiting' : 'nothing waiting'}`);
-    const books = state.books.filter((b) => b.goneElsewhere === undefined);
+    const books = booksOf(d).filter((b) => b.goneElsewhere === undefined);
     const ids = new Set(books.map((b) => b.id));
     for (const id of view.keys()) if (!ids.has(id)) fail(`${d.name} lacks book ${id} the service holds`);
     for (const book of books) {
@@ -119,7 +123,7 @@ export async function checkRun(run: RunRecord): Promise<string[]> {
     for (const w of text.match(WORD) ?? []) into.add(w);
   };
   for (const d of run.devices)
-    for (const book of d.store.getState().books)
+    for (const book of booksOf(d))
       for (const item of book.items) {
         for (const v of await d.versions(book.id, item)) note(v.body, inText);
         if (!isConflictCopy(item)) {
@@ -179,7 +183,7 @@ export async function checkRun(run: RunRecord): Promise<string[]> {
 
   if (run.plan.separate)
     for (const d of run.devices)
-      for (const book of d.store.getState().books)
+      for (const book of booksOf(d))
         for (const item of book.items) if (isConflictCopy(item)) fail(`${d.name} holds a conflict copy though each device wrote in its own paragraph: ${short(copyText(item.body))}`);
   return failures;
 }

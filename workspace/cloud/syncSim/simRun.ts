@@ -10,9 +10,9 @@
 // played by a sign-out, by the restore of a backup older than the token, or
 // by a 401 the network puts in the service's place.
 import { createHash } from 'node:crypto';
-import { isChapterKind, needsUpload } from '../../model/helpers';
+import { isChapterKind, mustBeLoaded, needsUpload } from '../../model/helpers';
 import { isConflictCopy } from '../../model/conflictCopy';
-import type { Book, BookItem } from '../../model/types';
+import type { Book, BookItem, ShelfBook } from '../../model/types';
 import { settleHeldRemovals } from '../remoteRemovals';
 import type { RealService, SimAccount } from './realService';
 import { seededRandom, seededUuid } from './seededRandom';
@@ -83,7 +83,7 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
   const edits = new Map<string, Edit[]>();
   const passes = new Map<string, Pass[]>();
   /** An edit reached the service when its device's item is level with the service again. */
-  const noteSent = (d: SimDevice, books: Book[]) => {
+  const noteSent = (d: SimDevice, books: ShelfBook[]) => {
     for (const [id, list] of edits) {
       const open = list.filter((e) => e.device === d.name && e.sent === undefined);
       if (!open.length) continue;
@@ -137,9 +137,10 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
     const base = clock.now;
 
     const liveBooks = (d: SimDevice) => d.store.getState().books.filter((b) => b.trashed === undefined && b.goneElsewhere === undefined);
-    const bookOf = (d: SimDevice, pick: number): Book | undefined => {
+    // The writer opens a book before changing it: its texts are read first.
+    const bookOf = async (d: SimDevice, pick: number): Promise<Book | undefined> => {
       const books = liveBooks(d);
-      return books.length ? books[Math.floor(pick * books.length)] : undefined;
+      return books.length ? d.store.getState().loadBook(books[Math.floor(pick * books.length)].id) : undefined;
     };
     const itemsOf = (book: Book, which: (i: BookItem) => boolean) => book.items.filter(which);
     const writable = (i: BookItem) => isChapterKind(i) && !isConflictCopy(i) && i.trashed === undefined;
@@ -179,12 +180,12 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
         case 'cut': {
           if (plan.separate) {
             const id = initial[Math.floor(step.pick * initial.length)];
-            const book = s().books.find((b) => b.id === bookId);
+            const book = await s().loadBook(bookId);
             const item = book?.items.find((i) => i.id === id);
             if (book && item) typeWord(d, book, item, word, typeInto(item.body, word, devices.indexOf(d) + 1, true));
             return;
           }
-          const book = bookOf(d, step.pick);
+          const book = await bookOf(d, step.pick);
           const items = book ? itemsOf(book, writable) : [];
           if (!book || !items.length) return;
           const item = items[Math.floor(step.pick2 * items.length)];
@@ -199,18 +200,18 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
           return;
         }
         case 'addChapter': {
-          const book = bookOf(d, step.pick);
+          const book = await bookOf(d, step.pick);
           if (!book) return;
           s().openBook(book.id);
           const before = new Set(book.items.map((i) => i.id));
           s().addItem(step.pick2 < 0.2 ? 'scene' : 'chapter');
-          const added = s().books.find((b) => b.id === book.id)?.items.find((i) => !before.has(i.id));
+          const added = mustBeLoaded(s().books.find((b) => b.id === book.id)!).items.find((i) => !before.has(i.id));
           if (added) typeWord(d, book, added, word, `# New ${step.n}\n\n${word} begins.\n`);
           return;
         }
         case 'trash':
         case 'purge': {
-          const book = bookOf(d, step.pick);
+          const book = await bookOf(d, step.pick);
           const items = book ? itemsOf(book, live) : [];
           if (!book || items.length < 2) return;
           const item = items[Math.floor(step.pick2 * items.length)];
@@ -219,7 +220,7 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
           edited(d, item.id);
           if (step.op === 'purge') {
             // What went for good is what the deletion took: the item and what belongs to it, not the rest of the trash.
-            const after = s().books.find((b) => b.id === book.id)!;
+            const after = mustBeLoaded(s().books.find((b) => b.id === book.id)!);
             s().purgeItem(item.id);
             const left = new Set(s().books.find((b) => b.id === book.id)?.items.map((i) => i.id));
             const doomed = new Set(after.items.filter((i) => !left.has(i.id)).map((i) => i.id));
@@ -229,7 +230,7 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
           return;
         }
         case 'restore': {
-          const book = bookOf(d, step.pick);
+          const book = await bookOf(d, step.pick);
           const items = book ? itemsOf(book, (i) => i.trashed !== undefined) : [];
           if (!book || !items.length) return;
           s().openBook(book.id);
@@ -239,7 +240,7 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
           return;
         }
         case 'rename': {
-          const book = bookOf(d, step.pick);
+          const book = await bookOf(d, step.pick);
           const items = book ? itemsOf(book, live) : [];
           if (!book || !items.length) return;
           s().openBook(book.id);
@@ -249,7 +250,7 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
           return;
         }
         case 'move': {
-          const book = bookOf(d, step.pick);
+          const book = await bookOf(d, step.pick);
           if (!book || book.items.length < 2) return;
           s().openBook(book.id);
           const item = book.items[Math.floor(step.pick2 * book.items.length)];
@@ -260,13 +261,13 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
         case 'addBook': {
           const id = s().addBook();
           s().updateBook(id, { title: `Book ${step.n}` });
-          const book = s().books.find((b) => b.id === id)!;
+          const book = mustBeLoaded(s().books.find((b) => b.id === id)!);
           const item = book.items.find(writable);
           if (item) typeWord(d, book, item, word, typeInto(item.body, word, 0));
           return;
         }
         case 'purgeBook': {
-          const book = bookOf(d, step.pick);
+          const book = await bookOf(d, step.pick);
           if (!book || liveBooks(d).length < 2) return;
           seenBy(d, book, new Set(book.items.map((i) => i.id)));
           deleteForever(d, book.items.map((i) => i.id));
@@ -275,7 +276,7 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
           return;
         }
         case 'details': {
-          const book = bookOf(d, step.pick);
+          const book = await bookOf(d, step.pick);
           if (book) s().updateBook(book.id, step.pick2 < 0.5 ? { title: `Title ${step.n}` } : { author: `Author ${step.n}` });
           return;
         }
@@ -350,7 +351,8 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
     // Removals held for the writer's answer: the writer sends them to the trash.
     for (const d of devices) {
       const held = d.store.getState().books.filter((b) => b.heldRemovals);
-      if (held.length) d.store.patch((ws) => ({ books: ws.books.map((b) => (b.heldRemovals ? settleHeldRemovals(b, 'trash', d.now()) : b)) }));
+      for (const b of held) await d.store.getState().loadBook(b.id);
+      if (held.length) d.store.patch((ws) => ({ books: ws.books.map((b) => (b.heldRemovals ? settleHeldRemovals(mustBeLoaded(b), 'trash', d.now()) : b)) }));
     }
     await advance(QUIET_MS / 3);
     // One last round, device after device, so each has seen the others' last passes; then each copies to Drive.
@@ -387,7 +389,7 @@ export async function runPlan(plan: Plan, service: RealService, options: RunOpti
     if (driveWrites.length) failures.push(`a pass over a level library still wrote to Drive ${driveWrites.length} times: ${driveWrites.map((c) => `${c.method} ${c.path}${c.query}`).join(", ")}`);
     failures.push(...(await checkRun({ plan, service, account, devices, typed, exempt, purged, edits, passes, drive })));
     // What the devices ended with belongs to the trace: the same seed must end the same way.
-    for (const d of devices) note(`${d.name} holds ${digest(d.store.getState().books)}`);
+    for (const d of devices) note(`${d.name} holds ${digest(d.store.getState().books.map(mustBeLoaded))}`);
   } catch (error) {
     failures.push(`the run broke: ${error instanceof Error ? error.stack ?? error.message : String(error)}`);
   } finally {

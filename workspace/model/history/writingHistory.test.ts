@@ -11,6 +11,7 @@ import { createWritingHistory } from './writingHistory';
 import { recordWriting } from './recordWriting';
 import { dailyFigures } from './historyFigures';
 import { PASTE_WORDS, SESSION_IDLE_MS, type WritingSession } from './sessionLog';
+import { mustBeLoaded } from '../helpers';
 
 const words = (n: number, w = 'word') => Array.from({ length: n }, (_, i) => `${w}${i}`).join(' ');
 
@@ -37,7 +38,7 @@ async function setUp(body = '', zoneHours = 0) {
   const history = createWritingHistory({ kv, device: 'dev-a', now: () => t, day });
   const stop = recordWriting(store, history);
   await history.load(null);
-  const text = () => store.getState().books[0].items[0].body;
+  const text = () => mustBeLoaded(store.getState().books[0]).items[0].body;
   const type = (next: string, extra: Partial<TextEdit> = {}) => {
     const base = text();
     let from = 0;

@@ -5,6 +5,7 @@ import { createWorkspaceStore, type WorkspaceStore } from '../store';
 import { entryTitle, loadTemplateTexts, SAMPLES, sampleById, tableLanguage, TEMPLATE_GROUPS, TEMPLATES, templateById, templateTexts } from '../templates';
 import { sampleBook } from '../sampleBook';
 import type { Book, BookItem } from '../types';
+import { mustBeLoaded } from '../helpers';
 
 /** Adds an editable copy of a sample as the library does: one whole book, one change. */
 const openSampleCopy = (store: WorkspaceStore, sample: Parameters<typeof sampleBook>[1]) => store.getState().addWholeBook(sampleBook(store.getState(), sample));
@@ -25,7 +26,7 @@ function storeIn(lang: string): WorkspaceStore {
 function bookFrom(lang: string, templateId?: string): Book {
   const store = storeIn(lang);
   const id = store.getState().addBook(templateId);
-  return store.getState().books.find((b) => b.id === id)!;
+  return mustBeLoaded(store.getState().books.find((b) => b.id === id)!);
 }
 
 beforeAll(async () => {
@@ -184,7 +185,7 @@ describe('opening a copy of a sample', () => {
       const store = storeIn(lang);
       const id = openSampleCopy(store, sample);
       const state = store.getState();
-      const book = state.books.find((b) => b.id === id)!;
+      const book = mustBeLoaded(state.books.find((b) => b.id === id)!);
       expect(state.activeBookId).toBe(id);
       expect(book).toMatchObject({ title: sample.title, author: sample.author, lang: 'tr' });
       expect(book.items[0]).toMatchObject({ kind: 'chapter', title: '', body: sample.body, dirty: true });
@@ -247,5 +248,5 @@ function openCopy(lang: string, sampleId: string) {
 }
 
 function bookOf({ store, id }: ReturnType<typeof openCopy>): Book {
-  return store.getState().books.find((b) => b.id === id)!;
+  return mustBeLoaded(store.getState().books.find((b) => b.id === id)!);
 }

@@ -8,7 +8,7 @@ import { createWorkspaceModel, type WorkspaceModel } from '../workspace';
 import { MemoryStorage } from './memoryStorage';
 
 export interface PersistedModel extends WorkspaceModel {
-  /** Commits what the store holds, then loads the library (the guest's, or the account's) afresh from the database. */
+  /** Commits what the store holds, then loads the library (the guest's, or the account's) afresh from the database, every book's texts read. */
   reopen(account?: Account): Promise<Workspace>;
 }
 
@@ -26,6 +26,7 @@ export async function persistedModel(): Promise<PersistedModel> {
       const again = open();
       await again.store.getState().init();
       if (account) await again.switchOwner(account);
+      for (const book of again.store.getState().books) await again.store.getState().loadBook(book.id);
       return again.store.getState();
     },
   };

@@ -39,7 +39,8 @@ import { NARROW, useNarrowOverlays } from './narrowOverlays';
  */
 function storedBody(bookId: string, item: BookItem): string {
   const book = workspaceStore.peekState().books.find((b) => b.id === bookId);
-  return book?.items.find((i) => i.id === item.id)?.body ?? item.body;
+  const now = book && !book.cold ? book.items.find((i) => i.id === item.id) : undefined;
+  return now?.body ?? item.body;
 }
 
 

@@ -1,5 +1,5 @@
 // The card that settles a book-details or order conflict found by the server sync.
-import { replaceBook } from '../../model/records';
+import { replaceLoadedBook } from '../../model/records';
 import type { Book } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
 import { conflictCardTexts } from '../i18n/screens/conflictCard';
@@ -10,7 +10,7 @@ import { applyMine, keepTheirs } from './resolveConflict';
 export function ConflictCard({ lang, book }: { lang: string; book: Book }) {
   const texts = screenTexts(lang, conflictCardTexts);
   const settle = (resolve: (book: Book) => Book) =>
-    workspaceStore.patch((s) => ({ books: replaceBook(s.books, book.id, resolve) }));
+    workspaceStore.patch((s) => ({ books: replaceLoadedBook(s.books, book.id, resolve) }));
   return (
     <div className="conflict-card" role="alert">
       <p>{texts.text}</p>

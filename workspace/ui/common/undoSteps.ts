@@ -2,7 +2,7 @@
 // names its book, so an undo still lands there after the writer moved on.
 import { displayTitle } from '../../model/helpers';
 import * as ops from '../../model/operations';
-import type { Book, BookItem, Workspace } from '../../model/types';
+import type { Book, BookItem, ShelfBook, Workspace } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
 import { translate } from '../../i18n/translate';
 import { offerUndo } from './undoable';
@@ -40,7 +40,7 @@ export function purgeItemLater(item: BookItem, lang: string): void {
 }
 
 /** Moves a book to the trash; "Undo" puts it back on the shelf. */
-export function trashBookUndoably(book: Book, lang: string): void {
+export function trashBookUndoably(book: ShelfBook, lang: string): void {
   workspaceStore.getState().trashBook(book.id);
   offerUndo(`${translate(lang, 'movedToTrash')}: ${book.title || translate(lang, 'untitledBook')}`, {
     undo: () => workspaceStore.getState().restoreBook(book.id),

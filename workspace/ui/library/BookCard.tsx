@@ -3,19 +3,19 @@ import { memo } from 'react';
 import { countText } from '../i18n/plurals';
 import { Pencil } from 'lucide-react';
 import { bookWords } from '../../model/wordCounts';
-import type { Book } from '../../model/types';
+import type { ShelfBook } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
 import { libraryTexts } from '../i18n/screens/library';
 import { screenTexts, translate } from '../../i18n/translate';
 import { BookSyncBadge } from './BookSyncBadge';
-import { bookExcerpt, chapterCount } from './excerpt';
+import { bookExcerpt, chapterCount } from '../../model/excerpt';
 import { GenreSign } from '../common/pictures';
 import { useMediaUrl } from '../common/useMediaUrl';
 import { trashBookUndoably } from '../common/undoSteps';
 import { useTextsRedraw } from '../useWorkspace';
 
 /** Drawn again only when its book (or the language) changed: a sync pass replaces one book at a time. */
-export const BookCard = memo(function BookCard({ lang, book, onDetails }: { lang: string; book: Book; onDetails(id: string): void }) {
+export const BookCard = memo(function BookCard({ lang, book, onDetails }: { lang: string; book: ShelfBook; onDetails(id: string): void }) {
   useTextsRedraw();
   const texts = screenTexts(lang, libraryTexts);
   const title = book.title || translate(lang, 'untitledBook');

@@ -3,7 +3,7 @@
 import { ImagePlus, X } from 'lucide-react';
 import { useId, useRef, useState, type FormEvent } from 'react';
 import { workspaceStore } from '../../model/workspace';
-import { MAX_CONTACT, type Book } from '../../model/types';
+import { MAX_CONTACT, type ShelfBook } from '../../model/types';
 import { BOOK_LANGUAGES, bookLanguage, bookLanguageLabel } from '../../i18n/languages';
 import { translate } from '../../i18n/translate';
 import { useWorkspace } from '../useWorkspace';
@@ -26,7 +26,7 @@ export function BookDetailsDialog({ lang, bookId, onClose }: { lang: string; boo
   return <DetailsForm lang={lang} book={book} onClose={onClose} />;
 }
 
-function CoverRow({ lang, book }: { lang: string; book: Book }) {
+function CoverRow({ lang, book }: { lang: string; book: ShelfBook }) {
   const url = useMediaUrl(book.cover);
   const chooser = useRef<HTMLInputElement>(null);
   const { setCover, removeCover } = workspaceStore.getState();
@@ -66,7 +66,7 @@ function CoverRow({ lang, book }: { lang: string; book: Book }) {
   );
 }
 
-function DetailsForm({ lang, book, onClose }: { lang: string; book: Book; onClose(): void }) {
+function DetailsForm({ lang, book, onClose }: { lang: string; book: ShelfBook; onClose(): void }) {
   const [title, setTitle] = useState(book.title);
   const [author, setAuthor] = useState(book.author);
   const [contact, setContact] = useState(book.contact ?? '');

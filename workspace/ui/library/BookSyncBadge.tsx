@@ -3,12 +3,12 @@
 import { useSyncExternalStore } from 'react';
 import { bookErrors } from '../../cloud/accountSync';
 import { bookSyncState } from '../../cloud/serverSync/bookSyncState';
-import type { Book } from '../../model/types';
+import type { ShelfBook } from '../../model/types';
 import { screenTexts } from '../../i18n/translate';
 import { twoDevicesTexts } from '../i18n/screens/twoDevices';
 import { useWorkspace } from '../useWorkspace';
 
-export function BookSyncBadge({ lang, book }: { lang: string; book: Book }) {
+export function BookSyncBadge({ lang, book }: { lang: string; book: ShelfBook }) {
   const signedIn = useWorkspace((s) => s.account !== null);
   const errors = useSyncExternalStore(bookErrors.subscribe, bookErrors.snapshot);
   if (!signedIn) return null;

@@ -1,13 +1,13 @@
 // The library's trash of books. Deleting one forever asks first, naming the book.
 import { useState } from 'react';
-import type { Book } from '../../model/types';
+import type { ShelfBook } from '../../model/types';
 import { workspaceStore } from '../../model/workspace';
 import { screenTexts, translate } from '../../i18n/translate';
 import { deviceTexts } from '../i18n/screens/devices';
 import { DeleteBookDialog } from './DeleteBookDialog';
 import { TrashBlock } from './TrashBlock';
 
-export function BookTrash({ lang, books }: { lang: string; books: Book[] }) {
+export function BookTrash({ lang, books }: { lang: string; books: ShelfBook[] }) {
   const [asking, setAsking] = useState<string | null>(null);
   const { restoreBook, purgeBook, emptyBookTrash } = workspaceStore.getState();
   const elsewhere = screenTexts(lang, deviceTexts).deletedElsewhere;

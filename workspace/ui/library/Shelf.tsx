@@ -2,14 +2,14 @@
 // live and the way to a first book.
 import { Plus } from 'lucide-react';
 import { useEffect } from 'react';
-import type { Book } from '../../model/types';
+import type { ShelfBook } from '../../model/types';
 import { useWorkspace } from '../useWorkspace';
 import { libraryTexts } from '../i18n/screens/library';
 import { screenTexts } from '../../i18n/translate';
 import { BookCard } from './BookCard';
 import { markShelfDrawn } from './shelfDrawn';
 
-export function Shelf({ lang, books, onDetails, onNew }: { lang: string; books: Book[]; onDetails(id: string): void; onNew(): void }) {
+export function Shelf({ lang, books, onDetails, onNew }: { lang: string; books: ShelfBook[]; onDetails(id: string): void; onNew(): void }) {
   const texts = screenTexts(lang, libraryTexts);
   const signedIn = useWorkspace((s) => s.account !== null);
   useEffect(markShelfDrawn, []);

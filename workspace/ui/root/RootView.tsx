@@ -3,6 +3,7 @@
 import { memo, useDeferredValue, useEffect, useSyncExternalStore } from 'react';
 import { workspaceStore, writerLock } from '../../model/workspace';
 import type { WorkspaceState } from '../../model/types';
+import { loadedOnly } from '../../model/helpers';
 import { AccountLayer } from '../account/AccountDialog';
 import { DesktopApproval } from '../account/DesktopApproval';
 import { BookWorkspace } from '../book/BookWorkspace';
@@ -31,7 +32,8 @@ function viewKey(state: WorkspaceState): string {
 const ShownWorkspace = memo(BookWorkspace);
 
 function BookView({ lang, bookId, itemId }: { lang: string; bookId: string; itemId: string }) {
-  const book = useWorkspace((s) => s.books.find((b) => b.id === bookId));
+  // The open book holds its texts; one still on disk is not drawn until they are read.
+  const book = useWorkspace((s) => loadedOnly(s.books.find((b) => b.id === bookId)));
   const item = book?.items.find((i) => i.id === itemId);
   // Every keystroke makes a new book. The screen around the editor (counts, outline,
   // title) follows in a render of its own right after, so the keystroke's task ends

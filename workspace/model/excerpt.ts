@@ -1,12 +1,23 @@
 // The line a book card quotes: the last sentence of the most recently edited prose.
-import { manuscriptItems, stripGuides } from '../../model/helpers';
-import type { Book } from '../../model/types';
+import { manuscriptItems, stripGuides } from './helpers';
+import type { Book, ShelfBook } from './types';
 
 const MAX_LENGTH = 110;
 const KEPT_TAIL = 108;
 const NOT_PROSE = /^[#>\-*]/u;
 
-export function bookExcerpt(book: Book): string {
+// A line depends only on the book record, so it is found once per record.
+const quoted = new WeakMap<Book, string>();
+
+export function bookExcerpt(book: ShelfBook): string {
+  // A book whose texts are still on disk quotes the line stored with the library.
+  if (book.cold) return book.excerpt ?? '';
+  let line = quoted.get(book);
+  if (line === undefined) quoted.set(book, (line = excerptOf(book)));
+  return line;
+}
+
+function excerptOf(book: Book): string {
   let newest: Book['items'][number] | undefined;
   for (const item of manuscriptItems(book)) {
     if (item.kind !== 'chapter' || !/\S/u.test(item.body)) continue;
@@ -25,7 +36,7 @@ export function bookExcerpt(book: Book): string {
 }
 
 /** The card's counts: chapters (conflict copies among them) and, apart, scenes. */
-export function chapterCount(book: Book): { chapters: number; scenes: number } {
+export function chapterCount(book: ShelfBook): { chapters: number; scenes: number } {
   let chapters = 0;
   let scenes = 0;
   for (const item of manuscriptItems(book)) {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { newItem } from '../../model/helpers';
-import type { Book, BookItem } from '../../model/types';
+import { newItem } from './helpers';
+import type { Book, BookItem } from './types';
 import { bookExcerpt, chapterCount } from './excerpt';
 
 const chapter = (body: string, updated = 1, extra: Partial<BookItem> = {}): BookItem => ({ ...newItem('chapter', '', body, updated), ...extra });
