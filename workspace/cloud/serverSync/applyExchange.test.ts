@@ -73,14 +73,15 @@ describe('chapter targets', () => {
 });
 
 describe('the answer, merged into the book as it is now', () => {
-  it('an accepted item is clean, unless it was typed on during the exchange', () => {
-    const before = book([item('a', 'sent', { dirty: true, seq: 1 }), item('b', 'sent too', { dirty: true, seq: 1 })]);
+  it('an accepted item is clean, unless it was typed on or put in the trash during the exchange', () => {
+    const before = book([item('a', 'sent', { dirty: true, seq: 1 }), item('b', 'sent too', { dirty: true, seq: 1 }), item('c', 'renamed', { dirty: true, seq: 1 })]);
     const sent = buildExchange(before);
-    const now = { ...before, items: [before.items[0], { ...before.items[1], body: 'sent too, and more' }] };
-    const { book: after } = applyExchange(now, sent, answer({ accepted: { a: 7, b: 8 } }), NOW);
+    const now = { ...before, items: [before.items[0], { ...before.items[1], body: 'sent too, and more' }, { ...before.items[2], trashed: NOW }] };
+    const { book: after } = applyExchange(now, sent, answer({ accepted: { a: 7, b: 8, c: 9 } }), NOW);
     expect(after.items.map((i) => [i.seq, i.dirty, i.body])).toEqual([
       [7, false, 'sent'],
       [8, true, 'sent too, and more'],
+      [9, true, 'renamed'],
     ]);
   });
 

@@ -53,7 +53,7 @@ export interface ExchangeRequest {
 /** What a request carried, kept to tell edits made during the exchange from its own. */
 export interface SentRecord {
   request: ExchangeRequest;
-  /** Body, title and target of each sent item (not the deletions). */
+  /** Body, title, target and trash state of each sent item (not the deletions). */
   items: Map<string, SentText>;
   /** The book's own details when they were sent. */
   details?: BookDetails;
@@ -63,6 +63,8 @@ export interface SentText {
   body: string;
   title: string;
   target?: number;
+  /** Whether it went in the trash. */
+  trashed: boolean;
 }
 
 export interface ServiceItem {
@@ -119,7 +121,7 @@ export function buildExchange(book: Book, resent?: ReadonlySet<string>): SentRec
   const entries: WireItem[] = [];
   for (const item of book.items) {
     if (resend ? resent.has(item.id) : !needsUpload(item)) continue;
-    items.set(item.id, { body: item.body, title: item.title, target: item.target });
+    items.set(item.id, { body: item.body, title: item.title, target: item.target, trashed: item.trashed !== undefined });
     const entry: WireItem = {
       id: item.id,
       kind: wireKind(item),

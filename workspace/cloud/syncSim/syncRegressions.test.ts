@@ -352,6 +352,19 @@ const CASES: Case[] = [
       [17, 224763, 'purge', 1, 0.6861398131586611, 0.2276798200327903],
     ],
   ],
+  [
+    'an item put in the trash while an exchange carrying its rename was on the way stayed in the trash on that device only: the accepted rename counted as everything the device had to send',
+    70156, 2, [0, 0, 0, -74127418],
+    [
+      [5, 180594, 'addChapter', 2, 0.26852926844730973, 0.14117288286797702],
+      [6, 181703, 'fault', 1, 0.48085024510510266, 0.6701925480738282, { fault: 'drop', count: 2 }],
+      [10, 246018, 'type', 3, 0.9131645606830716, 0.573272651527077],
+      [11, 246254, 'addChapter', 0, 0.7386687477119267, 0.8512812834233046],
+      [12, 256349, 'fault', 0, 0.9559196929913014, 0.8218777335714549, { fault: 'delay', count: 2 }],
+      [13, 264804, 'rename', 0, 0.7058143643662333, 0.7928171763196588],
+      [18, 307652, 'trash', 0, 0.4848603520076722, 0.6395960866939276],
+    ],
+  ],
 ];
 
 function planOf([, seed, devices, skews, steps, separate = false]: Case): Plan {
