@@ -73,15 +73,14 @@ describe('chapter targets', () => {
 });
 
 describe('the answer, merged into the book as it is now', () => {
-  it('an accepted item is clean, unless it was typed on or put in the trash during the exchange', () => {
-    const before = book([item('a', 'sent', { dirty: true, seq: 1 }), item('b', 'sent too', { dirty: true, seq: 1 }), item('c', 'renamed', { dirty: true, seq: 1 })]);
+  it('an accepted item is clean, unless it was typed on during the exchange', () => {
+    const before = book([item('a', 'sent', { dirty: true, seq: 1 }), item('b', 'sent too', { dirty: true, seq: 1 })]);
     const sent = buildExchange(before);
-    const now = { ...before, items: [before.items[0], { ...before.items[1], body: 'sent too, and more' }, { ...before.items[2], trashed: NOW }] };
-    const { book: after } = applyExchange(now, sent, answer({ accepted: { a: 7, b: 8, c: 9 } }), NOW);
+    const now = { ...before, items: [before.items[0], { ...before.items[1], body: 'sent too, and more' }] };
+    const { book: after } = applyExchange(now, sent, answer({ accepted: { a: 7, b: 8 } }), NOW);
     expect(after.items.map((i) => [i.seq, i.dirty, i.body])).toEqual([
       [7, false, 'sent'],
       [8, true, 'sent too, and more'],
-      [9, true, 'renamed'],
     ]);
   });
 
@@ -139,6 +138,15 @@ describe('the answer, merged into the book as it is now', () => {
     // Once the service takes the deletion itself, it is settled.
     const settled = applyExchange(after, buildExchange(after), answer({ accepted: { a: 9 } }), NOW).book;
     expect(settled.removed).toBeUndefined();
+  });
+
+  it('an item put in the trash while its rename was on the way goes up again, in the trash', () => {
+    const before = book([item('a', 'text', { title: 'Renamed', dirty: true, seq: 3 }), item('z', 'stays', { seq: 1 })]);
+    const sent = buildExchange(before);
+    const now = { ...before, items: [{ ...before.items[0], trashed: NOW }, before.items[1]] };
+    const { book: after } = applyExchange(now, sent, answer({ accepted: { a: 7 } }), NOW);
+    expect(after.items[0]).toMatchObject({ seq: 7, dirty: true, trashed: NOW });
+    expect(buildExchange(after).request.items).toEqual([expect.objectContaining({ id: 'a', baseSeq: 7, trashed: true })]);
   });
 
   it('a conflict typed on during the exchange keeps the local text for the next pass', () => {

@@ -161,13 +161,14 @@ export function applyExchange(
   if (isEmpty(book, sent, answer)) return { book, openReplaced: false };
   const returned = new Map(answer.items.map((i) => [i.id, i]));
 
-  // Accepted: the new number, and dirty again when typed on, renamed, or put in or out of the trash meanwhile.
+  // Accepted: the new number, and dirty again when typed on meanwhile.
   let items = book.items.map((item) => {
     const seq = answer.accepted.get(item.id);
     const was = sent.items.get(item.id);
     if (seq === undefined || !was) return item;
-    const edited = item.body !== was.body || item.title !== was.title || item.target !== was.target;
-    const moved = (item.trashed !== undefined) !== was.trashed;
+    // Put in or taken out of the trash meanwhile counts as an edit too: that change goes up next.
+    const binned = was.trashed !== undefined && was.trashed !== (item.trashed !== undefined);
+    const edited = item.body !== was.body || item.title !== was.title || item.target !== was.target || binned;
     const merged = returned.get(item.id);
     // The service merged the sent text with another device's and the writer
     // typed on meanwhile: what was typed since goes over the merged text, on
@@ -178,7 +179,7 @@ export function applyExchange(
       const title = item.title === was.title ? merged.title : merged.title === was.title ? item.title : null;
       return body === null || title === null ? { ...item, dirty: true } : { ...item, body, title, seq, dirty: true };
     }
-    return { ...item, seq, dirty: edited || moved };
+    return { ...item, seq, dirty: edited };
   });
 
   // Service items, in the answer's order.

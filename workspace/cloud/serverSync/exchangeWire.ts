@@ -53,7 +53,7 @@ export interface ExchangeRequest {
 /** What a request carried, kept to tell edits made during the exchange from its own. */
 export interface SentRecord {
   request: ExchangeRequest;
-  /** Body, title, target and trash state of each sent item (not the deletions). */
+  /** Body, title and target of each sent item (not the deletions). */
   items: Map<string, SentText>;
   /** The book's own details when they were sent. */
   details?: BookDetails;
@@ -63,8 +63,8 @@ export interface SentText {
   body: string;
   title: string;
   target?: number;
-  /** Whether it went in the trash. */
-  trashed: boolean;
+  /** In the trash when sent. */
+  trashed?: boolean;
 }
 
 export interface ServiceItem {

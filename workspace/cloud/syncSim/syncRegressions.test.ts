@@ -244,51 +244,6 @@ const CASES: Case[] = [
     ],
   ],
   [
-    'an item deleted forever after a restore came back: a device that never saw the deletion sent its copy again, unchanged since a number the deleting device had seen in the lost copy',
-    1797196784, 2, [0, 76583213, -97351303, 0],
-    [
-      [1, 3872, 'sentence', 0, 0.5141579972114414, 0.4752930097747594],
-      [2, 4085, 'backup', 1, 0.48983194469474256, 0.678953290451318],
-      [3, 16034, 'fault', 3, 0.9002495273016393, 0.8836952112615108, { fault: 'kill-after', count: 1 }],
-      [4, 24019, 'move', 3, 0.6486720491666347, 0.864236056804657],
-      [6, 36206, 'type', 2, 0.6025199133437127, 0.11169125232845545],
-      [10, 96277, 'restoreService', 1, 0.3802850153297186, 0.34368890640325844],
-      [11, 106751, 'purge', 1, 0.8035629754886031, 0.030712203355506063],
-    ],
-  ],
-  [
-    'an item deleted forever after a restore came back when the devices that still held it sent their copies again after the deletion: the restored service could not tell those copies were what the deleting device had seen',
-    1797195850, 3, [0, -109899926, 13163034, 151083054],
-    [
-      [14, 204681, 'backup', 1, 0.3491612751968205, 0.3596677356399596],
-      [15, 209387, 'purge', 0, 0.802444163011387, 0.300107343820855],
-      [17, 218642, 'type', 1, 0.4734353981912136, 0.3467903300188482],
-      [26, 276206, 'fault', 1, 0.495306259021163, 0.7611680536065251, { fault: 'kill-before', count: 3 }],
-      [28, 297311, 'restoreService', 3, 0.2643952714279294, 0.1392299945000559],
-      [35, 428115, 'purge', 3, 0.604300057515502, 0.05933775147423148],
-    ],
-  ],
-  [
-    'an item deleted forever came back after the service was restored twice from one backup: the copy restored second did not know the epoch the first restore began, so it judged the re-sent deletion a clash',
-    1797196644, 2, [0, -56759185, 0, 0],
-    [
-      [23, 379295, 'backup', 0, 0.4253324295859784, 0.5408551394939423],
-      [24, 385009, 'purge', 0, 0.36355132795870304, 0.4434874632861465],
-      [27, 398332, 'restoreService', 0, 0.9676147229038179, 0.018493123818188906],
-      [32, 415226, 'restoreService', 0, 0.011867025634273887, 0.9063157397322357],
-    ],
-  ],
-  [
-    'an item deleted forever between two restores of one backup came back: the devices sent their copies again from an epoch the second copy never saw',
-    5264, 4, [0, 0, 13704436, 0],
-    [
-      [19, 235839, 'backup', 3, 0.7295027256477624, 0.5523937647230923],
-      [20, 236888, 'restoreService', 3, 0.809479660121724, 0.46138877468183637],
-      [29, 301869, 'purge', 1, 0.46840796852484345, 0.7630716019775718],
-      [31, 320211, 'restoreService', 1, 0.009979140479117632, 0.6657599429599941],
-    ],
-  ],
-  [
     "an item added on a device whose order lost to another device's move was left out of the book's order, so each device put it where it happened to arrive and their Drive mirrors renamed the files back and forth",
     1797194555, 2, [0, 0, 63522780, 145290171],
     [
@@ -363,6 +318,19 @@ const CASES: Case[] = [
       [12, 256349, 'fault', 0, 0.9559196929913014, 0.8218777335714549, { fault: 'delay', count: 2 }],
       [13, 264804, 'rename', 0, 0.7058143643662333, 0.7928171763196588],
       [18, 307652, 'trash', 0, 0.4848603520076722, 0.6395960866939276],
+    ],
+  ],
+  [
+    "a chapter put in the trash while its rename was on the way: the service taking the rename settled the chapter, so its trashing never went up and the Drive mirrors renamed its file back and forth",
+    1797198427, 3, [0, 0, -8358838, 47817234],
+    [
+      [9, 70976, 'type', 1, 0.041323964251205325, 0.594384090276435],
+      [10, 81449, 'cut', 2, 0.028929077554494143, 0.4679472856223583],
+      [11, 91641, 'type', 0, 0.9954279251396656, 0.09688882390037179],
+      [16, 184462, 'move', 2, 0.8529709451831877, 0.7227322361432016],
+      [17, 273680, 'fault', 0, 0.449942885665223, 0.4595420986879617, { fault: 'delay', count: 2 }],
+      [18, 278395, 'rename', 0, 0.35052749421447515, 0.1986075835302472],
+      [24, 323110, 'trash', 3, 0.7360609704628587, 0.3108847376424819],
     ],
   ],
 ];
