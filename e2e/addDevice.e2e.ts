@@ -1,11 +1,12 @@
 // Adding a device through the real account service: a new browser signs in by
 // a code approved on a signed-in one, the first stays in, each device can sign
 // another out and says why it was signed out, the recovery code warns before
-// and after it replaces itself, and a passkey can be removed but not the last.
+// and after it replaces itself, the device's own books are offered to a new
+// account, and a passkey can be removed but not the last.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { launchChromium } from '../scripts/chromium.mjs';
-import { accountButton, accountId, addDevice, closeCode, createAccount, device as open, dialog, signedIn, WAIT } from './accountDevices';
+import { accountButton, accountId, addDevice, closeCode, createAccount, device as open, dialog, signedIn, toLibrary, until, untilSignedIn, WAIT } from './accountDevices';
 import { addAuthenticator, startAccountService, type AccountService } from './accountService';
 
 let service: AccountService;
@@ -76,12 +77,43 @@ describe('a second device', () => {
     await dialog(a).getByRole('button', { name: 'Sign in with passkey' }).click();
     await expect.poll(() => signedIn(a), WAIT).toBe('true');
     expect(await a.locator('.signed-out-notice').count()).toBe(0);
+    await until(async () => (await dialog(a).count()) === 0, 'the sign-in dialog to close');
     await accountButton(a).click();
-    await dialog(a).getByRole('button', { name: 'Show a new recovery code' }).click();
+    // The passkeys are listed once the service answers; the fresh code is offered beside them.
+    const freshCode = dialog(a).getByRole('button', { name: 'Show a new recovery code' });
+    await freshCode.waitFor({ timeout: WAIT.timeout });
+    await freshCode.click();
     await a.getByTestId('recovery-code').waitFor();
     expect(await dialog(a).locator('.code-replaced').count()).toBe(1);
     const fresh = await closeCode(a);
     expect(fresh).not.toBe(next);
+  });
+
+  it('offers this device’s books once the account is made, also when the code was closed before the library switched', async () => {
+    const page = await device();
+    await page.locator('.new-book').click();
+    await page.locator('[data-template="bos"]').click();
+    await page.locator('.cm-content').click();
+    await page.keyboard.type('Written before the account. ');
+    await toLibrary(page);
+    // Who is signed in is answered only after the writer has closed the code.
+    let letGo!: () => void;
+    const gate = new Promise<void>((done) => (letGo = done));
+    await page.route('**/api/me', async (route) => {
+      await gate;
+      await route.continue();
+    });
+    await accountButton(page).click();
+    await dialog(page).getByRole('button', { name: 'Create account' }).click();
+    await dialog(page).getByRole('button', { name: 'Create account' }).click();
+    await page.getByTestId('recovery-code').waitFor();
+    await closeCode(page);
+    expect(await signedIn(page)).toBe('false');
+    letGo();
+    await untilSignedIn(page);
+    const offer = page.getByRole('dialog', { name: 'Books on this device' });
+    await offer.getByRole('button', { name: 'Add to my account' }).waitFor({ timeout: WAIT.timeout });
+    expect(await offer.locator('li').count()).toBe(1);
   });
 
   it('a passkey is removed after one question that names it, and the last one is kept', async () => {

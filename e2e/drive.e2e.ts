@@ -16,7 +16,7 @@ let app: App;
 let plain: App;
 
 beforeAll(async () => {
-  app = await startApp(ensureDriveBuild());
+  app = await startApp(await ensureDriveBuild());
   plain = await startApp();
 }, 240_000);
 afterAll(async () => {
@@ -59,6 +59,19 @@ async function syncUntil(page: Page, condition: () => Promise<boolean> | boolean
     if (await now.isVisible()) await now.click();
     await page.waitForTimeout(500);
   }
+}
+
+/** The end of the newest pass that ended well, to the millisecond; null before the first. */
+const lastPass = (page: Page) => card(page).locator('.drive-last time').getAttribute('datetime', { timeout: 1000 }).catch(() => null);
+
+/** Waits for a pass begun after this call to end well, asking again after a failed one. */
+async function passAfter(page: Page): Promise<void> {
+  await openAccount(page);
+  // A pass under way may have begun before the call: it ends first.
+  await expect.poll(() => card(page).getAttribute('data-drive-status'), { timeout: WAIT }).not.toBe('syncing');
+  const before = await lastPass(page);
+  await page.getByRole('button', { name: 'Sync Drive now' }).click();
+  await syncUntil(page, async () => (await lastPass(page)) !== before && (await card(page).getAttribute('data-drive-status')) === 'idle');
 }
 
 /** Waits out the edit's debounce and any pass it starts, asking again after a failed one. */
@@ -191,7 +204,7 @@ describe('the Drive mirror between two devices', () => {
 
     // The other device's passes keep the book in its trash, marked, and make no folder for it.
     await syncUntil(b, async () => (await onB())?.goneElsewhere !== undefined);
-    await quiet(b);
+    await passAfter(b);
     expect(folderOf()).toBeUndefined();
     const kept = (await onB())!;
     expect(kept.trashed).toBeDefined();

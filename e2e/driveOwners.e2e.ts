@@ -8,6 +8,7 @@ import { createServer, type ViteDevServer } from 'vite';
 import type { Browser, Page } from 'playwright-core';
 import { launchChromium } from '../scripts/chromium.mjs';
 import { FAKE_CLIENT_ID, fakeGoogle, newFakeDrive } from './googleFakes';
+import type { FakeDrive } from '../workspace/cloud/drive/testing/fakeDrive';
 
 const WAIT = 45_000;
 let vite: ViteDevServer;
@@ -31,6 +32,32 @@ afterAll(async () => {
 const modelUrl = `/@fs${fileURLToPath(new URL('../workspace/model/workspace.ts', import.meta.url))}`;
 /** What the account client does on sign-in and sign-out. A string, so the runner leaves the page's import() alone. */
 const switchTo = (page: Page, account: string) => page.evaluate(`import(${JSON.stringify(modelUrl)}).then((m) => m.switchOwner(${account}))`);
+const mirrorUrl = `/@fs${fileURLToPath(new URL('../workspace/cloud/drive/startDriveMirror.ts', import.meta.url))}`;
+/** Whether the page's Drive pass is under way. */
+const passRunning = (page: Page) =>
+  page.evaluate(`import(${JSON.stringify(mirrorUrl)}).then((m) => m.driveMirror.scheduler.running)`) as Promise<boolean>;
+
+/** Holds the answer to the Nth Drive call from now until let go. */
+function holdCall(drive: FakeDrive, n: number): { reached: Promise<void>; letGo(): void } {
+  const target = drive.count + n;
+  let reach!: () => void;
+  let letGo!: () => void;
+  const reached = new Promise<void>((done) => (reach = done));
+  const gate = new Promise<void>((done) => (letGo = done));
+  const handle = drive.handle.bind(drive);
+  drive.handle = async (request) => {
+    // The fake counts the call before its first wait.
+    const mine = drive.count + 1;
+    const answer = await handle(request);
+    if (mine === target) {
+      reach();
+      await gate;
+    }
+    return answer;
+  };
+  return { reached, letGo };
+}
+
 const card = (page: Page) => page.locator('.drive-card');
 const status = (page: Page) => card(page).getAttribute('data-drive-status');
 
@@ -62,18 +89,19 @@ describe('Drive and owners', () => {
     const drive = newFakeDrive();
     const page = await open(drive);
     await newBookWithText(page, ' Guest words.');
-    // A call early in the first pass (the listing of the book folders) answers slowly.
-    drive.slowMs = 3000;
-    drive.failAt(5, 'slow');
+    // A call early in the first pass (the listing of the book folders) answers only when let go.
+    const held = holdCall(drive, 5);
     await openAccount(page);
     await page.getByRole('button', { name: 'Connect Google Drive' }).click();
-    await expect.poll(() => drive.count, { timeout: WAIT }).toBeGreaterThanOrEqual(5);
+    await held.reached;
+    expect(await passRunning(page)).toBe(true);
     await switchTo(page, "{ id: 'acct-mid' }");
     await expect.poll(() => page.locator('article.book-card').count()).toBe(0);
-    // The account never connected Drive; the slow answer comes back to a pass whose owner is gone.
+    // The account never connected Drive; the held answer comes back to a pass whose owner is gone.
     await openAccount(page);
     await expect.poll(() => status(page)).toBe('off');
-    await page.waitForTimeout(drive.slowMs + 500);
+    held.letGo();
+    await expect.poll(() => passRunning(page), { timeout: WAIT }).toBe(false);
     expect(drive.live().filter((f) => f.appProperties.twId || f.appProperties.twKind)).toEqual([]);
     expect(drive.live().some((f) => f.appProperties.twRoot?.startsWith('acct:'))).toBe(false);
     expect(await page.locator('article.book-card').count()).toBe(0);

@@ -196,24 +196,36 @@ describe('live preview', () => {
     // At rest every formula in view is typeset.
     await expect.poll(async () => (await formulas()).every((f) => f.typeset && !f.pending)).toBe(true);
     const drawn = await formulas();
-    // Back to the top and down again: the placeholders now take the typeset height.
-    await page.evaluate(() => (document.querySelector('.cm-scroller')!.scrollTop = 0));
-    await page.waitForTimeout(400);
-    const placeholders = await page.evaluate(() => {
-      const scroller = document.querySelector('.cm-scroller')!;
-      scroller.scrollTop = scroller.scrollHeight;
-      return new Promise<{ key?: string; height: number; pending: boolean }[]>((done) =>
-        requestAnimationFrame(() =>
-          done(
-            [...document.querySelectorAll<HTMLElement>('.cm-media-math')].map((e) => ({
-              key: e.dataset.texKey,
-              height: Math.round(e.getBoundingClientRect().height),
-              pending: e.classList.contains('cm-math-pending'),
-            })),
-          ),
-        ),
-      );
-    });
+    // Back to the top and, once at rest there, down again in one step: the
+    // placeholders now take the typeset height. A frame held back past
+    // scrolling's rest may rightly come typeset already; then it is tried again.
+    type Placeholder = { key?: string; height: number; pending: boolean };
+    let placeholders: Placeholder[] = [];
+    await expect
+      .poll(async () => {
+        await page.evaluate(() => (document.querySelector('.cm-scroller')!.scrollTop = 0));
+        await expect.poll(async () => (await formulas()).every((f) => f.typeset && !f.pending)).toBe(true);
+        const seen = await page.evaluate(() => {
+          const scroller = document.querySelector('.cm-scroller')!;
+          const asked = performance.now();
+          scroller.scrollTop = scroller.scrollHeight;
+          return new Promise<{ gap: number; placeholders: Placeholder[] }>((done) =>
+            requestAnimationFrame(() =>
+              done({
+                gap: performance.now() - asked,
+                placeholders: [...document.querySelectorAll<HTMLElement>('.cm-media-math')].map((e) => ({
+                  key: e.dataset.texKey,
+                  height: Math.round(e.getBoundingClientRect().height),
+                  pending: e.classList.contains('cm-math-pending'),
+                })),
+              }),
+            ),
+          );
+        });
+        placeholders = seen.placeholders;
+        return seen.gap < 150;
+      }, { timeout: 45_000 })
+      .toBe(true);
     const pending = placeholders.filter((p) => p.pending);
     expect(pending.length).toBeGreaterThan(0);
     for (const p of pending) {

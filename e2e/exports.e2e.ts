@@ -1,7 +1,7 @@
 // The exports as the real readers see them: the export code runs in Chromium,
 // the EPUB checker reads the e-books, LibreOffice and pandoc read the Word files,
 // and Chromium prints the print document to PDF.
-import { spawnSync } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import type { Server } from 'node:http';
 import { tmpdir } from 'node:os';
@@ -45,14 +45,19 @@ afterAll(async () => {
   rmSync(folder, { recursive: true, force: true });
 });
 
-function run(command: string, args: string[]): string {
-  const result = spawnSync(command, args, { encoding: 'utf8', env: { ...process.env, HOME: folder }, maxBuffer: 1 << 26 });
-  if (result.status !== 0) throw new Error(`${command} failed: ${result.stderr}${result.stdout}`);
-  return result.stdout + result.stderr;
+/** Runs a reader beside the test worker, never blocking it: a worker that stops answering its runner for a minute fails the run. */
+async function run(command: string, args: string[]): Promise<string> {
+  const child = spawn(command, args, { env: { ...process.env, HOME: folder } });
+  let out = '';
+  child.stdout.setEncoding('utf8').on('data', (chunk: string) => (out += chunk));
+  child.stderr.setEncoding('utf8').on('data', (chunk: string) => (out += chunk));
+  const code = await new Promise<number | null>((done, fail) => child.once('error', fail).once('close', done));
+  if (code !== 0) throw new Error(`${command} failed: ${out}`);
+  return out;
 }
 
 /** A single check spends most of its time starting the JVM, so the optimising compiler would only add work. */
-function epubcheck(file: string): string {
+function epubcheck(file: string): Promise<string> {
   return run('java', ['-XX:TieredStopAtLevel=1', '-XX:+UseSerialGC', '-jar', '/usr/bin/epubcheck', file]);
 }
 
@@ -90,9 +95,9 @@ describe('EPUB in the EPUB checker', () => {
     ['tr', 'none'],
   ] as const)('the %s book with a %s cover has no errors and no warnings', async (lang, cover) => {
     const file = await make('epub', `book-${lang}-${cover}`, lang, cover);
-    const report = epubcheck(file);
+    const report = await epubcheck(file);
     expect(report).toContain('Messages: 0 fatals / 0 errors / 0 warnings / 0 infos');
-    const listing = run('unzip', ['-l', file]);
+    const listing = await run('unzip', ['-l', file]);
     expect(listing.includes('OEBPS/cover.jpg')).toBe(cover === 'webp');
   });
 
@@ -112,18 +117,18 @@ describe('Word files in LibreOffice and pandoc', () => {
 
   it.each(['en', 'ar'])('LibreOffice lays the %s book out with a title page and a page for each part and chapter', async (lang) => {
     const file = await make('docx', `word-${lang}`, lang);
-    run('soffice', ['--headless', '--convert-to', 'pdf', '--outdir', folder, file]);
+    await run('soffice', ['--headless', '--convert-to', 'pdf', '--outdir', folder, file]);
     const pdf = file.replace(/\.docx$/, '.pdf');
-    expect(run('pdfinfo', [pdf])).toMatch(/^Pages:\s+8$/m);
+    expect(await run('pdfinfo', [pdf])).toMatch(/^Pages:\s+8$/m);
     if (lang === 'en') {
-      const pages = run('pdftotext', ['-layout', pdf, '-']).split('\f');
+      const pages = (await run('pdftotext', ['-layout', pdf, '-'])).split('\f');
       expect(pages[0]).toContain('Test & <Book>');
       pageHeadings.forEach((heading, i) => expect(pages[i + 1].trim().startsWith(heading), heading).toBe(true));
     }
   });
 
   it('pandoc reads the headings and paragraphs back in order', async () => {
-    const markdown = run('pandoc', ['-f', 'docx', '-t', 'markdown', '--wrap=none', await make('docx', 'word-pandoc', 'en')]);
+    const markdown = await run('pandoc', ['-f', 'docx', '-t', 'markdown', '--wrap=none', await make('docx', 'word-pandoc', 'en')]);
     const headings = markdown.split('\n').filter((line) => /^#+ /.test(line));
     // Parts are the top level; a chapter's own headings sit one level below.
     expect(headings).toEqual([
@@ -187,7 +192,7 @@ describe('a Word manuscript as editors read it', () => {
 
   it.each(['standard', 'manuscript'] as const)('pandoc reads real lists, a footnote, a picture, formulas and headers from the %s preset', async (preset) => {
     const { file } = await novel(preset);
-    const all = elements(JSON.parse(run('pandoc', ['-f', 'docx', '-t', 'json', file])).blocks);
+    const all = elements(JSON.parse(await run('pandoc', ['-f', 'docx', '-t', 'json', file])).blocks);
     const kinds = new Set(all.map((e) => e.t));
     for (const kind of ['BulletList', 'OrderedList', 'Note', 'Image', 'Math', 'BlockQuote']) expect(kinds.has(kind), kind).toBe(true);
     // Each ordered list keeps the number it starts at.
@@ -205,7 +210,7 @@ describe('a Word manuscript as editors read it', () => {
 
   it('loses no paragraph: pandoc’s plain text counts within half a percent of the app’s words', async () => {
     const { file, words } = await novel('manuscript', 12);
-    const plain = run('pandoc', ['-f', 'docx', '-t', 'plain', '--wrap=none', file]);
+    const plain = await run('pandoc', ['-f', 'docx', '-t', 'plain', '--wrap=none', file]);
     const counted = plain.split(/\s+/u).filter((w) => w !== '').length;
     expect(words).toBeGreaterThan(40_000);
     expect(Math.abs(counted - words) / words).toBeLessThan(0.005);
@@ -213,8 +218,8 @@ describe('a Word manuscript as editors read it', () => {
 
   it('LibreOffice sets out the manuscript: title page, running head from page 2, each chapter on a page of its own', async () => {
     const { file } = await novel('manuscript');
-    run('soffice', ['--headless', '--convert-to', 'pdf', '--outdir', folder, file]);
-    const pages = run('pdftotext', ['-layout', file.replace(/\.docx$/, '.pdf'), '-'])
+    await run('soffice', ['--headless', '--convert-to', 'pdf', '--outdir', folder, file]);
+    const pages = (await run('pdftotext', ['-layout', file.replace(/\.docx$/, '.pdf'), '-']))
       .split('\f')
       .map((page) => page.split('\n').map((line) => line.trim()).filter((line) => line !== ''))
       .filter((page) => page.length > 0);
@@ -230,12 +235,12 @@ describe('a Word manuscript as editors read it', () => {
     for (const preset of ['standard', 'manuscript'] as const) {
       const { file } = await novel(preset);
       const unpacked = join(folder, `unpacked-${preset}`);
-      run('unzip', ['-o', '-q', file, '-d', unpacked]);
-      const parts = run('find', [unpacked, '-name', '*.xml', '-o', '-name', '*.rels']).trim().split('\n');
+      await run('unzip', ['-o', '-q', file, '-d', unpacked]);
+      const parts = (await run('find', [unpacked, '-name', '*.xml', '-o', '-name', '*.rels'])).trim().split('\n');
       expect(parts.length).toBeGreaterThanOrEqual(8);
-      run('xmllint', ['--noout', ...parts]);
-      run('soffice', ['--headless', '--convert-to', 'pdf', '--outdir', folder, file]);
-      expect(run('pdftotext', [file.replace(/\.docx$/, '.pdf'), '-'])).toContain('The ordinary world');
+      await run('xmllint', ['--noout', ...parts]);
+      await run('soffice', ['--headless', '--convert-to', 'pdf', '--outdir', folder, file]);
+      expect(await run('pdftotext', [file.replace(/\.docx$/, '.pdf'), '-'])).toContain('The ordinary world');
     }
   });
 });
@@ -266,13 +271,13 @@ describe('a hostile book in every format', () => {
 
   it('gives an e-book the checker passes, every chapter well-formed within the parser’s depth, without script', async () => {
     const file = await makeHostile('epub');
-    const report = epubcheck(file);
+    const report = await epubcheck(file);
     expect(report).toMatch(/Messages: 0 fatals \/ 0 errors \//);
     const unpacked = join(folder, 'hostile-epub');
-    run('unzip', ['-o', '-q', file, '-d', unpacked]);
+    await run('unzip', ['-o', '-q', file, '-d', unpacked]);
     const chapters = ['s001', 's002', 's003', 's004', 's005'].map((name) => join(unpacked, 'OEBPS', `${name}.xhtml`));
     // Without --huge, xmllint keeps libxml2's own depth limit, as readers do.
-    run('xmllint', ['--noout', ...chapters, join(unpacked, 'OEBPS', 'nav.xhtml'), join(unpacked, 'OEBPS', 'content.opf')]);
+    await run('xmllint', ['--noout', ...chapters, join(unpacked, 'OEBPS', 'nav.xhtml'), join(unpacked, 'OEBPS', 'content.opf')]);
     const text = chapters.map((chapter) => readFileSync(chapter, 'utf8')).join('\n');
     expect(text).not.toMatch(SCRIPT);
     // Links reach the chapter that holds their heading; those that lead nowhere are text.
@@ -288,9 +293,9 @@ describe('a hostile book in every format', () => {
 
   it('gives a Word file that LibreOffice and pandoc read', async () => {
     const file = await makeHostile('docx');
-    run('soffice', ['--headless', '--convert-to', 'pdf', '--outdir', folder, file]);
-    expect(run('pdftotext', [file.replace(/\.docx$/, '.pdf'), '-'])).toContain('Where links go');
-    expect(run('pandoc', ['-f', 'docx', '-t', 'plain', file])).toContain('Where links go');
+    await run('soffice', ['--headless', '--convert-to', 'pdf', '--outdir', folder, file]);
+    expect(await run('pdftotext', [file.replace(/\.docx$/, '.pdf'), '-'])).toContain('Where links go');
+    expect(await run('pandoc', ['-f', 'docx', '-t', 'plain', file])).toContain('Where links go');
   });
 
   it('gives a print document and a Markdown text without script that pandoc reads', async () => {
@@ -298,7 +303,7 @@ describe('a hostile book in every format', () => {
     expect(html).not.toMatch(SCRIPT);
     const markdown = await makeHostile('md');
     // The dialect is CommonMark with GitHub's extensions, which pandoc reads as "gfm".
-    expect(run('pandoc', ['-f', 'gfm', '-t', 'plain', markdown])).toContain('Where links go');
+    expect(await run('pandoc', ['-f', 'gfm', '-t', 'plain', markdown])).toContain('Where links go');
   });
 
   it('downloads under a name of at most 200 bytes however long the title', async () => {
@@ -341,8 +346,8 @@ describe('PDF through printing', () => {
     const pdf = join(folder, 'print.pdf');
     writeFileSync(pdf, await printer.pdf({ format: 'A4' }));
     await printer.close();
-    const pages = run('pdftotext', ['-layout', pdf, '-']).split('\f').filter((p) => p.trim() !== '');
-    expect(run('pdfinfo', [pdf])).toMatch(new RegExp(`^Pages:\\s+${html.sections + 1}$`, 'm'));
+    const pages = (await run('pdftotext', ['-layout', pdf, '-'])).split('\f').filter((p) => p.trim() !== '');
+    expect(await run('pdfinfo', [pdf])).toMatch(new RegExp(`^Pages:\\s+${html.sections + 1}$`, 'm'));
     expect(pages[0].trim().split('\n')[0]).toBe('Test & <Book>');
     // "<Two>" in the part title is read as an HTML tag, which the sanitizer removes.
     expect(pages.slice(1).map((p) => p.trim().split('\n')[0].trim())).toEqual(['Part One &', 'The Beginning', 'Two', 'Chapter Two', 'Notes', 'A note', 'Plan']);

@@ -2,7 +2,7 @@
 // by path and answered by a fake Drive in this process, and Google's identity
 // script is replaced by one that grants a fresh token at once. Nothing reaches
 // Google: any other request to a Google host is aborted.
-import { execFileSync } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { existsSync, statSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import type { BrowserContext, Route } from 'playwright-core';
@@ -16,16 +16,22 @@ export const FAKE_CLIENT_ID = '1234567890123-abcdefghijklmnopqrstuvwxyz012345.ap
 const ROOT = fileURLToPath(new URL('..', import.meta.url));
 export const DRIVE_BUILD = fileURLToPath(new URL('../dist/web-drive', import.meta.url));
 
-/** The web edition built with a client id, next to the plain build; rebuilt when the plain one is newer. */
-export function ensureDriveBuild(): string {
+/**
+ * The web edition built with a client id, next to the plain build; rebuilt when
+ * the plain one is newer. The build runs beside the test worker, never blocking
+ * it: a worker that stops answering its runner for a minute fails the run.
+ */
+export async function ensureDriveBuild(): Promise<string> {
   const plain = `${ROOT}dist/web/index.html`;
   const mine = `${DRIVE_BUILD}/index.html`;
   if (existsSync(mine) && (!existsSync(plain) || statSync(mine).mtimeMs >= statSync(plain).mtimeMs)) return DRIVE_BUILD;
-  execFileSync('npx', ['vite', 'build', '--logLevel', 'warn', '--outDir', DRIVE_BUILD], {
+  const build = spawn('npx', ['vite', 'build', '--logLevel', 'warn', '--outDir', DRIVE_BUILD], {
     cwd: ROOT,
     stdio: 'inherit',
     env: { ...process.env, VITE_GOOGLE_CLIENT_ID: FAKE_CLIENT_ID },
   });
+  const code = await new Promise<number | null>((done, fail) => build.once('error', fail).once('exit', done));
+  if (code !== 0) throw new Error(`the build with a Google client id failed (${code})`);
   return DRIVE_BUILD;
 }
 

@@ -35,6 +35,7 @@ interface StoredBook {
   items: { id: string; title?: string; body: string; seq?: number; dirty?: boolean; trashed?: number; versions: { body: string; label?: string }[] }[];
   syncConflict?: unknown;
   epoch?: string;
+  goneElsewhere?: number;
 }
 interface Stored {
   books: StoredBook[];
@@ -446,11 +447,12 @@ describe('two devices of one account', () => {
     await a.keyboard.type(' Written after it was deleted elsewhere.');
     await stored(a, 'Gone', 'Written after it was deleted elsewhere.');
     await a.context().setOffline(false);
-    await until(async () => (await pull(a), (await accountButton(a).getAttribute('data-sync-status')) === 'idle'), 'a pass');
-    await a.waitForTimeout(1500);
-    expect((await chapterOf(a, 'Gone'))?.body).toContain('Short life. Written after it was deleted elsewhere.');
-    expect(await accountButton(a).getAttribute('data-sync-status')).toBe('idle');
-    expect(await bookNamed(a, 'Gone')).toMatchObject({ trashed: expect.any(Number), goneElsewhere: expect.any(Number) });
+    // The pass that hears the 410 marks the book and then ends well.
+    await until(async () => (await pull(a), (await bookNamed(a, 'Gone'))?.goneElsewhere !== undefined), 'the book marked as deleted elsewhere');
+    await until(async () => (await accountButton(a).getAttribute('data-sync-status')) === 'idle', 'the pass to end well');
+    const gone = await bookNamed(a, 'Gone');
+    expect(gone?.items.find((i) => i.body.startsWith('# '))?.body).toContain('Short life. Written after it was deleted elsewhere.');
+    expect(gone).toMatchObject({ trashed: expect.any(Number), goneElsewhere: expect.any(Number) });
   });
 
   it('a session ended on the service signs out to the guest library, intact; signing in again brings the account back', async () => {

@@ -111,22 +111,23 @@ describe('a Drive that stalls or answers without end', () => {
     const drive = new FakeDrive();
     const dev = testDevice(drive, null, false, { deadlines: short });
     const honest = drive.fetch;
-    let sent = 0;
+    let cancelled = false;
     drive.fetch = async (input, init) => {
       if (!String(input).includes('/files?')) return honest(input, init);
       const body = new ReadableStream<Uint8Array>({
         async pull(controller) {
           await new Promise((r) => setTimeout(r, 20));
-          sent++;
           controller.enqueue(new TextEncoder().encode(' '));
+        },
+        cancel() {
+          cancelled = true;
         },
       });
       return new Response(body, { status: 200, headers: { 'content-type': 'application/json' } });
     };
     await expect(dev.pass()).rejects.toBeInstanceOf(TimedOut);
-    const atEnd = sent;
-    await new Promise((r) => setTimeout(r, 100));
-    expect(sent - atEnd).toBeLessThanOrEqual(1); // nothing goes on reading once it failed
+    // Nothing goes on reading once it failed: the answer is given up, not left to trickle.
+    await expect.poll(() => cancelled).toBe(true);
   });
 
   it('a chapter listed as tiny but huge is read only up to the chapter limit, and the text here stays', async () => {

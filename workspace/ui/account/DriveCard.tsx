@@ -63,7 +63,7 @@ export function DriveCard({ lang, configured = driveConfigured() }: { lang: stri
           {email && <p className="drive-email">{email}</p>}
           {last !== null && (
             <p className="drive-last">
-              {t('lastSync')}: {formatTime(lang, last)}
+              {t('lastSync')}: <time dateTime={new Date(last).toISOString()}>{formatTime(lang, last)}</time>
             </p>
           )}
           <div className="drive-actions">

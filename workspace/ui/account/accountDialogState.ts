@@ -10,5 +10,12 @@ export function closeAccountDialog(): void {
   accountDialogState.setState({ open: false, offer: false });
   if (offer) void offerGuestBooks();
 }
-/** A sign-in on this device completed: the guest's books are offered when the dialog closes. */
-export const offerAfterClose = () => accountDialogState.setState({ offer: true });
+/**
+ * A sign-in on this device completed: the guest's books are offered when the
+ * dialog closes, or at once when the writer closed it before the sign-in was
+ * through (the recovery code shows before the library is switched).
+ */
+export function offerAfterClose(): void {
+  if (accountDialogState.getState().open) accountDialogState.setState({ offer: true });
+  else void offerGuestBooks();
+}
