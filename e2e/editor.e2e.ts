@@ -198,7 +198,8 @@ describe('live preview', () => {
     const drawn = await formulas();
     // Back to the top and, once at rest there, down again in one step: the
     // placeholders now take the typeset height. A frame held back past
-    // scrolling's rest may rightly come typeset already; then it is tried again.
+    // scrolling's rest, or drawn before the editor heard the scroll, may rightly
+    // show no placeholder yet; then it is tried again.
     type Placeholder = { key?: string; height: number; pending: boolean };
     let placeholders: Placeholder[] = [];
     await expect
@@ -223,7 +224,7 @@ describe('live preview', () => {
           );
         });
         placeholders = seen.placeholders;
-        return seen.gap < 150;
+        return seen.gap < 150 && seen.placeholders.some((p) => p.pending);
       }, { timeout: 45_000 })
       .toBe(true);
     const pending = placeholders.filter((p) => p.pending);
